@@ -1,0 +1,154 @@
+#include "app/Form1.h"
+
+#include "controls/M_Degit.h"
+#include "platform/Units.h"
+#include "preview/BuiltInPanel.h"
+
+#include <QBitmap>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+using Units::px;
+
+namespace {
+
+// The labels' stand-in face for the numeral design font, 12.75 pt bold.
+QFont labelFont()
+{
+    QFont f(QStringLiteral("IPAGothic"));
+    f.setPointSizeF(12.75);
+    f.setBold(true);
+    return f;
+}
+
+}
+
+Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setFixedSize(px(7830), px(3555));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    imgRes[0] = BuiltInPanel::picture();
+    m_picture = imgRes[0];
+
+    const QVariantMap fare{{QStringLiteral("Keta"), 3}, {QStringLiteral("DegitSize"), 1}};
+    for (int i = 0; i <= 16; ++i) {
+        M_Degit *d = new M_Degit(i == 0 ? QVariantMap() : fare, this);
+        if (i == 0) {
+            d->hide();
+        } else {
+            const int x = i <= 8 ? 795 + 855 * (i - 1) : 795 + 855 * (i - 9);
+            const int y = i <= 8 ? 2070 : 2805;
+            d->setGeometry(px(x), px(y), px(765), px(390));
+            connect(d, &M_Degit::DblClick, this, [this, i] { Degit_DblClick(i); });
+        }
+        Degit[size_t(i)] = d;
+    }
+    const QVariantMap clock{{QStringLiteral("Keta"), 2}};
+    for (int i = 0; i < 2; ++i) {
+        M_Degit *d = new M_Degit(clock, this);
+        d->setGeometry(px(i == 0 ? 4320 : 4725), px(60), px(390), px(300));
+        d->hide();
+        TimeDegit[size_t(i)] = d;
+    }
+    for (int i = 0; i <= 16; ++i) {
+        QLabel *l = new QLabel(this);
+        l->setAlignment(Qt::AlignCenter);
+        l->setAttribute(Qt::WA_TranslucentBackground);
+        l->setFont(labelFont());
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, QColor(0, 128, 0));
+        l->setPalette(pal);
+        l->installEventFilter(this);
+        if (i == 0) {
+            l->hide();
+        } else {
+            const int x = i <= 8 ? 787 + 855 * (i - 1) : 780 + 855 * (i - 9);
+            const int y = i <= 8 ? 1815 : 2520;
+            l->setGeometry(px(x), px(y), px(780), px(240));
+        }
+        lblSeiriNum[size_t(i)] = l;
+    }
+}
+
+void Form1::SetPicture(const QImage &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void Form1::SetRoundRegion()
+{
+    QBitmap mask(size());
+    mask.fill(Qt::color0);
+    QPainter p(&mask);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::color1);
+    p.drawRoundedRect(QRect(QPoint(0, 0), size()), 6, 6);
+    p.end();
+    setMask(mask);
+    update();
+}
+
+void Form1::Degit_DblClick(int index)
+{
+    M_Degit *clicked = Degit[size_t(index)];
+    if (!clicked->UserSet())
+        return;
+    if (m_console)
+        m_console->setEnabled(false);
+    if (clicked->ShowSetDlg() == 1) {
+        const int16_t zeroMode = clicked->ZeroMode();
+        const int16_t shift = clicked->Shift();
+        const int16_t fillZero = clicked->FillZero();
+        for (int i = 1; i <= 16; ++i) {
+            M_Degit *d = Degit[size_t(i)];
+            const QVariant kept = d->Value();
+            d->SetShift(shift);
+            d->SetFillZero(fillZero);
+            d->SetZeroMode(zeroMode);
+            d->SetValue(kept);
+        }
+    }
+    if (m_console)
+        m_console->setEnabled(true);
+}
+
+void Form1::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    p.drawImage(0, 0, m_picture);
+}
+
+void Form1::mousePressEvent(QMouseEvent *e)
+{
+    // Only the left button alone drags the panel by its face.
+    if (e->button() != Qt::LeftButton || e->buttons() != Qt::LeftButton)
+        return;
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    m_dragging = true;
+    m_dragOffset = e->globalPosition().toPoint() - pos();
+}
+
+void Form1::mouseMoveEvent(QMouseEvent *e)
+{
+    if (m_dragging)
+        move(e->globalPosition().toPoint() - m_dragOffset);
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton)
+        m_dragging = false;
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    // A press on a label is the label's own, as on any control over the face.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}

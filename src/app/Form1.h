@@ -1,0 +1,51 @@
+#pragma once
+// The panel window: the simulated fare display. Borderless, cut to a rounded
+// outline, its face the current panel picture, with the sixteen fare
+// counters, their numbered-ticket labels and the stop-name line over it.
+#include <QImage>
+#include <QLabel>
+#include <QPoint>
+#include <QWidget>
+#include <array>
+
+class M_Degit;
+
+class Form1 : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Form1(QWidget *parent = nullptr);
+
+    std::array<M_Degit *, 17> Degit{};       // 1..16 fare counters, 0 hidden
+    std::array<M_Degit *, 2> TimeDegit{};    // hours, minutes; hidden
+    std::array<QLabel *, 17> lblSeiriNum{};  // 1..16 above the counters, 0 hidden
+    std::array<QImage, 3> imgRes;            // panel pictures for OFF, ON1, ON2
+
+    // The window's background picture, drawn from the top-left corner at its
+    // own size.
+    const QImage &Picture() const { return m_picture; }
+    void SetPicture(const QImage &picture);
+
+    // Step 8 of start-up: the window becomes a rounded rectangle with
+    // 12 x 12 corner ellipses; only its inside is drawn and takes input.
+    void SetRoundRegion();
+
+    // Double-click on a fare counter: the counter's settings dialog, and the
+    // chosen settings copied to all sixteen counters. The console is
+    // disabled while the dialog is open.
+    void Degit_DblClick(int index);
+    void SetConsole(QWidget *console) { m_console = console; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QImage m_picture;
+    QWidget *m_console = nullptr;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+};

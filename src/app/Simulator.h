@@ -1,0 +1,32 @@
+#pragma once
+// The composition root: builds the windows and modules of one run and wires
+// them together. The program folder and name (settings file, captions,
+// sound aliases) come from the executable, or from a test.
+#include <QString>
+#include <memory>
+
+class Dialogs;
+class Form1;
+class mdlModel;
+
+class Simulator
+{
+public:
+    Simulator(QString programFolder, QString programName, Dialogs &dialogs);
+    ~Simulator();
+
+    // The panel's load handler: the start-up steps in order.
+    void start();
+
+    Form1 &panel() { return *m_panel; }
+    Dialogs &dialogs() { return m_dialogs; }
+    const QString &programFolder() const { return m_programFolder; }
+    const QString &programName() const { return m_programName; }
+
+private:
+    QString m_programFolder;
+    QString m_programName;
+    Dialogs &m_dialogs;
+    std::unique_ptr<Form1> m_panel;
+    std::unique_ptr<mdlModel> m_model;
+};

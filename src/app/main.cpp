@@ -1,0 +1,16 @@
+#include "app/Simulator.h"
+
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    Dialogs dialogs;
+    Simulator simulator(exe.absolutePath(), exe.completeBaseName(), dialogs);
+    simulator.start();
+    return app.exec();
+}

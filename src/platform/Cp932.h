@@ -1,0 +1,20 @@
+#pragma once
+// Conversions between Unicode text and code page 932 (Shift-JIS) bytes, the
+// encoding of the data files, the settings texts and the byte-wise helpers.
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace Cp932 {
+
+// The CP932 bytes of a text; std::nullopt when a character has no CP932 form.
+std::optional<QByteArray> encode(const QString &text);
+
+// The text of CP932 bytes; std::nullopt when the bytes are not valid CP932.
+std::optional<QString> decode(const QByteArray &bytes);
+
+// Lenient forms for display: unknown characters become '?' / U+FFFD.
+QByteArray encodeLossy(const QString &text);
+QString decodeLossy(const QByteArray &bytes);
+
+}

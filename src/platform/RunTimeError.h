@@ -1,0 +1,40 @@
+#pragma once
+// A run-time failure reported by number, with the Japanese description the
+// message boxes show (53 file not found, 62 past the end of a file, ...).
+#include <QString>
+#include <stdexcept>
+
+class RunTimeError : public std::runtime_error
+{
+public:
+    explicit RunTimeError(int number, QString description = {});
+
+    int number() const { return m_number; }
+    const QString &description() const { return m_description; }
+
+    // The standard description of an error number.
+    static QString describe(int number);
+
+    enum : int {
+        OutOfMemory = 7,
+        Overflow = 6,
+        SubscriptOutOfRange = 9,
+        TypeMismatch = 13,
+        OutOfStack = 28,
+        InternalError = 51,
+        BadFileName = 52,
+        FileNotFound = 53,
+        BadFileMode = 54,
+        DeviceIo = 57,
+        InputPastEnd = 62,
+        DeviceUnavailable = 68,
+        PermissionDenied = 70,
+        PathFileAccess = 75,
+        PathNotFound = 76,
+        InvalidPicture = 481,
+    };
+
+private:
+    int m_number;
+    QString m_description;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The built-in panel picture: the face of the fare display the counters,
+// labels and stop-name line are drawn over. Drawn here, 522 x 237 pixels.
+#include <QImage>
+
+namespace BuiltInPanel {
+
+constexpr int Width = 522;
+constexpr int Height = 237;
+
+QImage picture();
+
+}
