@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 Dialogs::Answer Dialogs::MsgBox(QWidget *owner, const QString &prompt, Buttons buttons, Icon icon,
