@@ -1,6 +1,16 @@
 #include "platform/Dialogs.h"
 
+#include "platform/DigitSettingsDialog.h"
+#include "platform/Units.h"
+
 #include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QMessageBox>
 
 Dialogs::Answer Dialogs::MsgBox(QWidget *owner, const QString &prompt, Buttons buttons, Icon icon,
@@ -35,4 +45,75 @@ Dialogs::Answer Dialogs::MsgBox(QWidget *owner, const QString &prompt, Buttons b
     case QMessageBox::Cancel: return Answer::Cancel;
     default: return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
     }
+}
+
+int32_t Dialogs::Call_dlg100(QWidget *owner, int16_t keta, int16_t &zeroMode, int16_t &shift, int16_t &fillZero)
+{
+    DigitSettingsDialog dialog(owner, keta, zeroMode, shift, fillZero);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (accepted) {
+        zeroMode = dialog.zeroMode();
+        shift = dialog.shift();
+        fillZero = dialog.fillZero();
+    }
+    return accepted ? 1 : 0;
+}
+
+void Dialogs::Call_dlg110(QWidget *owner, int32_t, const QString &text)
+{
+    MsgBox(owner, text, Buttons::Ok, Icon::Information);
+}
+
+bool Dialogs::Call_dlg111(QWidget *owner, QDate &date)
+{
+    QDialog dialog(owner);
+    dialog.setWindowTitle(QStringLiteral("日付の選択"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *calendar = new QCalendarWidget(&dialog);
+    calendar->setSelectedDate(date.isValid() ? date : QDate::currentDate());
+    calendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    layout->addWidget(calendar);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    date = calendar->selectedDate();
+    return true;
+}
+
+QString Dialogs::Nr3FileDlg(QWidget *owner, int32_t, const QStringList &filter, const QString &initialName,
+                            const QString &title)
+{
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < filter.size(); i += 2) {
+        QString patterns = filter[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << QStringLiteral("%1 (%2)").arg(filter[i], patterns);
+    }
+    return QFileDialog::getOpenFileName(owner, title, initialName, filters.join(QStringLiteral(";;")));
+}
+
+QString Dialogs::Nr3FolderDlg(QWidget *owner, const QString &prompt)
+{
+    return QFileDialog::getExistingDirectory(owner, prompt);
+}
+
+bool Dialogs::Nr3ChooseColor(QWidget *owner, uint32_t &colour, CustomColours &custom)
+{
+    QColorDialog dialog(Units::toQColor(colour), owner);
+    dialog.setWindowTitle(QStringLiteral("色の設定"));
+    const int shown = std::min<int>(QColorDialog::customCount(), int(custom.size()));
+    for (int i = 0; i < shown; ++i)
+        QColorDialog::setCustomColor(i, Units::toQColor(custom[size_t(i)]));
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    for (int i = 0; i < shown; ++i)
+        custom[size_t(i)] = Units::fromQColor(QColorDialog::customColor(i));
+    if (chosen)
+        colour = Units::fromQColor(dialog.selectedColor());
+    return chosen;
 }

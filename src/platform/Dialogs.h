@@ -2,7 +2,11 @@
 // Every interactive dialog of the program is reached through this one
 // interface: the real program shows real Qt dialogs, tests answer them
 // without a person by overriding the calls.
+#include <QDate>
 #include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
 
 class QWidget;
 
@@ -21,4 +25,29 @@ public:
     // A modal message box; returns the button the user pressed.
     virtual Answer MsgBox(QWidget *owner, const QString &prompt, Buttons buttons = Buttons::Ok,
                           Icon icon = Icon::None, const QString &title = applicationTitle());
+
+    // The support library's dialogs.
+
+    // Digit settings of a counter with keta places: zero mode, shift and
+    // zero fill, in and out (taken back whatever the answer). 1 = confirmed.
+    virtual int32_t Call_dlg100(QWidget *owner, int16_t keta, int16_t &zeroMode, int16_t &shift, int16_t &fillZero);
+
+    // A message box that returns when closed.
+    virtual void Call_dlg110(QWidget *owner, int32_t kind, const QString &text);
+
+    // A date chooser; true when a date was chosen (written back).
+    virtual bool Call_dlg111(QWidget *owner, QDate &date);
+
+    // A file chooser. filter holds description and pattern items in turn
+    // ("ビットマップ(*.bmp)", "*.bmp", ...). The chosen path, empty if cancelled.
+    virtual QString Nr3FileDlg(QWidget *owner, int32_t flags, const QStringList &filter, const QString &initialName,
+                               const QString &title);
+
+    // A folder chooser; the chosen folder, empty if cancelled.
+    virtual QString Nr3FolderDlg(QWidget *owner, const QString &prompt);
+
+    // A colour chooser over a table of 17 custom colours kept by the caller.
+    // True when a colour was chosen (written back).
+    using CustomColours = std::array<uint32_t, 17>;
+    virtual bool Nr3ChooseColor(QWidget *owner, uint32_t &colour, CustomColours &custom);
 };
