@@ -108,7 +108,7 @@ QImage mask(int style, uint8_t segs, int w, int h, bool bold)
 
     const bool thin = style == 2;
     const bool slanted = style == 1;
-    int th = thin ? std::max(1, w / 9) : (bold ? std::max(2, (w + 2) / 6) : std::max(1, w / 7));
+    const int th = thin ? std::max(1, w / 9) : (bold ? std::max(2, (w + 2) / 6) : std::max(1, w / 7));
     const int slant = slanted ? std::max(1, h / 9) : 0;
     const int x0 = std::max(1, w / 8);
     const int x1 = w - 1 - x0 - 1 - slant;
@@ -116,21 +116,32 @@ QImage mask(int style, uint8_t segs, int w, int h, bool bold)
     const int y1 = h - 2;
     const int ym = (y0 + y1) / 2;
     const int gap = thin ? 1 : 0;
-    const bool taper = !thin && th >= 2;
+    // Odd bars of three pixels or more get pointed ends that meet their
+    // neighbours on a diagonal; the others meet at square, empty corners.
+    const bool taper = !thin && th >= 3 && th % 2 == 1;
 
     QImage up(w, h, QImage::Format_Mono);
     up.fill(0);
-    // Horizontal bars run between the vertical bars; verticals run between
-    // the horizontal bars, so the corners show the gaps of a real display.
-    const int hx0 = x0 + (taper ? th / 2 : th) + gap;
-    const int hx1 = x1 - (taper ? th / 2 : th) - gap;
+    const int gTop = ym - th / 2;
+    int hx0, hx1, topV0, topV1, botV0, botV1;
+    if (taper) {
+        hx0 = x0 + th / 2 + 1;
+        hx1 = x1 - th / 2 - 1;
+        topV0 = y0 + th / 2 + 1;
+        topV1 = ym - 1;
+        botV0 = ym + 1;
+        botV1 = y1 - th / 2 - 1;
+    } else {
+        hx0 = x0 + th + gap;
+        hx1 = x1 - th - gap;
+        topV0 = y0 + th + gap;
+        topV1 = gTop - 1 - gap;
+        botV0 = gTop + th + gap;
+        botV1 = y1 - th - gap;
+    }
     if (segs & A) horizontal(up, hx0, hx1, y0, th, taper);
-    if (segs & G) horizontal(up, hx0, hx1, ym - th / 2, th, taper);
+    if (segs & G) horizontal(up, hx0, hx1, gTop, th, taper);
     if (segs & D) horizontal(up, hx0, hx1, y1 - th + 1, th, taper);
-    const int topV0 = y0 + (taper ? th / 2 : th) + gap;
-    const int topV1 = ym - th / 2 - (taper ? 0 : 1) - gap;
-    const int botV0 = ym - th / 2 + th - (taper ? 1 : 0) + gap;
-    const int botV1 = y1 - (taper ? th / 2 : th) - gap;
     if (segs & F) vertical(up, x0, topV0, topV1, th, taper);
     if (segs & B) vertical(up, x1 - th + 1, topV0, topV1, th, taper);
     if (segs & E) vertical(up, x0, botV0, botV1, th, taper);
