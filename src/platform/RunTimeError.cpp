@@ -20,6 +20,7 @@ QString RunTimeError::describe(int number)
     case FileNotFound: return QStringLiteral("ファイルが見つかりません。");
     case BadFileMode: return QStringLiteral("ファイル モードが不正です。");
     case DeviceIo: return QStringLiteral("デバイス I/O エラーです。");
+    case DiskFull: return QStringLiteral("ディスクの空き容量が不足しています。");
     case InputPastEnd: return QStringLiteral("ファイルにこれ以上データがありません。");
     case DeviceUnavailable: return QStringLiteral("デバイスが準備されていません。");
     case PermissionDenied: return QStringLiteral("書き込みできません。");

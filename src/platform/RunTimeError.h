@@ -26,6 +26,7 @@ public:
         FileNotFound = 53,
         BadFileMode = 54,
         DeviceIo = 57,
+        DiskFull = 61,
         InputPastEnd = 62,
         DeviceUnavailable = 68,
         PermissionDenied = 70,

@@ -80,4 +80,6 @@ struct OptionStore
     enum { DateRenewed = 0, DateKeptFromRouteSet = 1, DateFixed = 2 };
     int TicketDateMode = DateRenewed;
     QString TicketFixedDate;  // "yyyy/mm/dd"; the dialog sets today's date when it loads
+
+    bool operator==(const OptionStore &) const = default;
 };

@@ -1,0 +1,44 @@
+#pragma once
+// The settings file beside the executable: written once at exit, read once
+// as the last step of start-up. The records pass through here; what they
+// are gathered from and applied to is the composition root's.
+#include "settings/SettingsRecords.h"
+
+#include <QString>
+
+class Dialogs;
+
+// Gathers the live values into the records and applies read records to the
+// windows, in their fixed orders. apply() throws RunTimeError when a
+// control refuses a value; the steps before it stay applied.
+class SettingsTarget
+{
+public:
+    virtual ~SettingsTarget() = default;
+    virtual void gather(SettingsRecords &records) = 0;
+    virtual void apply(const SettingsRecords &records) = 0;
+};
+
+class mdlIniIoEx
+{
+public:
+    mdlIniIoEx(QString programFolder, QString programName, Dialogs &dialogs);
+
+    // The program folder, then the program name and ".in4".
+    QString SettingsPath() const;
+
+    void SaveSettingsFile(SettingsTarget &target);
+    void LoadSettingsFile(SettingsTarget &target);
+
+    // The records between load and save; the custom colours are used by the
+    // colour chooser for the whole run.
+    SettingsRecords &records() { return m_records; }
+
+private:
+    void showError(int number, const QString &description);
+
+    QString m_programFolder;
+    QString m_programName;
+    Dialogs &m_dialogs;
+    SettingsRecords m_records;
+};
