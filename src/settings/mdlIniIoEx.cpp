@@ -55,7 +55,8 @@ void mdlIniIoEx::SaveSettingsFile(SettingsTarget &target)
     // failed save leaves the previous file as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        showError(fileErrorNumber(file.error(), path), file.errorString());
+        const int number = fileErrorNumber(file.error(), path);
+        showError(number, RunTimeError::describe(number));
         return;
     }
     const QByteArray bytes = m_records.serialize();
@@ -70,7 +71,7 @@ void mdlIniIoEx::LoadSettingsFile(SettingsTarget &target)
 {
     const QString path = SettingsPath();
     QFile file(path);
-    if (!QFileInfo(path).isFile() && !QFileInfo(path).exists())
+    if (!QFileInfo::exists(path))
         return;  // first run: nothing to restore, no message
     SettingsRecords read;
     try {
