@@ -3,6 +3,7 @@
 #include "controls/M_Degit.h"
 #include "platform/Units.h"
 #include "preview/BuiltInPanel.h"
+#include "settings/SettingsRecords.h"
 
 #include <QBitmap>
 #include <QMouseEvent>
@@ -113,6 +114,18 @@ void Form1::Degit_DblClick(int index)
     }
     if (m_console)
         m_console->setEnabled(true);
+}
+
+void Form1::GetFormInfo(PanelPosition &position) const
+{
+    position.PanelLeft = Units::twips(pos().x());
+    position.PanelTop = Units::twips(pos().y());
+}
+
+void Form1::SetFormInfo(const PanelPosition &position)
+{
+    move(position.PanelLeft / Units::TwipsPerPixel, pos().y());
+    move(pos().x(), position.PanelTop / Units::TwipsPerPixel);
 }
 
 void Form1::paintEvent(QPaintEvent *)

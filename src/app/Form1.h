@@ -9,6 +9,7 @@
 #include <array>
 
 class M_Degit;
+struct PanelPosition;
 
 class Form1 : public QWidget
 {
@@ -35,6 +36,10 @@ public:
     // disabled while the dialog is open.
     void Degit_DblClick(int index);
     void SetConsole(QWidget *console) { m_console = console; }
+
+    // The window's place in the settings file, in twips.
+    void GetFormInfo(PanelPosition &position) const;
+    void SetFormInfo(const PanelPosition &position);
 
 protected:
     void paintEvent(QPaintEvent *) override;
