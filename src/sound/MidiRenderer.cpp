@@ -49,7 +49,7 @@ bool MidiRenderer::ensureSynth()
     m_settings = new_fluid_settings();
     if (m_settings) {
         fluid_settings_setnum(m_settings, "synth.sample-rate", m_sampleRate);
-        fluid_settings_setnum(m_settings, "synth.gain", 0.6);
+        fluid_settings_setnum(m_settings, "synth.gain", 0.8);
         // The player follows the samples rendered, not the wall clock.
         fluid_settings_setstr(m_settings, "player.timing-source", "sample");
         m_synth = new_fluid_synth(m_settings);
