@@ -61,7 +61,7 @@ private:
     void openDevice();
     void record(Channel &ch, const QString &command);
     void close(Channel &ch);
-    bool open(Channel &ch, const QString &path, const QString &kind);
+    bool open(Channel &ch, const QString &path, const QString &type);
     void stop(Channel &ch);
     void play(Channel &ch, bool wait);
     void pauseFor(int milliseconds);
