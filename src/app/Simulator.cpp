@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/mdlModel.h"
+#include "sound/mdlSndAPI.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -10,6 +11,7 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
     : m_programFolder(std::move(programFolder)),
       m_programName(std::move(programName)),
       m_dialogs(dialogs),
+      m_sound(std::make_unique<mdlSndAPI>(m_programName)),
       m_panel(std::make_unique<Form1>()),
       m_model(std::make_unique<mdlModel>(*m_panel))
 {

@@ -8,6 +8,7 @@
 class Dialogs;
 class Form1;
 class mdlModel;
+class mdlSndAPI;
 
 class Simulator
 {
@@ -19,6 +20,7 @@ public:
     void start();
 
     Form1 &panel() { return *m_panel; }
+    mdlSndAPI &sound() { return *m_sound; }
     Dialogs &dialogs() { return m_dialogs; }
     const QString &programFolder() const { return m_programFolder; }
     const QString &programName() const { return m_programName; }
@@ -27,6 +29,7 @@ private:
     QString m_programFolder;
     QString m_programName;
     Dialogs &m_dialogs;
+    std::unique_ptr<mdlSndAPI> m_sound;
     std::unique_ptr<Form1> m_panel;
     std::unique_ptr<mdlModel> m_model;
 };

@@ -1,0 +1,156 @@
+// The sound player: time from PlaySoundFile to the sound's first samples in
+// the mixed output, for WAV, MP3 and MIDI; and the CPU the open device takes
+// while nothing plays. Run with the driver of the machine (SDL_AUDIODRIVER).
+#include "sound/mdlSndAPI.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <SDL_mixer.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+QString sample(const char *name)
+{
+    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../samples/sounds/") + name);
+}
+
+// Notes when the mixed output first holds a sample that is not silence.
+struct FirstSound
+{
+    std::atomic<bool> armed{false};
+    std::atomic<Clock::rep> at{0};
+
+    static void postMix(void *udata, Uint8 *stream, int len)
+    {
+        auto *self = static_cast<FirstSound *>(udata);
+        if (!self->armed.load())
+            return;
+        const auto *samples = reinterpret_cast<const int16_t *>(stream);
+        for (int i = 0; i < len / 2; ++i) {
+            if (samples[i] != 0) {
+                self->at.store(Clock::now().time_since_epoch().count());
+                self->armed.store(false);
+                return;
+            }
+        }
+    }
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// One play from the request to its first samples mixed; returns the time
+// spent in PlaySoundFile through callMs.
+double playToSound(mdlSndAPI &sound, FirstSound &first, const QString &path, double &callMs)
+{
+    first.at.store(0);
+    first.armed.store(true);
+    const Clock::time_point start = Clock::now();
+    sound.PlaySoundFile(path, QStringLiteral("S1"), 0, 0);
+    callMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    while (first.at.load() == 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const Clock::time_point heard{Clock::duration(first.at.load())};
+    sound.CloseSoundChannels();
+    // Let the mixer hand over a block of silence before the next play.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    return std::chrono::duration<double>(heard - start).count();
+}
+
+void BM_PlayToSound(benchmark::State &state, const char *file)
+{
+    mdlSndAPI sound(QStringLiteral("bench"));
+    FirstSound first;
+    Mix_SetPostMix(&FirstSound::postMix, &first);
+    const QString path = sample(file);
+    std::vector<double> heard, call;
+    for (auto _ : state) {
+        double callMs = 0;
+        const double seconds = playToSound(sound, first, path, callMs);
+        state.SetIterationTime(seconds);
+        heard.push_back(seconds * 1000.0);
+        call.push_back(callMs);
+    }
+    Mix_SetPostMix(nullptr, nullptr);
+    state.counters["median_ms"] = median(heard);
+    state.counters["call_median_ms"] = median(call);
+    state.SetLabel(sound.AudioDriver().toStdString());
+}
+
+// The first MIDI of a run also loads the soundfont.
+void BM_FirstMidiToSound(benchmark::State &state)
+{
+    std::vector<double> heard, call;
+    for (auto _ : state) {
+        state.PauseTiming();
+        mdlSndAPI sound(QStringLiteral("bench"));
+        FirstSound first;
+        Mix_SetPostMix(&FirstSound::postMix, &first);
+        state.ResumeTiming();
+        double callMs = 0;
+        const double seconds = playToSound(sound, first, sample("step3.mid"), callMs);
+        state.SetIterationTime(seconds);
+        heard.push_back(seconds * 1000.0);
+        call.push_back(callMs);
+        Mix_SetPostMix(nullptr, nullptr);
+    }
+    state.counters["median_ms"] = median(heard);
+    state.counters["call_median_ms"] = median(call);
+}
+
+double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// CPU of the whole process over two idle seconds with the device open, as
+// a share of one core.
+void BM_IdleWithDeviceOpen(benchmark::State &state)
+{
+    mdlSndAPI sound(QStringLiteral("bench"));
+    double share = 0;
+    for (auto _ : state) {
+        const double cpu = processCpuSeconds();
+        const Clock::time_point start = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        share = (processCpuSeconds() - cpu) / wall;
+        state.SetIterationTime(wall);
+    }
+    state.counters["cpu_percent_of_core"] = share * 100.0;
+    state.SetLabel(sound.AudioDriver().toStdString());
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_PlayToSound, wav, "routeset.wav")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(BM_PlayToSound, mp3, "step.mp3")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(BM_PlayToSound, midi, "step3.mid")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_FirstMidiToSound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_IdleWithDeviceOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

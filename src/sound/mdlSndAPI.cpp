@@ -1,0 +1,298 @@
+#include "sound/mdlSndAPI.h"
+
+#include "sound/MidiRenderer.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
+
+Q_LOGGING_CATEGORY(lcSound, "fernoa.sound", QtWarningMsg)
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kBufferFrames = 1024;
+constexpr int kLogLength = 64;
+// A waited play whose end is never reported still returns this long after
+// the sound's length.
+constexpr int kWaitGuardMs = 1000;
+
+void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
+
+// The device type of the open command, from the last three characters of the
+// path trimmed of blanks; empty for any other ending.
+QString deviceType(const QString &path)
+{
+    QString last = path.right(3);
+    while (last.startsWith(u' '))
+        last.remove(0, 1);
+    while (last.endsWith(u' '))
+        last.chop(1);
+    last = last.toUpper();
+    if (last == u"WAV")
+        return QStringLiteral("waveaudio");
+    if (last == u"MP3")
+        return QStringLiteral("mpegvideo");
+    if (last == u"MID")
+        return QStringLiteral("sequencer");
+    return {};
+}
+
+bool isWave(const QByteArray &bytes)
+{
+    return bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE";
+}
+
+} // namespace
+
+struct mdlSndAPI::PlayTag
+{
+    mdlSndAPI *api;
+    int index;
+    quint64 tag;
+};
+
+mdlSndAPI::mdlSndAPI(QString programName, QObject *parent)
+    : QObject(parent), m_programName(std::move(programName))
+{
+    static const char *const names[] = {"S1", "S2", "S3", "S4"};
+    for (int i = 0; i < int(m_channels.size()); ++i) {
+        m_channels[i].name = QString::fromLatin1(names[i]);
+        m_channels[i].mixer = i;
+    }
+    openDevice();
+}
+
+mdlSndAPI::~mdlSndAPI()
+{
+    for (Channel &ch : m_channels) {
+        if (ch.chunk) {
+            Mix_HaltChannel(ch.mixer);
+            Mix_FreeChunk(ch.chunk);
+        }
+    }
+    if (m_deviceOpen) {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void mdlSndAPI::openDevice()
+{
+    // Without a sound card the audio library reports every failed probe on
+    // the terminal; the program runs silently instead.
+    snd_lib_error_set_handler(quietAlsa);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const auto tryOpen = [] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return false;
+        if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) == 0)
+            return true;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    };
+    bool opened = tryOpen();
+    if (!opened) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        opened = tryOpen();
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+    if (!opened)
+        return;
+    m_deviceOpen = true;
+    m_driver = QString::fromUtf8(SDL_GetCurrentAudioDriver());
+    int rate = kRate;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    m_sampleRate = rate;
+    m_outputLatencyMs = kBufferFrames * 1000 / rate + 1;
+    Mix_AllocateChannels(int(m_channels.size()));
+    Mix_ReserveChannels(int(m_channels.size()));
+    qCDebug(lcSound) << "audio driver" << m_driver << rate << "Hz";
+}
+
+mdlSndAPI::Channel *mdlSndAPI::channelNamed(const QString &name)
+{
+    for (Channel &ch : m_channels)
+        if (ch.name == name)
+            return &ch;
+    return nullptr;
+}
+
+const mdlSndAPI::Channel *mdlSndAPI::channelNamed(const QString &name) const
+{
+    for (const Channel &ch : m_channels)
+        if (ch.name == name)
+            return &ch;
+    return nullptr;
+}
+
+QString mdlSndAPI::Alias(const QString &channel) const
+{
+    return m_programName + channel;
+}
+
+bool mdlSndAPI::IsOpen(const QString &channel) const
+{
+    const Channel *ch = channelNamed(channel);
+    return ch && ch->chunk;
+}
+
+QString mdlSndAPI::OpenPath(const QString &channel) const
+{
+    const Channel *ch = channelNamed(channel);
+    return ch ? ch->path : QString();
+}
+
+bool mdlSndAPI::IsPlaying(const QString &channel) const
+{
+    const Channel *ch = channelNamed(channel);
+    return ch && ch->chunk && Mix_Playing(ch->mixer);
+}
+
+QStringList mdlSndAPI::Commands(const QString &channel) const
+{
+    const Channel *ch = channelNamed(channel);
+    return ch ? ch->log : QStringList();
+}
+
+void mdlSndAPI::PlaySoundFile(const QString &path, const QString &channel, int16_t wait, int16_t pause)
+{
+    Channel *ch = channelNamed(channel);
+    if (!ch || path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    close(*ch);
+    const QString type = deviceType(path);
+    if (type.isEmpty() || !open(*ch, path, type))
+        return;
+    if (wait) {
+        play(*ch, true);
+        pauseFor(pause);
+    } else {
+        stop(*ch);
+        play(*ch, false);
+    }
+}
+
+void mdlSndAPI::CloseSoundChannels()
+{
+    for (Channel &ch : m_channels)
+        close(ch);
+}
+
+void mdlSndAPI::record(Channel &ch, const QString &command)
+{
+    ch.log.append(command);
+    if (ch.log.size() > kLogLength)
+        ch.log.removeFirst();
+    qCDebug(lcSound) << command;
+}
+
+void mdlSndAPI::close(Channel &ch)
+{
+    record(ch, QStringLiteral("close ") + Alias(ch.name));
+    if (ch.chunk) {
+        Mix_HaltChannel(ch.mixer);
+        Mix_FreeChunk(ch.chunk);
+        ch.chunk = nullptr;
+    }
+    std::vector<int16_t>().swap(ch.pcm);
+    ch.path.clear();
+}
+
+bool mdlSndAPI::open(Channel &ch, const QString &path, const QString &type)
+{
+    record(ch, QStringLiteral("open \"%1\" type %2 alias %3 wait").arg(path, type, Alias(ch.name)));
+    if (!m_deviceOpen)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    Mix_Chunk *chunk = nullptr;
+    if (type == u"sequencer") {
+        if (!m_midi)
+            m_midi = std::make_unique<MidiRenderer>(m_sampleRate);
+        ch.pcm = m_midi->Render(bytes);
+        if (!ch.pcm.empty())
+            chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8 *>(ch.pcm.data()),
+                                      Uint32(ch.pcm.size() * sizeof(int16_t)));
+    } else if (type == u"mpegvideo" || isWave(bytes)) {
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), 1);
+    }
+    if (chunk && chunk->alen == 0) {
+        Mix_FreeChunk(chunk);
+        chunk = nullptr;
+    }
+    if (!chunk) {
+        std::vector<int16_t>().swap(ch.pcm);
+        return false;
+    }
+    ch.chunk = chunk;
+    ch.path = path;
+    return true;
+}
+
+void mdlSndAPI::stop(Channel &ch)
+{
+    record(ch, QStringLiteral("stop ") + Alias(ch.name));
+    Mix_HaltChannel(ch.mixer);
+}
+
+void mdlSndAPI::play(Channel &ch, bool wait)
+{
+    record(ch, QStringLiteral("play %1 from 0%2").arg(Alias(ch.name), wait ? QStringLiteral(" wait") : QString()));
+    const int index = int(&ch - m_channels.data());
+    const quint64 tag = ++m_nextTag;
+    // The effect passes the sound through unchanged; its release tells when
+    // this play has ended, naturally or cut off.
+    auto *playTag = new PlayTag{this, index, tag};
+    if (!Mix_RegisterEffect(ch.mixer, effectPass, effectDone, playTag)) {
+        delete playTag;
+        return;
+    }
+    if (Mix_PlayChannel(ch.mixer, ch.chunk, 0) < 0) {
+        Mix_UnregisterAllEffects(ch.mixer);
+        return;
+    }
+    if (!wait)
+        return;
+
+    QEventLoop loop;
+    connect(this, &mdlSndAPI::playEnded, &loop, [&loop, index, tag, this](int endedIndex, quint64 endedTag) {
+        // The mixer hands over its last block before the end is reported;
+        // give the device that block's time to play it.
+        if (endedIndex == index && endedTag == tag)
+            QTimer::singleShot(m_outputLatencyMs, &loop, &QEventLoop::quit);
+    });
+    const qint64 lengthMs = qint64(ch.chunk->alen) * 1000 / (qint64(m_sampleRate) * 4);
+    QTimer::singleShot(lengthMs + kWaitGuardMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void mdlSndAPI::pauseFor(int milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void mdlSndAPI::effectDone(int, void *udata)
+{
+    const auto *playTag = static_cast<PlayTag *>(udata);
+    mdlSndAPI *api = playTag->api;
+    const int index = playTag->index;
+    const quint64 tag = playTag->tag;
+    delete playTag;
+    QMetaObject::invokeMethod(
+        api, [api, index, tag] { emit api->playEnded(index, tag, QPrivateSignal()); }, Qt::QueuedConnection);
+}

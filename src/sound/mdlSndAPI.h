@@ -1,0 +1,79 @@
+#pragma once
+// The sound player: four named channels "S1".."S4", each holding at most one
+// sound, over the audio mixer. Requests follow one model per channel: close
+// the channel, open the file by its kind under the channel's alias, then play
+// from the start, waited or stop-and-play. Sounds on different channels
+// overlap. Nothing here ever reports a failure: a sound that cannot be played
+// is simply not heard.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class MidiRenderer;
+struct Mix_Chunk;
+
+class mdlSndAPI : public QObject
+{
+    Q_OBJECT
+public:
+    // programName names the channel aliases: "fare" gives fareS1..fareS4.
+    explicit mdlSndAPI(QString programName, QObject *parent = nullptr);
+    ~mdlSndAPI() override;
+
+    // wait: nonzero plays to the end before returning (input is held, windows
+    // repaint); pause: milliseconds to wait after a waited play.
+    void PlaySoundFile(const QString &path, const QString &channel, int16_t wait, int16_t pause);
+    void CloseSoundChannels();
+
+    // What the layer holds, for the debug output and the tests.
+    QString Alias(const QString &channel) const;
+    bool IsOpen(const QString &channel) const;
+    QString OpenPath(const QString &channel) const;
+    bool IsPlaying(const QString &channel) const;
+    // The commands carried out on a channel, oldest first (the latest 64).
+    QStringList Commands(const QString &channel) const;
+    // The audio driver in use: the default one, "dummy" when no device
+    // opened, empty when not even that worked.
+    QString AudioDriver() const { return m_driver; }
+
+signals:
+    // A play ended or was cut off; posted from the mixer's thread.
+    void playEnded(int channelIndex, quint64 tag, QPrivateSignal);
+
+private:
+    struct Channel
+    {
+        QString name;
+        int mixer = 0;
+        Mix_Chunk *chunk = nullptr;
+        std::vector<int16_t> pcm;  // rendered MIDI the chunk plays from
+        QString path;
+        QStringList log;
+    };
+    struct PlayTag;
+
+    Channel *channelNamed(const QString &name);
+    const Channel *channelNamed(const QString &name) const;
+    void openDevice();
+    void record(Channel &ch, const QString &command);
+    void close(Channel &ch);
+    bool open(Channel &ch, const QString &path, const QString &type);
+    void stop(Channel &ch);
+    void play(Channel &ch, bool wait);
+    void pauseFor(int milliseconds);
+    static void effectPass(int, void *, int, void *) {}
+    static void effectDone(int channel, void *udata);
+
+    QString m_programName;
+    QString m_driver;
+    bool m_deviceOpen = false;
+    int m_sampleRate = 44100;
+    int m_outputLatencyMs = 0;
+    quint64 m_nextTag = 0;
+    std::array<Channel, 4> m_channels;
+    std::unique_ptr<MidiRenderer> m_midi;
+};

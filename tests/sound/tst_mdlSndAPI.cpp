@@ -1,0 +1,332 @@
+// The sound player on the dummy audio driver with real files: the commands
+// each request carries out, what plays on which channel, and when a waited
+// play returns.
+#include "SoundFixtures.h"
+#include "sound/mdlSndAPI.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
+
+class tst_mdlSndAPI : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void aliasIsProgramNamePlusChannel();
+    void wavNotWaitedSendsTheFourCommands();
+    void kindFromTheLastThreeCharacters_data();
+    void kindFromTheLastThreeCharacters();
+    void otherEndingStopsTheChannel_data();
+    void otherEndingStopsTheChannel();
+    void secondRequestCutsTheFirstOff();
+    void channelsOverlap();
+    void missingFileLeavesTheChannelPlaying_data();
+    void missingFileLeavesTheChannelPlaying();
+    void damagedFileIsSilent_data();
+    void damagedFileIsSilent();
+    void waitedPlayReturnsAtItsEndWithInputHeld();
+    void waitedMidiEndsWithItsMusic();
+    void pauseFollowsAWaitedPlay_data();
+    void pauseFollowsAWaitedPlay();
+    void closeSoundChannelsClosesEveryChannel();
+    void closingEndsAWaitedPlay();
+    void noDeviceFallsBackToDummy();
+
+private:
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+    QStringList newCommands(const QString &channel, qsizetype before) const
+    {
+        return m_sound->Commands(channel).mid(before);
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<mdlSndAPI> m_sound;
+};
+
+void tst_mdlSndAPI::initTestCase()
+{
+    using namespace SoundFixtures;
+    QVERIFY(m_dir.isValid());
+    const QByteArray longTone = toneWav(3000);
+    QVERIFY(write(file("long.wav"), longTone));
+    QVERIFY(write(file("other long.wav"), toneWav(3000, 660)));
+    QVERIFY(write(file("short.wav"), toneWav(300)));
+    for (const char *name : {"x.Wav", "x.wAV", "x.wave"})
+        QVERIFY(write(file(name), longTone));
+    const QByteArray midi = notesMidi({72, 76}, 480);
+    for (const char *name : {"x.mid", "x.MiD", "x.midi"})
+        QVERIFY(write(file(name), midi));
+    QFile mp3(QString::fromLocal8Bit(qgetenv("FERNOA_SOURCE_DIR")) + "/samples/sounds/step.mp3");
+    QVERIFY(mp3.open(QIODevice::ReadOnly));
+    const QByteArray mp3Bytes = mp3.readAll();
+    for (const char *name : {"x.mp3", "x.MP3", "x.mpeg"})
+        QVERIFY(write(file(name), mp3Bytes));
+    // Damaged and mislabelled files.
+    QVERIFY(write(file("cut.wav"), longTone.left(30)));
+    QVERIFY(write(file("noise.mp3"), QByteArray(4000, '\x5a')));
+    QVERIFY(write(file("cut.mid"), midi.left(20)));
+    QVERIFY(write(file("mp3 inside.wav"), mp3Bytes));
+    QVERIFY(QDir(m_dir.path()).mkdir("folder.wav"));
+}
+
+void tst_mdlSndAPI::init()
+{
+    m_sound = std::make_unique<mdlSndAPI>(QStringLiteral("fare"));
+    QCOMPARE(m_sound->AudioDriver(), QStringLiteral("dummy"));
+}
+
+void tst_mdlSndAPI::cleanup()
+{
+    m_sound.reset();
+}
+
+void tst_mdlSndAPI::aliasIsProgramNamePlusChannel()
+{
+    QCOMPARE(m_sound->Alias("S2"), QStringLiteral("fareS2"));
+    m_sound->PlaySoundFile(file("long.wav"), "S3", 0, 0);
+    QVERIFY(m_sound->Commands("S3").first() == "close fareS3");
+}
+
+void tst_mdlSndAPI::wavNotWaitedSendsTheFourCommands()
+{
+    QElapsedTimer clock;
+    clock.start();
+    m_sound->PlaySoundFile(file("long.wav"), "S1", 0, 0);
+    QVERIFY(clock.elapsed() < 1500);  // the 3 s sound plays on in the background
+    const QStringList expected{
+        "close fareS1",
+        QString("open \"%1\" type waveaudio alias fareS1 wait").arg(file("long.wav")),
+        "stop fareS1",
+        "play fareS1 from 0",
+    };
+    QCOMPARE(m_sound->Commands("S1"), expected);
+    QVERIFY(m_sound->IsPlaying("S1"));
+    QCOMPARE(m_sound->OpenPath("S1"), file("long.wav"));
+    for (const char *other : {"S2", "S3", "S4"})
+        QVERIFY(m_sound->Commands(other).isEmpty());
+}
+
+void tst_mdlSndAPI::kindFromTheLastThreeCharacters_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("Wav") << "x.Wav" << "waveaudio";
+    QTest::newRow("wAV") << "x.wAV" << "waveaudio";
+    QTest::newRow("mp3") << "x.mp3" << "mpegvideo";
+    QTest::newRow("MP3") << "x.MP3" << "mpegvideo";
+    QTest::newRow("mid") << "x.mid" << "sequencer";
+    QTest::newRow("MiD") << "x.MiD" << "sequencer";
+}
+
+void tst_mdlSndAPI::kindFromTheLastThreeCharacters()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, type);
+    m_sound->PlaySoundFile(file(name), "S2", 0, 0);
+    QCOMPARE(m_sound->Commands("S2").value(1),
+             QString("open \"%1\" type %2 alias fareS2 wait").arg(file(name), type));
+    QVERIFY(m_sound->IsPlaying("S2"));
+}
+
+void tst_mdlSndAPI::otherEndingStopsTheChannel_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("wave") << "x.wave";
+    QTest::newRow("midi") << "x.midi";
+    QTest::newRow("mpeg") << "x.mpeg";
+}
+
+void tst_mdlSndAPI::otherEndingStopsTheChannel()
+{
+    QFETCH(QString, name);
+    m_sound->PlaySoundFile(file("long.wav"), "S1", 0, 0);
+    QVERIFY(m_sound->IsPlaying("S1"));
+    const qsizetype before = m_sound->Commands("S1").size();
+    m_sound->PlaySoundFile(file(name), "S1", 0, 0);
+    QCOMPARE(newCommands("S1", before), QStringList{"close fareS1"});
+    QVERIFY(!m_sound->IsPlaying("S1"));
+    QVERIFY(!m_sound->IsOpen("S1"));
+}
+
+void tst_mdlSndAPI::secondRequestCutsTheFirstOff()
+{
+    m_sound->PlaySoundFile(file("long.wav"), "S1", 0, 0);
+    m_sound->PlaySoundFile(file("other long.wav"), "S1", 0, 0);
+    QCOMPARE(m_sound->Commands("S1").size(), 8);
+    QCOMPARE(m_sound->Commands("S1").at(4), QStringLiteral("close fareS1"));
+    QVERIFY(m_sound->IsPlaying("S1"));
+    QCOMPARE(m_sound->OpenPath("S1"), file("other long.wav"));
+}
+
+void tst_mdlSndAPI::channelsOverlap()
+{
+    for (const char *channel : {"S1", "S2", "S3", "S4"})
+        m_sound->PlaySoundFile(file("long.wav"), channel, 0, 0);
+    QTest::qWait(100);
+    for (const char *channel : {"S1", "S2", "S3", "S4"})
+        QVERIFY2(m_sound->IsPlaying(channel), channel);
+}
+
+void tst_mdlSndAPI::missingFileLeavesTheChannelPlaying_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("missing") << file("nothing here.wav");
+    QTest::newRow("folder") << file("folder.wav");
+}
+
+void tst_mdlSndAPI::missingFileLeavesTheChannelPlaying()
+{
+    QFETCH(QString, path);
+    m_sound->PlaySoundFile(file("long.wav"), "S1", 0, 0);
+    const QStringList before = m_sound->Commands("S1");
+    m_sound->PlaySoundFile(path, "S1", -1, 0);
+    QCOMPARE(m_sound->Commands("S1"), before);
+    QVERIFY(m_sound->IsPlaying("S1"));
+    QCOMPARE(m_sound->OpenPath("S1"), file("long.wav"));
+}
+
+void tst_mdlSndAPI::damagedFileIsSilent_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("cut wav") << "cut.wav" << "waveaudio";
+    QTest::newRow("noise mp3") << "noise.mp3" << "mpegvideo";
+    QTest::newRow("cut midi") << "cut.mid" << "sequencer";
+    QTest::newRow("mp3 as wav") << "mp3 inside.wav" << "waveaudio";
+}
+
+void tst_mdlSndAPI::damagedFileIsSilent()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, type);
+    m_sound->PlaySoundFile(file("long.wav"), "S4", 0, 0);
+    const qsizetype before = m_sound->Commands("S4").size();
+    m_sound->PlaySoundFile(file(name), "S4", 0, 0);
+    const QStringList expected{
+        "close fareS4",
+        QString("open \"%1\" type %2 alias fareS4 wait").arg(file(name), type),
+    };
+    QCOMPARE(newCommands("S4", before), expected);
+    QVERIFY(!m_sound->IsOpen("S4"));
+    QVERIFY(!m_sound->IsPlaying("S4"));
+}
+
+void tst_mdlSndAPI::waitedPlayReturnsAtItsEndWithInputHeld()
+{
+    QPushButton button("next");
+    button.resize(80, 30);
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QSignalSpy clicked(&button, &QPushButton::clicked);
+    bool timerRan = false;
+    bool playingMeanwhile = false;
+    QTimer::singleShot(100, [&] {
+        timerRan = true;
+        playingMeanwhile = m_sound->IsPlaying("S2");
+        QWindow *window = button.windowHandle();
+        const QPointF at(40, 15);
+        const QPointF global = window->mapToGlobal(at);
+        using WSI = QWindowSystemInterface;
+        WSI::handleMouseEvent<WSI::AsynchronousDelivery>(window, at, global, Qt::LeftButton, Qt::LeftButton,
+                                                          QEvent::MouseButtonPress);
+        WSI::handleMouseEvent<WSI::AsynchronousDelivery>(window, at, global, Qt::NoButton, Qt::LeftButton,
+                                                          QEvent::MouseButtonRelease);
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    m_sound->PlaySoundFile(file("short.wav"), "S2", -1, 0);
+    const qint64 elapsed = clock.elapsed();
+
+    QVERIFY2(elapsed >= 290, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < 900, qPrintable(QString::number(elapsed)));  // the end, not the safety guard
+    QVERIFY(timerRan);
+    QVERIFY(playingMeanwhile);
+    QCOMPARE(clicked.count(), 0);  // held while the sound played
+    QVERIFY(!m_sound->IsPlaying("S2"));
+    QCOMPARE(m_sound->Commands("S2").last(), QStringLiteral("play fareS2 from 0 wait"));
+    QVERIFY(!m_sound->Commands("S2").contains("stop fareS2"));
+    QTRY_COMPARE(clicked.count(), 1);  // and handled afterwards
+}
+
+void tst_mdlSndAPI::waitedMidiEndsWithItsMusic()
+{
+    // Two quarter notes: one second of music; the synthesiser would go on
+    // for about three seconds more.
+    QElapsedTimer clock;
+    clock.start();
+    m_sound->PlaySoundFile(file("x.mid"), "S3", 1, 0);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= 1000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < 1900, qPrintable(QString::number(elapsed)));
+}
+
+void tst_mdlSndAPI::pauseFollowsAWaitedPlay_data()
+{
+    QTest::addColumn<int>("pause");
+    QTest::addColumn<int>("least");
+    QTest::newRow("none") << 0 << 290;
+    QTest::newRow("400 ms") << 400 << 690;
+    QTest::newRow("negative is none") << -1 << 290;
+}
+
+void tst_mdlSndAPI::pauseFollowsAWaitedPlay()
+{
+    QFETCH(int, pause);
+    QFETCH(int, least);
+    QElapsedTimer clock;
+    clock.start();
+    m_sound->PlaySoundFile(file("short.wav"), "S1", -1, int16_t(pause));
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= least, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < least + 600, qPrintable(QString::number(elapsed)));
+}
+
+void tst_mdlSndAPI::closeSoundChannelsClosesEveryChannel()
+{
+    m_sound->PlaySoundFile(file("long.wav"), "S1", 0, 0);
+    m_sound->PlaySoundFile(file("x.mid"), "S2", 0, 0);
+    m_sound->CloseSoundChannels();
+    for (const char *channel : {"S1", "S2", "S3", "S4"}) {
+        QVERIFY(!m_sound->IsOpen(channel));
+        QVERIFY(!m_sound->IsPlaying(channel));
+        QCOMPARE(m_sound->Commands(channel).last(), QStringLiteral("close fare") + channel);
+    }
+    QCOMPARE(m_sound->Commands("S4"), QStringList{"close fareS4"});
+}
+
+void tst_mdlSndAPI::closingEndsAWaitedPlay()
+{
+    QTimer::singleShot(150, [&] { m_sound->CloseSoundChannels(); });
+    QElapsedTimer clock;
+    clock.start();
+    m_sound->PlaySoundFile(file("long.wav"), "S2", -1, 0);
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!m_sound->IsOpen("S2"));
+}
+
+void tst_mdlSndAPI::noDeviceFallsBackToDummy()
+{
+    m_sound.reset();
+    const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
+    qputenv("SDL_AUDIODRIVER", "no such driver");
+    m_sound = std::make_unique<mdlSndAPI>(QStringLiteral("fare"));
+    qputenv("SDL_AUDIODRIVER", driver);
+    QCOMPARE(m_sound->AudioDriver(), QStringLiteral("dummy"));
+    m_sound->PlaySoundFile(file("long.wav"), "S1", 0, 0);
+    QVERIFY(m_sound->IsPlaying("S1"));
+}
+
+QTEST_MAIN(tst_mdlSndAPI)
+#include "tst_mdlSndAPI.moc"
