@@ -286,7 +286,6 @@ void frmCtl::buildOperatingControls()
         place(bar, 90, top + 225, 1545, 225);
         // The high end of the range is at the left.
         bar->setInvertedAppearance(true);
-        bar->setInvertedControls(true);
         bar->setRange(ranges[size_t(i)][0], ranges[size_t(i)][1]);
         bar->setValue(ranges[size_t(i)][2]);
         HScroll1[size_t(i)] = bar;

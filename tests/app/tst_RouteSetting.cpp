@@ -5,7 +5,6 @@
 
 #include "platform/RunTimeError.h"
 
-#include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
