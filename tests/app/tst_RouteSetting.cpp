@@ -155,6 +155,19 @@ private slots:
         QCOMPARE(f.console.List2[3]->currentItem()->text(), QStringLiteral("1"));
     }
 
+    void emptyFolderIsTheCurrentFolder()
+    {
+        ConsoleFixture f;
+        f.writeRoute(QStringLiteral("8"), numbered(3, QStringLiteral("今")));
+        f.options.FareDataFolder.clear();
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(f.folder.path()));
+        f.setRoute(QStringLiteral("8"), QStringLiteral("1"));
+        QDir::setCurrent(before);
+        QVERIFY(f.dialogs.messages.isEmpty());
+        QCOMPARE(f.data.FareTable(3).StopName, QStringLiteral("今3"));
+    }
+
     void listWithoutChoiceAddsNothing()
     {
         ConsoleFixture f;
