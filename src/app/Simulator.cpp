@@ -1,9 +1,12 @@
 #include "app/Simulator.h"
 
+#include "app/DataIo.h"
 #include "app/Form1.h"
+#include "app/frmCtl.h"
 #include "app/mdlModel.h"
 #include "sound/mdlSndAPI.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -12,19 +15,37 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
       m_programName(std::move(programName)),
       m_dialogs(dialogs),
       m_sound(std::make_unique<mdlSndAPI>(m_programName)),
+      m_data(std::make_unique<DataIo>()),
       m_panel(std::make_unique<Form1>()),
-      m_model(std::make_unique<mdlModel>(*m_panel))
+      m_model(std::make_unique<mdlModel>(*m_panel)),
+      m_console(std::make_unique<frmCtl>(*m_panel, *m_data, m_options, m_dialogs, m_programName))
 {
+    m_panel->SetConsole(m_console.get());
+    m_console->SetExitHandler([] { QCoreApplication::quit(); });
 }
 
 Simulator::~Simulator() = default;
+
+void Simulator::SetExitHandler(std::function<void()> handler)
+{
+    m_console->SetExitHandler(std::move(handler));
+}
 
 void Simulator::start()
 {
     m_model->ResetCounters();
     m_panel->show();
+    // The console's load handler runs when start-up first touches it.
+    m_console->Form_Load();
+
+    m_console->show();
+    m_console->raise();
+
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     m_panel->move(screen.topLeft());
+    const QRect console = m_console->frameGeometry();
+    m_console->move(screen.x() + screen.width() - console.width(), screen.y() + screen.height() - console.height());
+
     m_panel->SetRoundRegion();
     m_panel->update();
 }

@@ -2,11 +2,16 @@
 // The composition root: builds the windows and modules of one run and wires
 // them together. The program folder and name (settings file, captions,
 // sound aliases) come from the executable, or from a test.
+#include "settings/OptionStore.h"
+
 #include <QString>
+#include <functional>
 #include <memory>
 
+class DataIo;
 class Dialogs;
 class Form1;
+class frmCtl;
 class mdlModel;
 class mdlSndAPI;
 
@@ -19,8 +24,15 @@ public:
     // The panel's load handler: the start-up steps in order.
     void start();
 
+    // What ends the program once the console's close is confirmed; quits the
+    // application's event loop unless a test sets another.
+    void SetExitHandler(std::function<void()> handler);
+
     Form1 &panel() { return *m_panel; }
     mdlSndAPI &sound() { return *m_sound; }
+    frmCtl &console() { return *m_console; }
+    DataIo &data() { return *m_data; }
+    OptionStore &options() { return m_options; }
     Dialogs &dialogs() { return m_dialogs; }
     const QString &programFolder() const { return m_programFolder; }
     const QString &programName() const { return m_programName; }
@@ -30,6 +42,9 @@ private:
     QString m_programName;
     Dialogs &m_dialogs;
     std::unique_ptr<mdlSndAPI> m_sound;
+    OptionStore m_options;
+    std::unique_ptr<DataIo> m_data;
     std::unique_ptr<Form1> m_panel;
     std::unique_ptr<mdlModel> m_model;
+    std::unique_ptr<frmCtl> m_console;
 };

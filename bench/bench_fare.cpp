@@ -1,0 +1,93 @@
+// Loading a 301-row fare data file, and one display update with the panel
+// painted.
+#include "app/DataIo.h"
+#include "app/Form1.h"
+#include "app/Hy3Format.h"
+#include "app/frmCtl.h"
+#include "platform/Cp932.h"
+#include "platform/Dialogs.h"
+#include "settings/OptionStore.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QByteArray route301()
+{
+    std::vector<Hy3Format::Row> rows(301);
+    for (int r = 0; r < 301; ++r) {
+        rows[size_t(r)].StopName = Cp932::encode(QStringLiteral("中央図書館前%1").arg(r + 1)).value();
+        rows[size_t(r)].TicketNo = int16_t(r + 1);
+        for (int k = 0; k < 150; ++k)
+            rows[size_t(r)].Values[size_t(k)] = int16_t(170 + 10 * ((r + k) % 40));
+    }
+    return Hy3Format::Write(rows);
+}
+
+void loadFromMemory(benchmark::State &state)
+{
+    const QByteArray file = route301();
+    DataIo data;
+    for (auto _ : state) {
+        data.LoadFareRows(Hy3Format::ReadRows(file, Hy3Format::ReadRowCount(file)));
+        benchmark::DoNotOptimize(data.FareTable(301).TicketNo);
+    }
+}
+BENCHMARK(loadFromMemory)->Name("load 301-row .hy3, bytes in memory")->Unit(benchmark::kMicrosecond);
+
+void loadFromFile(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("301.hy3"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(route301());
+    f.close();
+    DataIo data;
+    for (auto _ : state) {
+        const QByteArray file = DataIo::ReadFareFile(path);
+        data.LoadFareRows(Hy3Format::ReadRows(file, Hy3Format::ReadRowCount(file)));
+        benchmark::DoNotOptimize(data.FareTable(301).TicketNo);
+    }
+}
+BENCHMARK(loadFromFile)->Name("load 301-row .hy3 from its file")->Unit(benchmark::kMicrosecond);
+
+void dispData(benchmark::State &state)
+{
+    Dialogs dialogs;
+    OptionStore options;
+    DataIo data;
+    Form1 panel;
+    frmCtl console(panel, data, options, dialogs, QStringLiteral("fernoa4"));
+    const QByteArray file = route301();
+    data.LoadFareRows(Hy3Format::ReadRows(file, Hy3Format::ReadRowCount(file)));
+    data.SetFareRowCount(301);
+    data.SetSectionNo(1);
+    console.Form_Load();
+    panel.show();
+    console.show();
+    QCoreApplication::processEvents();
+    int16_t n = 1;
+    for (auto _ : state) {
+        console.DispData(n);
+        panel.repaint();
+        n = int16_t(n % 300 + 1);
+    }
+}
+BENCHMARK(dispData)->Name("DispData, 16 counters, panel painted")->Unit(benchmark::kMicrosecond);
+
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

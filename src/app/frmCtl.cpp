@@ -1,0 +1,556 @@
+#include "app/frmCtl.h"
+
+#include "app/DataIo.h"
+#include "app/Form1.h"
+#include "app/Hy3Format.h"
+#include "app/WrapButton.h"
+#include "controls/M_Degit.h"
+#include "platform/Dialogs.h"
+#include "platform/RunTimeError.h"
+#include "platform/Units.h"
+#include "settings/OptionStore.h"
+
+#include <QBitmap>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
+#include <limits>
+
+using Units::px;
+
+namespace {
+
+constexpr int VersionMajor = 4;
+constexpr int VersionMinor = 0;
+constexpr int VersionRevision = 0;
+
+const QColor White(255, 255, 255);
+const QColor Yellow(255, 255, 0);
+const QColor KeyFace(224, 224, 224);
+const QColor EntryOrange(255, 128, 0);
+
+// The stand-ins for the console's faces: "ＭＳ Ｐゴシック" and "ＭＳ ゴシック".
+QFont propFont(qreal pt, bool bold = false)
+{
+    QFont f(QStringLiteral("IPAPGothic"));
+    f.setPointSizeF(pt);
+    f.setBold(bold);
+    return f;
+}
+
+QFont fixedFont(qreal pt)
+{
+    QFont f(QStringLiteral("IPAGothic"));
+    f.setPointSizeF(pt);
+    return f;
+}
+
+// Position and size in twips, relative to the parent.
+void place(QWidget *w, int x, int y, int width, int height)
+{
+    w->setGeometry(px(x), px(y), px(width), px(height));
+}
+
+void setColour(QWidget *w, QPalette::ColorRole role, const QColor &c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(role, c);
+    w->setPalette(pal);
+}
+
+// A button's face colour and, when given, its text colour.
+void setFace(QWidget *w, const QColor &face, const QColor &text = QColor())
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Button, face);
+    if (text.isValid())
+        pal.setColor(QPalette::ButtonText, text);
+    w->setPalette(pal);
+}
+
+QLabel *label(QWidget *parent, const QString &text, int x, int y, int w, int h, Qt::Alignment align = Qt::AlignLeft)
+{
+    auto *l = new QLabel(text, parent);
+    place(l, x, y, w, h);
+    l->setAlignment(align | Qt::AlignVCenter);
+    setColour(l, QPalette::WindowText, White);
+    return l;
+}
+
+QListWidget *digitList(QWidget *parent, int x, int y, int w, int h)
+{
+    auto *list = new QListWidget(parent);
+    place(list, x, y, w, h);
+    list->setFont(fixedFont(12.75));
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setFrameShape(QFrame::Box);
+    list->setFrameShadow(QFrame::Plain);
+    list->setLineWidth(1);
+    for (int d = 0; d <= 9; ++d)
+        list->addItem(QString::number(d));
+    return list;
+}
+
+// The entry chosen in a digit list; nothing when none is chosen.
+QString chosenEntry(const QListWidget *list)
+{
+    const QListWidgetItem *item = list->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+}
+
+frmCtl::frmCtl(Form1 &panel, DataIo &data, const OptionStore &options, Dialogs &dialogs, QString programName,
+               QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_panel(panel),
+      m_data(data),
+      m_options(options),
+      m_dialogs(dialogs),
+      m_programName(std::move(programName))
+{
+    setWindowTitle(QStringLiteral("集中操作盤"));
+    setFixedSize(px(5295), px(2595));
+    setAutoFillBackground(true);
+    setColour(this, QPalette::Window, Qt::black);
+    setColour(this, QPalette::WindowText, White);
+    setFont(propFont(9));
+
+    buildEntryPanels();
+    buildOperatingControls();
+    buildPreviewPane();
+}
+
+void frmCtl::buildEntryPanels()
+{
+    for (int i = 0; i < 2; ++i) {
+        auto *f = new QFrame(this);
+        place(f, 30, -60, 1995, 2625);
+        f->setFrameShape(QFrame::Box);
+        f->setFrameShadow(QFrame::Plain);
+        setColour(f, QPalette::WindowText, QColor(128, 128, 128));
+        f->setAutoFillBackground(true);
+        f->installEventFilter(this);
+        Frame1[size_t(i)] = f;
+    }
+
+    // Digit lists.
+    QFrame *lists = Frame1[0];
+    Label5 = label(lists, QStringLiteral("系統設定"), 225, 255, 1530, 375, Qt::AlignHCenter);
+    Label5->setFont(propFont(14.25));
+    Label6 = label(lists, QStringLiteral("系\u3000統"), 240, 705, 705, 240, Qt::AlignHCenter);
+    Label7 = label(lists, QStringLiteral("区間"), 1425, 705, 360, 240);
+    for (int i = 0; i < 5; ++i) {
+        List2[size_t(i)] = digitList(lists, 90 + 195 * i, 915, 465, 315);
+        List2[size_t(i)]->viewport()->installEventFilter(this);
+    }
+    Picture1 = new QFrame(lists);
+    place(Picture1, 1065, 825, 165, 465);
+    Picture1->setAutoFillBackground(true);
+    setColour(Picture1, QPalette::Window, Qt::black);
+    for (int i = 0; i < 3; ++i) {
+        List3[size_t(i)] = digitList(lists, 1230 + 240 * i, 915, 225, 315);
+        List3[size_t(i)]->viewport()->installEventFilter(this);
+    }
+    Command1[0] = new QPushButton(QStringLiteral("リセット"), lists);
+    place(Command1[0], 105, 1455, 1845, 315);
+
+    // Keypad.
+    QFrame *keypad = Frame1[1];
+    Label9 = new QLabel(keypad);
+    place(Label9, 255, 165, 1545, 330);
+    Label9->setFrameShape(QFrame::Box);
+    setColour(Label9, QPalette::WindowText, White);
+    const std::array<std::array<int, 4>, 3> displays{{{225, 180, 810, 315}, {1125, 180, 150, 150}, {1290, 180, 465, 270}}};
+    for (int i = 0; i < 3; ++i) {
+        const auto &g = displays[size_t(i)];
+        QLabel *l = label(keypad, i == 1 ? QStringLiteral("-") : QString(), g[0], g[1], g[2], g[3], Qt::AlignRight);
+        l->setFont(fixedFont(14.25));
+        setColour(l, QPalette::WindowText, EntryOrange);
+        Label2[size_t(i)] = l;
+    }
+    const std::array<int, 3> keyX{330, 810, 1290};
+    for (int k = 0; k < 12; ++k) {
+        auto *key = new QPushButton(keypad);
+        if (k >= 1 && k <= 9) {
+            const int row = (9 - k) / 3;
+            place(key, keyX[size_t((k - 1) % 3)], std::array<int, 3>{570, 975, 1395}[size_t(row)], 450, 390);
+        } else if (k == 0) {
+            place(key, 330, 1815, 450, 405);
+        } else {
+            place(key, k == 10 ? 810 : 1290, 1815, 450, 390);
+        }
+        if (k <= 9) {
+            key->setText(QString::number(k));
+            key->setFont(propFont(15.75, true));
+            setFace(key, KeyFace, Qt::black);
+        } else {
+            key->setText(k == 10 ? QStringLiteral("系統") : QStringLiteral("区間"));
+            key->setFont(propFont(8.25));
+            setFace(key, Yellow, Qt::black);
+        }
+        connect(key, &QPushButton::clicked, this, [this, k] { CommandButton1_Click(k); });
+        CommandButton1[size_t(k)] = key;
+    }
+    Command1[1] = new QPushButton(QStringLiteral("リセット"), keypad);
+    place(Command1[1], 330, 2250, 1380, 315);
+
+    for (int i = 0; i < 2; ++i)
+        connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+}
+
+void frmCtl::buildOperatingControls()
+{
+    Check1 = new WrapButton(QStringLiteral("表示消去"), this);
+    place(Check1, 2130, 75, 1275, 375);
+    Check1->setCheckable(true);
+    Check1->setEnabled(false);
+    connect(Check1, &QPushButton::toggled, this, [this] { Check1_Click(); });
+
+    const std::array<QString, 2> stepCaptions{QStringLiteral("データ戻し"), QStringLiteral("データ送り")};
+    for (int i = 0; i < 2; ++i) {
+        auto *b = new WrapButton(stepCaptions[size_t(i)], this);
+        if (i == 0)
+            place(b, 2070, 495, 645, 750);
+        else
+            place(b, 2730, 495, 690, 750);
+        setFace(b, Yellow, Qt::black);
+        b->setEnabled(false);
+        connect(b, &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+        Command2[size_t(i)] = b;
+    }
+
+    // The announcement tape; disabled until a speech engine and broadcast
+    // data exist.
+    grpM_Tape = new QGroupBox(QStringLiteral("音合使用不可"), this);
+    place(grpM_Tape, 2085, 1260, 1290, 1275);
+    grpM_Tape->setAutoFillBackground(true);
+    setColour(grpM_Tape, QPalette::Window, QColor(150, 150, 150));
+    setColour(grpM_Tape, QPalette::WindowText, Yellow);
+    const QColor tapeGreen(0, 192, 0);
+    cmdTapeBack = new WrapButton(QStringLiteral("戻し"), grpM_Tape);
+    place(cmdTapeBack, 90, 240, 540, 540);
+    setFace(cmdTapeBack, tapeGreen, Qt::black);
+    cmdTapeNext = new WrapButton(QStringLiteral("送り"), grpM_Tape);
+    place(cmdTapeNext, 660, 240, 540, 540);
+    setFace(cmdTapeNext, tapeGreen, Qt::black);
+    cmdTapeStop = new QPushButton(QStringLiteral("■"), grpM_Tape);
+    place(cmdTapeStop, 90, 840, 540, 330);
+    cmdTapeSet = new QPushButton(QStringLiteral("調整"), grpM_Tape);
+    place(cmdTapeSet, 660, 840, 540, 330);
+    for (QPushButton *b : {cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet})
+        b->setEnabled(false);
+    grpM_Tape->setEnabled(false);
+
+    // Backlight.
+    Frame2 = new QGroupBox(QStringLiteral("バックライト"), this);
+    place(Frame2, 3465, 60, 1695, 720);
+    const std::array<QString, 3> lightCaptions{QStringLiteral("OFF"), QStringLiteral("ON1"), QStringLiteral("ON2")};
+    const std::array<QColor, 3> lightColours{QColor(0, 0, 0), QColor(255, 0, 0), QColor(0, 0, 255)};
+    for (int i = 0; i < 3; ++i) {
+        auto *b = new QPushButton(lightCaptions[size_t(i)], Frame2);
+        place(b, 75 + 525 * i, 255, 510, 375);
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        setColour(b, QPalette::ButtonText, lightColours[size_t(i)]);
+        Option4[size_t(i)] = b;
+    }
+    Option4[0]->setChecked(true);
+
+    // Scroll speed and interval, late night.
+    Frame6 = new QGroupBox(this);
+    place(Frame6, 3450, 780, 1725, 1410);
+    const std::array<QString, 2> scrollCaptions{QStringLiteral("ｽｸﾛｰﾙ速度"), QStringLiteral("ｽｸﾛｰﾙ間隔")};
+    const std::array<std::array<int, 3>, 2> ranges{{{1, 2000, 1}, {0, 3000, 0}}};
+    for (int i = 0; i < 2; ++i) {
+        const int top = 150 + 480 * i;
+        lblScrollCaption[size_t(i)] = label(Frame6, scrollCaptions[size_t(i)], 90, top, 900, 210);
+        auto *bar = new QScrollBar(Qt::Horizontal, Frame6);
+        place(bar, 90, top + 225, 1545, 225);
+        // The high end of the range is at the left.
+        bar->setInvertedAppearance(true);
+        bar->setRange(ranges[size_t(i)][0], ranges[size_t(i)][1]);
+        bar->setValue(ranges[size_t(i)][2]);
+        HScroll1[size_t(i)] = bar;
+        Label1[size_t(i)] = label(Frame6, QString::number(bar->value()), 1035, top, 600, 210, Qt::AlignRight);
+    }
+    Check2 = new QCheckBox(QStringLiteral("深夜料金"), Frame6);
+    place(Check2, 90, 1110, 1545, 240);
+    Check2->setAutoFillBackground(true);
+    setFace(Check2, QColor(0, 0, 128), QColor(255, 255, 192));
+    setColour(Check2, QPalette::WindowText, QColor(255, 255, 192));
+
+    Command4 = new QPushButton(QStringLiteral("設定..."), this);
+    place(Command4, 3450, 2250, 840, 300);
+    Command8 = new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this);
+    place(Command8, 4290, 2250, 870, 300);
+    connect(Command8, &QPushButton::clicked, this, &frmCtl::Command8_Click);
+}
+
+void frmCtl::buildPreviewPane()
+{
+    Check4 = new QPushButton(QStringLiteral(">>"), this);
+    place(Check4, 4935, 45, 330, 300);
+    Check4->setCheckable(true);
+    Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+    Label4 = label(this, QStringLiteral("整理券プレビュー"), 5370, 135, 1350, 225);
+    picSeirikenPrev = new QLabel(this);
+    place(picSeirikenPrev, 5415, 390, 3300, 1395);
+    picSeirikenPrev->setAutoFillBackground(true);
+    setColour(picSeirikenPrev, QPalette::Window, White);
+    Combo1 = new QComboBox(this);
+    place(Combo1, 5430, 2160, 3000, 300);
+    MnuHide = new QMenu(this);
+    MnuHide->addAction(QStringLiteral("コピー(&C)"));
+}
+
+void frmCtl::Form_Load()
+{
+    m_panel.setWindowTitle(QStringLiteral("フェルノア - 型番:") + m_programName);
+
+    // Each key is cut to a flat 26 x 23 key with slightly rounded corners.
+    for (QPushButton *key : CommandButton1) {
+        QBitmap shape(key->size());
+        shape.fill(Qt::color0);
+        QPainter p(&shape);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::color1);
+        p.drawRoundedRect(QRect(2, 2, 26, 23), 1, 1);
+        p.end();
+        key->setMask(shape);
+        key->update();
+    }
+}
+
+void frmCtl::message(const QString &text)
+{
+    m_dialogs.MsgBox(this, text, Dialogs::Buttons::Ok, Dialogs::Icon::None, Dialogs::applicationTitle());
+}
+
+void frmCtl::pauseHoldingInput(int ms)
+{
+    // Timers and painting go on; clicks and keys wait in the queue.
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void frmCtl::Command1_Click(int index)
+{
+    // An empty folder leaves the bare file name, found in the current folder.
+    const QString fareFolder = m_options.FareDataFolder;
+
+    QString routeText, sectionText;
+    if (index == 0) {
+        for (const QListWidget *l : List2)
+            routeText += chosenEntry(l);
+        for (const QListWidget *l : List3)
+            sectionText += chosenEntry(l);
+    } else {
+        routeText = Label2[0]->text();
+        sectionText = Label2[2]->text();
+    }
+    m_data.SetRouteText(routeText);
+    const int section = sectionText.toInt();
+    m_data.SetSectionNo(int16_t(section == 0 ? 1 : std::min(section, 300)));
+    const QString routeNumber = QString::number(routeText.toInt());
+
+    try {
+        const QString fileName = routeNumber + QStringLiteral(".hy3");
+        const QString path = fareFolder.isEmpty() ? fileName : QDir(fareFolder).filePath(fileName);
+        const QByteArray file = DataIo::ReadFareFile(path);
+        const int16_t rowCount = Hy3Format::ReadRowCount(file);
+        if (rowCount == 0) {
+            message(QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります..."));
+            return;
+        }
+        if (rowCount == std::numeric_limits<int16_t>::min())
+            throw RunTimeError(RunTimeError::Overflow);
+        if (rowCount - 1 < m_data.SectionNo()) {
+            message(QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい."));
+            return;
+        }
+        // The whole file is read and taken over before the state moves, so a
+        // refused file leaves the previous route in place.
+        m_data.LoadFareRows(Hy3Format::ReadRows(file, rowCount));
+        m_data.SetFareRowCount(rowCount);
+        m_data.SetFarePosition(int16_t(m_data.SectionNo() - 1));
+    } catch (const RunTimeError &e) {
+        message(e.number() == RunTimeError::FileNotFound ? QStringLiteral("指定した系統のデータがありません...")
+                                                         : e.description());
+        return;
+    }
+
+    // Lamp test: every place lit as 8, painted, held for the pause.
+    for (int i = 1; i <= 16; ++i)
+        m_panel.Degit[size_t(i)]->ResetDegit(true);
+    QCoreApplication::processEvents();
+    pauseHoldingInput(m_lampTestPause);
+    for (int i = 1; i <= 16; ++i)
+        m_panel.Degit[size_t(i)]->SetValue(0);
+
+    Command2[0]->setEnabled(true);
+    Command2[1]->setEnabled(true);
+    Check1->setEnabled(true);
+
+    DispData(int16_t(m_data.FarePosition() + 1));
+}
+
+void frmCtl::CommandButton1_Click(int index)
+{
+    if (index <= 9) {
+        const bool route = m_keypadTarget == -1;
+        QLabel *target = route ? Label2[0] : Label2[2];
+        if (target->text().size() >= (route ? 5 : 3))
+            return;
+        target->setText(target->text() + QString::number(index));
+    } else if (index == 10) {
+        m_keypadTarget = -1;
+        Label2[0]->clear();
+    } else {
+        m_keypadTarget = 0;
+        Label2[2]->clear();
+    }
+}
+
+void frmCtl::Frame1_DblClick(int index)
+{
+    m_consoleEntryPanel = int16_t(index);
+    Frame1[size_t(index)]->stackUnder(Frame1[size_t(1 - index)]);
+}
+
+void frmCtl::DispData(int16_t n)
+{
+    const DataIo::FareRow &row = m_data.FareTable(n);
+
+    // Fares from the section's counter on; late night doubles all but -1.
+    // A doubled fare beyond 16 bits is shown cut to the counter's places.
+    const bool lateNight = Check2->isChecked();
+    for (int i = m_data.SectionNo(); i <= 16; ++i) {
+        int32_t v = row.Values[size_t(i)];
+        if (lateNight && v != -1)
+            v *= 2;
+        m_panel.Degit[size_t(i)]->SetValue(v);
+    }
+
+    // Information digits, each over whatever its counter shows.
+    auto slot = [this](int position) -> M_Degit * {
+        return position >= 0 && position < 16 ? m_panel.Degit[size_t(position + 1)] : nullptr;
+    };
+    if (m_options.InfoDigitStopOrderOn)
+        if (M_Degit *d = slot(m_options.InfoDigitStopOrderSlot))
+            d->SetValue(m_options.InfoDigitStopOrderFromZero ? n - 1 : int(n));
+    if (m_options.InfoDigitTicketNumberOn)
+        if (M_Degit *d = slot(m_options.InfoDigitTicketNumberSlot))
+            d->SetValue(int(row.TicketNo));
+    if (m_options.InfoDigitRouteOn)
+        if (M_Degit *d = slot(m_options.InfoDigitRouteSlot))
+            d->SetValue(m_data.RouteText());
+    if (m_options.InfoDigitColumnOn && m_options.InfoDigitColumnIndex >= 0
+        && m_options.InfoDigitColumnIndex < DataIo::ValueCount)
+        if (M_Degit *d = slot(m_options.InfoDigitColumnSlot))
+            d->SetValue(int(row.Values[size_t(m_options.InfoDigitColumnIndex + 1)]));
+
+    QCoreApplication::processEvents();
+}
+
+void frmCtl::Command2_Click(int index)
+{
+    if (index == 0) {
+        if (m_data.FarePosition() <= 0)
+            return;
+        m_data.SetFarePosition(int16_t(m_data.FarePosition() - 1));
+    } else {
+        if (m_data.FarePosition() >= m_data.FareRowCount() - 1)
+            return;
+        m_data.SetFarePosition(int16_t(m_data.FarePosition() + 1));
+    }
+    DispData(int16_t(m_data.FarePosition() + 1));
+}
+
+void frmCtl::Check1_Click()
+{
+    if (Check1->isChecked()) {
+        for (int i = 1; i <= 16; ++i)
+            m_panel.Degit[size_t(i)]->ResetDegit(false);
+        for (QWidget *w : std::initializer_list<QWidget *>{Frame1[0], Frame1[1], Command2[0], Command2[1], grpM_Tape, Frame6})
+            w->setEnabled(false);
+    } else {
+        for (QWidget *w : std::initializer_list<QWidget *>{Frame1[0], Frame1[1], Command2[0], Command2[1], Frame6})
+            w->setEnabled(true);
+        DispData(int16_t(m_data.FarePosition() + 1));
+    }
+}
+
+void frmCtl::Command8_Click()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text = QStringLiteral("機種：") + m_programName + crlf
+                         + QStringLiteral("バージョン：%1.%2.%3  ServiceRelease 1").arg(VersionMajor).arg(VersionMinor).arg(VersionRevision) + crlf
+                         + crlf
+                         + QStringLiteral("配布：フェルノア運賃表示器シミュレーター配布係") + crlf
+                         + QStringLiteral("開発：カルムリ Copyright(C)") + QString::number(QDate::currentDate().year()) + crlf;
+    m_panel.setEnabled(false);
+    m_dialogs.Call_dlg110(this, 1, text);
+    m_panel.setEnabled(true);
+}
+
+void frmCtl::closeEvent(QCloseEvent *e)
+{
+    const auto answer = m_dialogs.MsgBox(this, QStringLiteral("フェルノアを終了しますか？"), Dialogs::Buttons::YesNo,
+                                         Dialogs::Icon::Question, QStringLiteral("フェルノアの終了確認"));
+    if (answer != Dialogs::Answer::Yes) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    if (m_exitHandler)
+        m_exitHandler();
+}
+
+bool frmCtl::eventFilter(QObject *watched, QEvent *event)
+{
+    // A double-click on an entry panel's empty area sends it behind the other.
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (int i = 0; i < 2; ++i) {
+            if (watched == Frame1[size_t(i)]) {
+                const auto *me = static_cast<QMouseEvent *>(event);
+                if (!Frame1[size_t(i)]->childAt(me->position().toPoint())) {
+                    Frame1_DblClick(i);
+                    return true;
+                }
+            }
+        }
+    }
+    // The wheel turns a one-line digit list to the next or previous digit.
+    if (event->type() == QEvent::Wheel) {
+        std::array<QListWidget *, 8> lists{};
+        std::copy(List2.begin(), List2.end(), lists.begin());
+        std::copy(List3.begin(), List3.end(), lists.begin() + 5);
+        for (QListWidget *l : lists) {
+            if (watched == l->viewport()) {
+                const int step = static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 ? -1 : 1;
+                l->setCurrentRow(std::clamp(l->currentRow() + step, 0, l->count() - 1));
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

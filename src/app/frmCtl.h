@@ -1,0 +1,110 @@
+#pragma once
+// The control console ("集中操作盤"): route entry by digit lists or keypad,
+// route setting with its lamp test, the data steps, the display clear and
+// the late-night switch, the backlight buttons, the scroll bars, the
+// settings and version buttons. Closing it, after a question, ends the
+// program.
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class DataIo;
+class Dialogs;
+class Form1;
+struct OptionStore;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+
+class frmCtl : public QWidget
+{
+    Q_OBJECT
+public:
+    frmCtl(Form1 &panel, DataIo &data, const OptionStore &options, Dialogs &dialogs, QString programName,
+           QWidget *parent = nullptr);
+
+    // Entry panels: 0 digit lists, 1 keypad.
+    std::array<QFrame *, 2> Frame1{};
+    QLabel *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr;
+    std::array<QListWidget *, 5> List2{};  // route digits, most significant first
+    QFrame *Picture1 = nullptr;
+    std::array<QListWidget *, 3> List3{};  // section digits
+    std::array<QPushButton *, 2> Command1{};  // "リセット" of each panel
+    QLabel *Label9 = nullptr;
+    std::array<QLabel *, 3> Label2{};  // route entered, "-", section entered
+    std::array<QPushButton *, 12> CommandButton1{};  // keys 0..9, "系統", "区間"
+
+    QPushButton *Check1 = nullptr;  // "表示消去", stays down while ticked
+    std::array<QPushButton *, 2> Command2{};  // "データ戻し", "データ送り"
+
+    QGroupBox *grpM_Tape = nullptr;
+    QPushButton *cmdTapeBack = nullptr, *cmdTapeNext = nullptr, *cmdTapeStop = nullptr, *cmdTapeSet = nullptr;
+
+    QGroupBox *Frame2 = nullptr;
+    std::array<QPushButton *, 3> Option4{};  // backlight "OFF", "ON1", "ON2"
+
+    QGroupBox *Frame6 = nullptr;
+    std::array<QLabel *, 2> lblScrollCaption{};  // "ｽｸﾛｰﾙ速度", "ｽｸﾛｰﾙ間隔"
+    std::array<QScrollBar *, 2> HScroll1{};      // scroll speed, scroll interval
+    std::array<QLabel *, 2> Label1{};            // their values
+    QCheckBox *Check2 = nullptr;                 // "深夜料金"
+
+    QPushButton *Command4 = nullptr;  // "設定..."
+    QPushButton *Command8 = nullptr;  // "ﾊﾞｰｼﾞｮﾝ"
+
+    QPushButton *Check4 = nullptr;  // ">>", opens the ticket preview pane
+    QLabel *Label4 = nullptr;
+    QLabel *picSeirikenPrev = nullptr;
+    QComboBox *Combo1 = nullptr;
+    QMenu *MnuHide = nullptr;
+
+    // Run once when start-up first touches the console.
+    void Form_Load();
+
+    // The display update: fares, late night, information digits of row n.
+    void DispData(int16_t n);
+
+    void Command1_Click(int index);        // route set: 0 from the lists, else the keypad
+    void CommandButton1_Click(int index);  // keypad key
+    void Frame1_DblClick(int index);       // entry panel index goes behind the other
+    void Command2_Click(int index);        // data step: 0 back, 1 forward
+    void Check1_Click();                   // display clear on / off
+    void Command8_Click();                 // version box
+
+    int16_t KeypadTarget() const { return m_keypadTarget; }
+    int16_t ConsoleEntryPanel() const { return m_consoleEntryPanel; }
+
+    // The lamp test's pause in milliseconds (3000 unless a test shortens it).
+    void SetLampTestPause(int ms) { m_lampTestPause = ms; }
+    // Run when the close question is answered Yes; it ends the program.
+    void SetExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildEntryPanels();
+    void buildOperatingControls();
+    void buildPreviewPane();
+    void message(const QString &text);
+    void pauseHoldingInput(int ms);
+
+    Form1 &m_panel;
+    DataIo &m_data;
+    const OptionStore &m_options;
+    Dialogs &m_dialogs;
+    QString m_programName;
+
+    int16_t m_keypadTarget = 0;
+    int16_t m_consoleEntryPanel = 0;
+    int m_lampTestPause = 3000;
+    std::function<void()> m_exitHandler;
+};

@@ -1,0 +1,78 @@
+#pragma once
+// A panel and a console built as the simulator builds them, shown offscreen,
+// with a temporary fare data folder, dialogs answered by the test and a
+// short lamp-test pause.
+#include "FakeDialogs.h"
+#include "Hy3Bytes.h"
+
+#include "app/DataIo.h"
+#include "app/Form1.h"
+#include "app/frmCtl.h"
+#include "controls/M_Degit.h"
+#include "settings/OptionStore.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+struct ConsoleFixture
+{
+    QTemporaryDir folder;
+    FakeDialogs dialogs;
+    OptionStore options;
+    DataIo data;
+    Form1 panel;
+    frmCtl console{panel, data, options, dialogs, QStringLiteral("fernoa4")};
+    int exits = 0;
+
+    ConsoleFixture()
+    {
+        options.FareDataFolder = folder.path();
+        console.SetLampTestPause(5);
+        console.SetExitHandler([this] { ++exits; });
+        console.Form_Load();
+        panel.show();
+        console.show();
+    }
+
+    void writeRoute(const QString &route, const QByteArray &bytes)
+    {
+        QFile f(folder.filePath(route + QStringLiteral(".hy3")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+    // Route and section typed on the keypad, then its "リセット".
+    void keypadEntry(const QString &route, const QString &section)
+    {
+        click(console.CommandButton1[10]);
+        for (QChar c : route)
+            click(console.CommandButton1[size_t(c.digitValue())]);
+        click(console.CommandButton1[11]);
+        for (QChar c : section)
+            click(console.CommandButton1[size_t(c.digitValue())]);
+    }
+    void setRoute(const QString &route, const QString &section)
+    {
+        keypadEntry(route, section);
+        click(console.Command1[1]);
+    }
+
+    // Digits chosen in the lists, then the lists' "リセット".
+    void setRouteFromLists(const QString &route, const QString &section)
+    {
+        for (int i = 0; i < 5; ++i)
+            console.List2[size_t(i)]->setCurrentRow(route[i].digitValue());
+        for (int i = 0; i < 3; ++i)
+            console.List3[size_t(i)]->setCurrentRow(section[i].digitValue());
+        click(console.Command1[0]);
+    }
+
+    QVariant value(int counter) const { return panel.Degit[size_t(counter)]->Value(); }
+    QString shown(int counter) const { return panel.Degit[size_t(counter)]->displayText(); }
+};
