@@ -7,6 +7,7 @@
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "settings/OptionStore.h"
+#include "sound/mdlSndAPI.h"
 
 #include <QApplication>
 #include <QFile>
@@ -61,7 +62,8 @@ void dispData(benchmark::State &state)
     OptionStore options;
     DataIo data;
     Form1 panel;
-    frmCtl console(panel, data, options, dialogs, QStringLiteral("fernoa4"));
+    mdlSndAPI sound(QStringLiteral("fernoa4"));
+    frmCtl console(panel, data, options, dialogs, sound, QStringLiteral("fernoa4"));
     const QByteArray file = route301();
     data.LoadFareRows(Hy3Format::ReadRows(file, Hy3Format::ReadRowCount(file)));
     data.SetFareRowCount(301);

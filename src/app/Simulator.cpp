@@ -18,7 +18,7 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
       m_data(std::make_unique<DataIo>()),
       m_panel(std::make_unique<Form1>()),
       m_model(std::make_unique<mdlModel>(*m_panel)),
-      m_console(std::make_unique<frmCtl>(*m_panel, *m_data, m_options, m_dialogs, m_programName))
+      m_console(std::make_unique<frmCtl>(*m_panel, *m_data, m_options, m_dialogs, *m_sound, m_programName))
 {
     m_panel->SetConsole(m_console.get());
     m_console->SetExitHandler([] { QCoreApplication::quit(); });

@@ -1,5 +1,6 @@
 #include "app/frmCtl.h"
 
+#include "app/CueSounds.h"
 #include "app/DataIo.h"
 #include "app/Form1.h"
 #include "app/Hy3Format.h"
@@ -9,6 +10,7 @@
 #include "platform/RunTimeError.h"
 #include "platform/Units.h"
 #include "settings/OptionStore.h"
+#include "sound/mdlSndAPI.h"
 
 #include <QBitmap>
 #include <QCheckBox>
@@ -117,13 +119,14 @@ QString chosenEntry(const QListWidget *list)
 
 }
 
-frmCtl::frmCtl(Form1 &panel, DataIo &data, const OptionStore &options, Dialogs &dialogs, QString programName,
-               QWidget *parent)
+frmCtl::frmCtl(Form1 &panel, DataIo &data, const OptionStore &options, Dialogs &dialogs, mdlSndAPI &sound,
+               QString programName, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_panel(panel),
       m_data(data),
       m_options(options),
       m_dialogs(dialogs),
+      m_sound(sound),
       m_programName(std::move(programName))
 {
     setWindowTitle(QStringLiteral("集中操作盤"));
@@ -160,6 +163,7 @@ void frmCtl::buildEntryPanels()
     for (int i = 0; i < 5; ++i) {
         List2[size_t(i)] = digitList(lists, 90 + 195 * i, 915, 465, 315);
         List2[size_t(i)]->viewport()->installEventFilter(this);
+        connect(List2[size_t(i)], &QListWidget::itemClicked, this, [this, i] { List2_Click(i); });
     }
     Picture1 = new QFrame(lists);
     place(Picture1, 1065, 825, 165, 465);
@@ -168,6 +172,7 @@ void frmCtl::buildEntryPanels()
     for (int i = 0; i < 3; ++i) {
         List3[size_t(i)] = digitList(lists, 1230 + 240 * i, 915, 225, 315);
         List3[size_t(i)]->viewport()->installEventFilter(this);
+        connect(List3[size_t(i)], &QListWidget::itemClicked, this, [this, i] { List3_Click(i); });
     }
     Command1[0] = new QPushButton(QStringLiteral("リセット"), lists);
     place(Command1[0], 105, 1455, 1845, 315);
@@ -354,6 +359,7 @@ void frmCtl::pauseHoldingInput(int ms)
 
 void frmCtl::Command1_Click(int index)
 {
+    CueSounds::PlayRouteSetCue(m_sound, m_options);
     // An empty folder leaves the bare file name, found in the current folder.
     const QString fareFolder = m_options.FareDataFolder;
 
@@ -415,6 +421,7 @@ void frmCtl::Command1_Click(int index)
 
 void frmCtl::CommandButton1_Click(int index)
 {
+    CueSounds::PlayKeypadCue(m_sound, m_options);
     if (index <= 9) {
         const bool route = m_keypadTarget == -1;
         QLabel *target = route ? Label2[0] : Label2[2];
@@ -428,6 +435,16 @@ void frmCtl::CommandButton1_Click(int index)
         m_keypadTarget = 0;
         Label2[2]->clear();
     }
+}
+
+void frmCtl::List2_Click(int)
+{
+    CueSounds::PlayRouteListCue(m_sound, m_options);
+}
+
+void frmCtl::List3_Click(int)
+{
+    CueSounds::PlaySectionListCue(m_sound, m_options);
 }
 
 void frmCtl::Frame1_DblClick(int index)
@@ -482,6 +499,8 @@ void frmCtl::Command2_Click(int index)
             return;
         m_data.SetFarePosition(int16_t(m_data.FarePosition() + 1));
     }
+    const DataIo::FareRow &next = m_data.FareTable(m_data.FarePosition() + 1);
+    CueSounds::PlayStepCue(m_sound, m_options, std::span<const int16_t, 150>(next.Values.data() + 1, 150));
     DispData(int16_t(m_data.FarePosition() + 1));
 }
 
@@ -520,6 +539,7 @@ void frmCtl::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
+    m_sound.CloseSoundChannels();
     e->accept();
     if (m_exitHandler)
         m_exitHandler();

@@ -12,6 +12,7 @@
 class DataIo;
 class Dialogs;
 class Form1;
+class mdlSndAPI;
 struct OptionStore;
 class QCheckBox;
 class QComboBox;
@@ -27,8 +28,8 @@ class frmCtl : public QWidget
 {
     Q_OBJECT
 public:
-    frmCtl(Form1 &panel, DataIo &data, const OptionStore &options, Dialogs &dialogs, QString programName,
-           QWidget *parent = nullptr);
+    frmCtl(Form1 &panel, DataIo &data, const OptionStore &options, Dialogs &dialogs, mdlSndAPI &sound,
+           QString programName, QWidget *parent = nullptr);
 
     // Entry panels: 0 digit lists, 1 keypad.
     std::array<QFrame *, 2> Frame1{};
@@ -73,6 +74,8 @@ public:
 
     void Command1_Click(int index);        // route set: 0 from the lists, else the keypad
     void CommandButton1_Click(int index);  // keypad key
+    void List2_Click(int index);           // a route digit chosen
+    void List3_Click(int index);           // a section digit chosen
     void Frame1_DblClick(int index);       // entry panel index goes behind the other
     void Command2_Click(int index);        // data step: 0 back, 1 forward
     void Check1_Click();                   // display clear on / off
@@ -101,6 +104,7 @@ private:
     DataIo &m_data;
     const OptionStore &m_options;
     Dialogs &m_dialogs;
+    mdlSndAPI &m_sound;
     QString m_programName;
 
     int16_t m_keypadTarget = 0;

@@ -10,6 +10,7 @@
 #include "app/frmCtl.h"
 #include "controls/M_Degit.h"
 #include "settings/OptionStore.h"
+#include "sound/mdlSndAPI.h"
 
 #include <QFile>
 #include <QLabel>
@@ -25,7 +26,8 @@ struct ConsoleFixture
     OptionStore options;
     DataIo data;
     Form1 panel;
-    frmCtl console{panel, data, options, dialogs, QStringLiteral("fernoa4")};
+    mdlSndAPI sound{QStringLiteral("fernoa4")};
+    frmCtl console{panel, data, options, dialogs, sound, QStringLiteral("fernoa4")};
     int exits = 0;
 
     ConsoleFixture()
