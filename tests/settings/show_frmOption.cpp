@@ -11,8 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QWindow>
-#include <QDebug>
 
 namespace {
 
@@ -70,7 +68,6 @@ int main(int argc, char *argv[])
     dialog.Combo3->hidePopup();
     page(4);
     shot(QStringLiteral("4-step"));
-    qWarning() << dialog.Option2[1]->geometry() << dialog.Option2[1]->heightForWidth(dialog.Option2[1]->width()) << dialog.Option2[1]->sizeHint() << dialog.Option2[1]->minimumSizeHint();
     dialog.Option5[0]->click();
     shot(QStringLiteral("4-broadcast"));
     page(5);
