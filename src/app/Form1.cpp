@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "controls/M_Degit.h"
+#include "platform/Faces.h"
 #include "platform/Units.h"
 #include "preview/BuiltInPanel.h"
 #include "settings/SettingsRecords.h"
@@ -14,10 +15,10 @@ using Units::px;
 
 namespace {
 
-// The labels' stand-in face for the numeral design font, 12.75 pt bold.
+// The labels' numeral face, 12.75 pt bold.
 QFont labelFont()
 {
-    QFont f(QStringLiteral("IPAGothic"));
+    QFont f(Faces::digitLabel());
     f.setPointSizeF(12.75);
     f.setBold(true);
     return f;

@@ -2,8 +2,10 @@
 
 #include "app/DataIo.h"
 #include "app/Form1.h"
+#include "app/PanelOptions.h"
 #include "app/frmCtl.h"
 #include "app/mdlModel.h"
+#include "settings/frmOption.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QCoreApplication>
@@ -17,11 +19,14 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
       m_sound(std::make_unique<mdlSndAPI>(m_programName)),
       m_data(std::make_unique<DataIo>()),
       m_panel(std::make_unique<Form1>()),
-      m_model(std::make_unique<mdlModel>(*m_panel)),
-      m_console(std::make_unique<frmCtl>(*m_panel, *m_data, m_options, m_dialogs, *m_sound, m_programName))
+      m_optionDialog(std::make_unique<frmOption>(m_options, m_dialogs)),
+      m_model(std::make_unique<mdlModel>(*m_panel, m_dialogs, m_options, *m_optionDialog)),
+      m_console(std::make_unique<frmCtl>(*m_panel, *m_data, m_options, m_dialogs, *m_sound, m_programName)),
+      m_panelOptions(std::make_unique<PanelOptions>(*m_panel, *m_model, m_options, [this] { return m_console->BacklightIndex(); }))
 {
     m_panel->SetConsole(m_console.get());
     m_console->SetExitHandler([] { QCoreApplication::quit(); });
+    m_optionDialog->SetApplyOptions([this] { m_panelOptions->SetProp(); });
 }
 
 Simulator::~Simulator() = default;
@@ -34,9 +39,11 @@ void Simulator::SetExitHandler(std::function<void()> handler)
 void Simulator::start()
 {
     m_model->ResetCounters();
-    m_panel->show();
-    // The console's load handler runs when start-up first touches it.
+    // Applying the defaults reads the console's backlight buttons: the
+    // console's load handler runs when start-up first touches it.
     m_console->Form_Load();
+    m_model->ApplyModelDefaults();
+    m_panel->show();
 
     m_console->show();
     m_console->raise();

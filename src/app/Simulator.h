@@ -12,6 +12,8 @@ class DataIo;
 class Dialogs;
 class Form1;
 class frmCtl;
+class PanelOptions;
+class frmOption;
 class mdlModel;
 class mdlSndAPI;
 
@@ -32,6 +34,7 @@ public:
     mdlSndAPI &sound() { return *m_sound; }
     frmCtl &console() { return *m_console; }
     DataIo &data() { return *m_data; }
+    frmOption &optionDialog() { return *m_optionDialog; }
     OptionStore &options() { return m_options; }
     Dialogs &dialogs() { return m_dialogs; }
     const QString &programFolder() const { return m_programFolder; }
@@ -45,6 +48,8 @@ private:
     OptionStore m_options;
     std::unique_ptr<DataIo> m_data;
     std::unique_ptr<Form1> m_panel;
+    std::unique_ptr<frmOption> m_optionDialog;
     std::unique_ptr<mdlModel> m_model;
     std::unique_ptr<frmCtl> m_console;
+    std::unique_ptr<PanelOptions> m_panelOptions;
 };

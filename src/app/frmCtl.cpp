@@ -4,7 +4,7 @@
 #include "app/DataIo.h"
 #include "app/Form1.h"
 #include "app/Hy3Format.h"
-#include "app/WrapButton.h"
+#include "platform/WrapButton.h"
 #include "controls/M_Degit.h"
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
@@ -342,6 +342,11 @@ void frmCtl::Form_Load()
         key->setMask(shape);
         key->update();
     }
+}
+
+int frmCtl::BacklightIndex() const
+{
+    return Option4[0]->isChecked() ? 0 : Option4[1]->isChecked() ? 1 : 2;
 }
 
 void frmCtl::message(const QString &text)

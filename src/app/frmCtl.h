@@ -81,6 +81,9 @@ public:
     void Check1_Click();                   // display clear on / off
     void Command8_Click();                 // version box
 
+    // The selected backlight button: 0 OFF, else 1 ON1, else 2.
+    int BacklightIndex() const;
+
     int16_t KeypadTarget() const { return m_keypadTarget; }
     int16_t ConsoleEntryPanel() const { return m_consoleEntryPanel; }
 

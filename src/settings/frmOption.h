@@ -1,0 +1,174 @@
+#pragma once
+// The options dialog: six pages of every appearance, data and sound choice.
+// Each control writes its value into the option store as soon as it
+// changes, so the store always holds what the dialog shows; after the store
+// is changed from elsewhere (defaults, a loaded settings file) the controls
+// are refreshed from it. Created hidden at start, shown modally, hidden
+// only by "OK", which applies the options first. No close box, no cancel.
+#include "platform/Dialogs.h"
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class M_Degit;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+struct OptionStore;
+
+class frmOption : public QDialog
+{
+    Q_OBJECT
+public:
+    frmOption(OptionStore &options, Dialogs &dialogs, QWidget *parent = nullptr);
+
+    // Page buttons and pages.
+    std::array<QPushButton *, 6> Option1{};
+    std::array<QGroupBox *, 6> Frame1{};
+    QPushButton *Command4 = nullptr;  // "OK"
+
+    // 運賃データと放送用データ
+    std::array<QLineEdit *, 2> Text2{};
+    std::array<QPushButton *, 2> Command3{};   // "..." folder choosers
+    std::array<QPushButton *, 2> Command10{};  // open the folder
+
+    // パネルと整理券番号表示
+    QCheckBox *Check1 = nullptr;
+    QFrame *Frame3 = nullptr;
+    std::array<QPushButton *, 3> Command5{};  // label colours OFF, ON1, ON2
+    QComboBox *Combo2 = nullptr;
+    QCheckBox *Check2 = nullptr;
+    std::array<QRadioButton *, 8> Option3{};
+    std::array<QGroupBox *, 3> fraPanelImage{};  // OFF, ON1, ON2
+    std::array<QLineEdit *, 3> txtSelectPanel{};
+    std::array<QPushButton *, 3> Command6{};
+
+    // デジタル部品と情報用数字
+    std::array<QPushButton *, 3> Command8{};  // back, unlit, lit
+    M_Degit *M_Degit1 = nullptr;
+    std::array<QCheckBox *, 5> Check3{};
+    std::array<QComboBox *, 5> Combo4{};
+
+    // 停名の設定
+    std::array<QPushButton *, 3> Command9{};  // back, fore, 「次は」
+    QComboBox *Combo3 = nullptr;
+    QCheckBox *Check4 = nullptr;
+    QComboBox *Combo6 = nullptr;
+    QComboBox *Combo5 = nullptr;
+    QCheckBox *Check5 = nullptr;
+
+    // サウンド; index 2 does not exist.
+    std::array<QLineEdit *, 11> txtSelectSound{};
+    std::array<QPushButton *, 11> cmdSelectSound{};
+    std::array<QPushButton *, 2> Option5{};
+    std::array<QGroupBox *, 2> Frame2{};
+    std::array<QRadioButton *, 4> Option2{};
+    std::array<QRadioButton *, 2> Option6{};
+    std::array<QRadioButton *, 2> Option7{};
+    QComboBox *Combo1 = nullptr;
+
+    // 整理券プレビュー
+    QCheckBox *chkUseSeiriPrev = nullptr;
+    QGroupBox *fraPlugin = nullptr;
+    QGroupBox *fraDate = nullptr;
+    QLineEdit *txtSeiriPlgDir = nullptr;
+    QPushButton *Command1 = nullptr;   // "..." plug-in chooser
+    QPushButton *Command11 = nullptr;  // forget the plug-in
+    QListWidget *List1 = nullptr;
+    QPlainTextEdit *txtPlginComment = nullptr;
+    std::array<QRadioButton *, 3> Option4{};
+    QLabel *Label10 = nullptr;
+    QPushButton *Command7 = nullptr;  // "日付選択..."
+
+    // Applies the options to the panel: what the composition root set.
+    void SetApplyOptions(std::function<void()> apply) { m_apply = std::move(apply); }
+    void SetProp();
+
+    // Appends the twelve numbering schemes to Combo2 and selects the first.
+    void AddComboItem();
+
+    // Every control shows the store's value again; dependent controls are
+    // enabled and shown as the restored values say.
+    void RefreshControls();
+
+    // The colour chooser's custom colours, kept for the run.
+    Dialogs::CustomColours &CustomColors() { return m_customColors; }
+
+    // Handlers.
+    void Option1_Click(int Index);
+    void Option5_Click(int Index);
+    void Check1_Click();
+    void Check3_Click(int Index);
+    void Option3_Click();
+    void chkUseSeiriPrev_Click();
+    void Command3_Click(int Index);
+    void Command10_Click(int Index);
+    void cmdSelectSound_Click(int Index);
+    void Command5_Click(int Index);
+    void Command8_Click(int Index);
+    void Command9_Click(int Index);
+    void Command6_Click(int Index);
+    void Command11_Click();
+    void Command7_Click();
+    void Command4_Click();
+
+    QString GetPathString();
+    // The colour chooser started at colour; true and colour changed when
+    // the user chose one.
+    bool GetBtnColor(uint32_t &colour);
+
+    // The current page and sound sub-page, 0-based.
+    int currentPage() const;
+    int currentSoundPage() const;
+
+public slots:
+    // Escape and the window's close request do nothing: only "OK" closes.
+    void reject() override {}
+
+private:
+    void buildPage0();
+    void buildPage1();
+    void buildPage2();
+    void buildPage3();
+    void buildPage4();
+    void buildPage5();
+    void load();
+
+    QPushButton *button(const QString &text, QWidget *parent);
+    QPushButton *colourButton(QWidget *parent);
+    QPushButton *chooserButton(QWidget *parent);
+    QComboBox *list(QWidget *parent);
+    QLineEdit *pathBox(QWidget *parent);
+    void setButtonColour(QPushButton *b, uint32_t colour);
+    void setLabel10(const QString &date);
+    void refreshPreviewCounter();
+
+    // Ties a control to its option: a change goes into the store at once,
+    // and RefreshControls sets the control from the store.
+    void bind(QLineEdit *e, QString OptionStore::*field);
+    void bind(QCheckBox *c, int OptionStore::*field);
+    void bind(QComboBox *c, int OptionStore::*field);
+    void bind(QButtonGroup *g, int OptionStore::*field);
+    void bind(QPushButton *colourButton, uint32_t OptionStore::*field);
+    QButtonGroup *group(std::initializer_list<std::pair<QRadioButton *, int>> buttons);
+
+    OptionStore &m_options;
+    Dialogs &m_dialogs;
+    std::function<void()> m_apply;
+    Dialogs::CustomColours m_customColors{};
+    std::vector<std::function<void()>> m_refresh;
+    QStackedWidget *m_pages = nullptr;
+    QStackedWidget *m_soundPages = nullptr;
+};
