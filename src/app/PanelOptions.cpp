@@ -34,4 +34,6 @@ void PanelOptions::SetProp()
         colourCounter(m_panel.Degit[size_t(k)]);
     for (M_Degit *d : m_panel.TimeDegit)
         colourCounter(d);
+
+    m_backlightHandling(m_selectedBacklight());
 }

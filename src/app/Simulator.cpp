@@ -22,7 +22,8 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
       m_optionDialog(std::make_unique<frmOption>(m_options, m_dialogs)),
       m_model(std::make_unique<mdlModel>(*m_panel, m_dialogs, m_options, *m_optionDialog)),
       m_console(std::make_unique<frmCtl>(*m_panel, *m_data, m_options, m_dialogs, *m_sound, m_programName)),
-      m_panelOptions(std::make_unique<PanelOptions>(*m_panel, *m_model, m_options, [this] { return m_console->BacklightIndex(); }))
+      m_panelOptions(std::make_unique<PanelOptions>(*m_panel, *m_model, m_options, [this] { return m_console->BacklightIndex(); },
+                                                    [this](int index) { m_console->Option4_Click(index); }))
 {
     m_panel->SetConsole(m_console.get());
     m_console->SetExitHandler([] { QCoreApplication::quit(); });

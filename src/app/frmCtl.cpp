@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/Units.h"
+#include "preview/PanelPicture.h"
 #include "settings/OptionStore.h"
 #include "sound/mdlSndAPI.h"
 
@@ -275,6 +276,7 @@ void frmCtl::buildOperatingControls()
         b->setCheckable(true);
         b->setAutoExclusive(true);
         setColour(b, QPalette::ButtonText, lightColours[size_t(i)]);
+        connect(b, &QPushButton::clicked, this, [this, i] { Option4_Click(i); });
         Option4[size_t(i)] = b;
     }
     Option4[0]->setChecked(true);
@@ -534,6 +536,52 @@ void frmCtl::Command8_Click()
     m_panel.setEnabled(false);
     m_dialogs.Call_dlg110(this, 1, text);
     m_panel.setEnabled(true);
+}
+
+void frmCtl::Option4_Click(int index)
+{
+    const std::array<uint32_t, 3> colours{m_options.TicketNumberColorOff, m_options.TicketNumberColorOn1,
+                                          m_options.TicketNumberColorOn2};
+    const std::array<int, 3> sources{m_options.PanelOffImageSource, m_options.PanelOn1ImageSource,
+                                     m_options.PanelOn2ImageSource};
+    const std::array<QString, 3> files{m_options.PanelOffImageFile, m_options.PanelOn1ImageFile,
+                                       m_options.PanelOn2ImageFile};
+    const size_t n = size_t(std::clamp(index, 0, 2));
+    try {
+        if (m_options.PanelAssignMode == OptionStore::PanelAssignEach && sources[n] == OptionStore::ImageUser) {
+            // A missing user picture keeps the picture shown, silently.
+            if (PanelPicture::FileExists(files[n]))
+                m_panel.SetPicture(PanelPicture::Load(files[n]));
+        } else {
+            m_panel.SetPicture(m_panel.imgRes[n]);
+        }
+    } catch (const RunTimeError &e) {
+        QString explanation;
+        switch (e.number()) {
+        case 7: case 28: case 51:
+            explanation = QStringLiteral("\u3000内部的なエラーです。カルムリへ報告してください。エラー場所：frmCtl.Option4_Click()");
+            break;
+        case 53: case 75: case 76:
+            explanation = QStringLiteral("\u3000画像ファイルが見つからないか、指定している場所が不正です。");
+            break;
+        case 57: case 68:
+            explanation = QStringLiteral("\u3000デバイスエラーもしくは準備が出来ていません。");
+            break;
+        case 481:
+            explanation = QStringLiteral("\u3000指定した画像の内容が不正です。この部分では扱えません。");
+            break;
+        default:
+            break;
+        }
+        m_dialogs.MsgBox(this, QStringLiteral("エラーです。\r\n\r\nエラーコード：%1").arg(e.number()) + explanation,
+                         Dialogs::Buttons::Ok, Dialogs::Icon::Critical, QStringLiteral("エラー"));
+    }
+    for (int k = 1; k <= 16; ++k) {
+        QLabel *label = m_panel.lblSeiriNum[size_t(k)];
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, Units::toQColor(colours[n]));
+        label->setPalette(pal);
+    }
 }
 
 void frmCtl::closeEvent(QCloseEvent *e)

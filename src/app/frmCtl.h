@@ -80,6 +80,7 @@ public:
     void Command2_Click(int index);        // data step: 0 back, 1 forward
     void Check1_Click();                   // display clear on / off
     void Command8_Click();                 // version box
+    void Option4_Click(int index);         // backlight OFF, ON1, ON2: panel picture and label colour
 
     // The selected backlight button: 0 OFF, else 1 ON1, else 2.
     int BacklightIndex() const;

@@ -25,7 +25,9 @@ struct Fixture
     frmOption dialog{options, dialogs};
     mdlModel model{panel, dialogs, options, dialog};
     int backlight = 0;
-    PanelOptions apply{panel, model, options, [this] { return backlight; }};
+    QList<int> backlightRuns;
+    PanelOptions apply{panel, model, options, [this] { return backlight; },
+                       [this](int index) { backlightRuns.append(index); }};
 };
 
 QColor labelColour(const Form1 &panel, int k)
@@ -83,6 +85,8 @@ void tst_PanelOptions::labelColourByBacklight()
     for (int k = 1; k <= 16; ++k)
         QCOMPARE(labelColour(f.panel, k), colour);
     QCOMPARE(labelColour(f.panel, 0), zero);
+    // Last of all, the console's backlight handling for the selected button.
+    QCOMPARE(f.backlightRuns, QList<int>{backlight});
 }
 
 void tst_PanelOptions::labelsHiddenButRenumbered()

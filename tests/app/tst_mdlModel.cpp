@@ -21,7 +21,7 @@ struct Fixture
     Form1 panel;
     frmOption dialog{options, dialogs};
     mdlModel model{panel, dialogs, options, dialog};
-    PanelOptions apply{panel, model, options, [] { return 0; }};
+    PanelOptions apply{panel, model, options, [] { return 0; }, [](int) {}};
     Fixture() { dialog.SetApplyOptions([this] { apply.SetProp(); }); }
 
     QString text(int k) const { return panel.lblSeiriNum[size_t(k)]->text(); }
