@@ -2,6 +2,8 @@
 
 #include "app/Form1.h"
 #include "app/mdlModel.h"
+#include "controls/M_Degit.h"
+#include "platform/Dialogs.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -13,6 +15,11 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
       m_panel(std::make_unique<Form1>()),
       m_model(std::make_unique<mdlModel>(*m_panel))
 {
+    for (int i = 1; i <= 16; ++i)
+        m_panel->Degit[size_t(i)]->SetSettingsDialog(
+            [&dialogs](QWidget *owner, int16_t keta, int16_t &zeroMode, int16_t &shift, int16_t &fillZero) {
+                return dialogs.Call_dlg100(owner, keta, zeroMode, shift, fillZero);
+            });
 }
 
 Simulator::~Simulator() = default;
