@@ -37,9 +37,11 @@ const GlyphSampler::Sample &GlyphSampler::sample(const QString &text, Face face,
 
 GlyphSampler::Sample GlyphSampler::draw(const Key &key)
 {
-    if (!faceInstalled(key.face))
+    bool &checked = m_checked[key.face == Face::Mincho ? 1 : 0];
+    if (!checked && !faceInstalled(key.face))
         qWarning("GlyphSampler: face %s is not installed; the stop names use a fallback face",
                  qPrintable(family(key.face)));
+    checked = true;
     m_image.fill(Qt::white);
     {
         const QFont f = font(key.face, key.pixelSize, key.bold);

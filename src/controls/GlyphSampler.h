@@ -47,5 +47,6 @@ private:
     Sample draw(const Key &key);
 
     QHash<Key, Sample> m_cache;
+    std::array<bool, 2> m_checked{};  // whether each face has been checked
     QImage m_image{Size, Size, QImage::Format_RGB32};
 };

@@ -352,6 +352,19 @@ private slots:
                                                 {175, QStringLiteral("駅"), Face::Mincho}}));
     }
 
+    void prefixKeepsTheFaceItLastUsed()
+    {
+        auto ctl = loaded();
+        ctl->SetTsugiwaMode(2);
+        ctl->SetTsugiwaFontMode(1);  // は in Mincho
+        ctl->DrawTsugiwa();
+        ctl->SetBackColor(Grey);
+        ctl->SetTsugiwaFontMode(9);
+        ctl->DrawTsugiwa();
+        COMPARE_STRIP(ctl->strip(), expectedStrip(312, Grey, {{0, QStringLiteral("次"), Face::Mincho, TsugiwaDefault},
+                                                              {39, QStringLiteral("は"), Face::Mincho, TsugiwaDefault}}));
+    }
+
     void smallHaIsSmallerAndLower()
     {
         GlyphSampler s;
