@@ -25,7 +25,10 @@ constexpr int32_t DefaultScrollStartWait = 1500;
 constexpr int CellPixels = 13;
 constexpr int SmallPixels = 11;
 
+// The scroll wakes when its shown position next changes or a pause ends,
+// but at most about 60 times a second.
 constexpr int FrameIntervalMs = 16;
+constexpr int LongestFrameMs = 1000;
 
 struct Layout
 {
@@ -93,7 +96,7 @@ void ChimeiCtl_MX::create()
     clearStrip(LineWidth);
     m_elapsed.start();
     m_frameTimer.setTimerType(Qt::PreciseTimer);
-    m_frameTimer.setInterval(FrameIntervalMs);
+    m_frameTimer.setSingleShot(true);
     connect(&m_frameTimer, &QTimer::timeout, this, &ChimeiCtl_MX::advanceScroll);
 }
 
@@ -148,8 +151,12 @@ void ChimeiCtl_MX::SetMode(int16_t v)
 
 void ChimeiCtl_MX::SetSpeed(int16_t v)
 {
+    // The steps made so far went at the old speed.
+    advanceScroll();
     m_speed = v;
     emit PropertyChanged(QStringLiteral("Speed"));
+    if (m_phase != Phase::Idle)
+        scheduleFrame(now());
 }
 
 void ChimeiCtl_MX::SetScrollStartWait(int32_t v)
@@ -286,8 +293,9 @@ void ChimeiCtl_MX::startScroll()
 {
     m_firstPass = true;
     m_position = 0;
-    beginWait(now());
-    m_frameTimer.start();
+    const int64_t t = now();
+    beginWait(t);
+    scheduleFrame(t);
 }
 
 void ChimeiCtl_MX::stopScroll()
@@ -321,8 +329,11 @@ void ChimeiCtl_MX::advanceScroll()
             m_phase = Phase::Moving;
             if (m_firstPass) {
                 m_firstPass = false;
-                if (m_speed == 0)
-                    SetSpeed(1);
+                if (m_speed == 0) {
+                    // As the setter does, without advancing the scroll again.
+                    m_speed = 1;
+                    emit PropertyChanged(QStringLiteral("Speed"));
+                }
             }
             continue;
         }
@@ -342,6 +353,20 @@ void ChimeiCtl_MX::advanceScroll()
         m_shownLeft = shown;
         update();
     }
+    scheduleFrame(t);
+}
+
+void ChimeiCtl_MX::scheduleFrame(int64_t t)
+{
+    int64_t due = FrameIntervalMs;
+    if (m_phase == Phase::Waiting) {
+        due = std::max<int64_t>(1, m_waitEnd - t);
+    } else if (m_speed > 0) {
+        // The shown place moves one pixel on once the position reaches half a pixel past it.
+        const double steps = std::ceil((m_position - (m_shownLeft - 0.5)) / (m_speed / 200.0));
+        due = std::clamp<int64_t>(int64_t(steps), FrameIntervalMs, LongestFrameMs);
+    }
+    m_frameTimer.start(int(due));
 }
 
 QVariantMap ChimeiCtl_MX::WriteProperties() const

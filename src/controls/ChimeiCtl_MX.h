@@ -4,7 +4,8 @@
 // becomes a 2 x 2 px dot on a 3 px pitch on the strip, an image that can be
 // wider than the 312 x 39 px line. A name of more than eight cells scrolls:
 // a frame timer moves the strip left by Speed / 200 px for every elapsed
-// millisecond, pausing ScrollStartWait ms before each pass.
+// millisecond, pausing ScrollStartWait ms before each pass. The timer wakes
+// only when the shown position changes or a pause ends.
 #include "controls/GlyphSampler.h"
 
 #include <QElapsedTimer>
@@ -104,6 +105,7 @@ private:
     void startScroll();
     void stopScroll();
     void beginWait(int64_t from);
+    void scheduleFrame(int64_t t);
     int64_t now() const;
 
     uint32_t m_backColor = 0;

@@ -473,13 +473,15 @@ private slots:
         ctl->SetScrollStartWait(0);
         ctl->SetChimei(Kana.left(10));
         QCOMPARE(at(10), -10);
-        ctl->SetSpeed(400);
-        QCOMPARE(at(20), -30);
+        t = 15;
+        ctl->SetSpeed(400);  // the steps until now went at the old speed
+        QCOMPARE(at(20), -25);
         // A new wait counts from the next pause on.
         ctl->SetScrollStartWait(50);
-        QCOMPARE(at(395), 0);  // back at the start after 375 steps of 2 px
-        QCOMPARE(at(444), 0);
-        QCOMPARE(at(450), -10);
+        QCOMPARE(at(397), -779);
+        QCOMPARE(at(398), 0);
+        QCOMPARE(at(447), 0);
+        QCOMPARE(at(450), -4);
     }
 
     void speedZeroBecomesOne()
