@@ -67,10 +67,7 @@ unsigned codeOfFirst(const QString &text)
     return b.isEmpty() ? 0 : uchar(b[0]);
 }
 
-QRgb toRgb(uint32_t c)
-{
-    return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
+QRgb toRgb(uint32_t c) { return Units::toQColor(c).rgb(); }
 
 }
 

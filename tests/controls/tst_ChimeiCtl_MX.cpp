@@ -83,6 +83,26 @@ std::unique_ptr<ChimeiCtl_MX> loaded(const QVariantMap &saved = {})
     return std::make_unique<ChimeiCtl_MX>(saved, nullptr);
 }
 
+// A line whose scroll clock is in the test's hand.
+struct ClockedLine
+{
+    int64_t t;
+    std::unique_ptr<ChimeiCtl_MX> ctl = loaded();
+
+    explicit ClockedLine(int64_t start = 0) : t(start) { ctl->SetClock([this] { return t; }); }
+    ClockedLine(const ClockedLine &) = delete;
+    ClockedLine &operator=(const ClockedLine &) = delete;
+
+    // The strip's shown left edge once the clock reads ms.
+    int at(int64_t ms)
+    {
+        t = ms;
+        ctl->advanceScroll();
+        return ctl->stripLeft();
+    }
+    ChimeiCtl_MX *operator->() { return ctl.get(); }
+};
+
 }
 
 Q_DECLARE_METATYPE(Face)
@@ -180,9 +200,8 @@ private slots:
         QFETCH(int, stripWidth);
         QFETCH(bool, scrolls);
 
-        auto ctl = loaded();
-        int64_t t = 0;
-        ctl->SetClock([&t] { return t; });
+        ClockedLine line;
+        ChimeiCtl_MX *ctl = line.ctl.get();
         ctl->SetTsugiwaMode(int16_t(tsugiwaMode));
         const QString name = Kana.left(cells);
         ctl->SetChimei(name);
@@ -226,8 +245,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QList<Cell>, cells);
         QFETCH(int, stripWidth);
-        auto ctl = loaded();
-        ctl->SetClock([] { return int64_t(0); });
+        ClockedLine line;
+        ChimeiCtl_MX *ctl = line.ctl.get();
         ctl->SetChimei(name);
         COMPARE_STRIP(ctl->strip(), expectedStrip(stripWidth, Grey, cells));
         QCOMPARE(ctl->isScrolling(), stripWidth > 312);
@@ -427,156 +446,124 @@ private slots:
 
     void scrollPositionsOverTime()
     {
-        auto ctl = loaded();
-        int64_t t = 1000;
-        ctl->SetClock([&t] { return t; });
-        auto at = [&](int64_t ms) { t = ms; ctl->advanceScroll(); return ctl->stripLeft(); };
-        ctl->SetSpeed(200);  // 1 px a millisecond
-        ctl->SetScrollStartWait(100);
-        ctl->SetChimei(Kana.left(10));  // 390 px strip
-        QVERIFY(ctl->isScrolling());    // and SetChimei has returned
+        ClockedLine line(1000);
+        line->SetSpeed(200);  // 1 px a millisecond
+        line->SetScrollStartWait(100);
+        line->SetChimei(Kana.left(10));  // 390 px strip
+        QVERIFY(line->isScrolling());    // and SetChimei has returned
 
-        QCOMPARE(at(1050), 0);   // the start wait
-        QCOMPARE(at(1099), 0);
-        QCOMPARE(at(1100), 0);
-        QCOMPARE(at(1110), -10);
-        QCOMPARE(at(1111), -11);
-        QCOMPARE(at(1500), -400);
+        QCOMPARE(line.at(1050), 0);   // the start wait
+        QCOMPARE(line.at(1099), 0);
+        QCOMPARE(line.at(1100), 0);
+        QCOMPARE(line.at(1110), -10);
+        QCOMPARE(line.at(1111), -11);
+        QCOMPARE(line.at(1500), -400);
         // The right end 390 px past the left edge: -780 is the last place.
-        QCOMPARE(at(1879), -779);
-        QCOMPARE(at(1880), 0);
-        QCOMPARE(at(1979), 0);   // the pause after the pass
-        QCOMPARE(at(1990), -10);
+        QCOMPARE(line.at(1879), -779);
+        QCOMPARE(line.at(1880), 0);
+        QCOMPARE(line.at(1979), 0);   // the pause after the pass
+        QCOMPARE(line.at(1990), -10);
         // A frame late by a long way still lands in the right place.
-        QCOMPARE(at(1980 + 780 + 100 + 5), -5);
+        QCOMPARE(line.at(1980 + 780 + 100 + 5), -5);
     }
 
     void slowSpeedInFractionsOfAPixel()
     {
-        auto ctl = loaded();
-        int64_t t = 0;
-        ctl->SetClock([&t] { return t; });
-        auto at = [&](int64_t ms) { t = ms; ctl->advanceScroll(); return ctl->stripLeft(); };
-        ctl->SetChimei(Kana.left(12));  // Speed 5, ScrollStartWait 1500 as loaded
-        QCOMPARE(at(1500), 0);
-        QCOMPARE(at(1500 + 1000), -25);  // 5 / 200 px a millisecond
-        QCOMPARE(at(1500 + 4000), -100);
+        ClockedLine line;
+        line->SetChimei(Kana.left(12));  // Speed 5, ScrollStartWait 1500 as loaded
+        QCOMPARE(line.at(1500), 0);
+        QCOMPARE(line.at(1500 + 1000), -25);  // 5 / 200 px a millisecond
+        QCOMPARE(line.at(1500 + 4000), -100);
     }
 
     void speedReadAtEveryStep()
     {
-        auto ctl = loaded();
-        int64_t t = 0;
-        ctl->SetClock([&t] { return t; });
-        auto at = [&](int64_t ms) { t = ms; ctl->advanceScroll(); return ctl->stripLeft(); };
-        ctl->SetSpeed(200);
-        ctl->SetScrollStartWait(0);
-        ctl->SetChimei(Kana.left(10));
-        QCOMPARE(at(10), -10);
-        t = 15;
-        ctl->SetSpeed(400);  // the steps until now went at the old speed
-        QCOMPARE(at(20), -25);
+        ClockedLine line;
+        line->SetSpeed(200);
+        line->SetScrollStartWait(0);
+        line->SetChimei(Kana.left(10));
+        QCOMPARE(line.at(10), -10);
+        line.t = 15;
+        line->SetSpeed(400);  // the steps until now went at the old speed
+        QCOMPARE(line.at(20), -25);
         // A new wait counts from the next pause on.
-        ctl->SetScrollStartWait(50);
-        QCOMPARE(at(397), -779);
-        QCOMPARE(at(398), 0);
-        QCOMPARE(at(447), 0);
-        QCOMPARE(at(450), -4);
+        line->SetScrollStartWait(50);
+        QCOMPARE(line.at(397), -779);
+        QCOMPARE(line.at(398), 0);
+        QCOMPARE(line.at(447), 0);
+        QCOMPARE(line.at(450), -4);
     }
 
     void speedZeroBecomesOne()
     {
-        auto ctl = loaded();
-        int64_t t = 0;
-        ctl->SetClock([&t] { return t; });
-        ctl->SetSpeed(0);
-        ctl->SetScrollStartWait(10);
-        ctl->SetChimei(Kana.left(9));
-        t = 5;
-        ctl->advanceScroll();
-        QCOMPARE(int(ctl->Speed()), 0);  // raised when the first step is due
-        t = 10 + 200;
-        ctl->advanceScroll();
-        QCOMPARE(int(ctl->Speed()), 1);
-        QCOMPARE(ctl->stripLeft(), -1);
+        ClockedLine line;
+        line->SetSpeed(0);
+        line->SetScrollStartWait(10);
+        line->SetChimei(Kana.left(9));
+        line.at(5);
+        QCOMPARE(int(line->Speed()), 0);  // raised when the first step is due
+        QCOMPARE(line.at(10 + 200), -1);
+        QCOMPARE(int(line->Speed()), 1);
     }
 
     void noWaitRestartsAtOnce()
     {
-        auto ctl = loaded();
-        int64_t t = 0;
-        ctl->SetClock([&t] { return t; });
-        ctl->SetSpeed(200);
-        ctl->SetScrollStartWait(0);
-        ctl->SetChimei(Kana.left(9));  // 351 px: back at 741
-        t = 741;
-        ctl->advanceScroll();
-        QCOMPARE(ctl->stripLeft(), 0);
-        t = 751;
-        ctl->advanceScroll();
-        QCOMPARE(ctl->stripLeft(), -10);
+        ClockedLine line;
+        line->SetSpeed(200);
+        line->SetScrollStartWait(0);
+        line->SetChimei(Kana.left(9));  // 351 px: back at 741
+        QCOMPARE(line.at(741), 0);
+        QCOMPARE(line.at(751), -10);
     }
 
     void newNameTakesOver()
     {
-        auto ctl = loaded();
-        int64_t t = 0;
-        ctl->SetClock([&t] { return t; });
-        auto at = [&](int64_t ms) { t = ms; ctl->advanceScroll(); return ctl->stripLeft(); };
-        ctl->SetSpeed(200);
-        ctl->SetScrollStartWait(100);
-        ctl->SetChimei(Kana.left(10));
-        QCOMPARE(at(150), -50);
+        ClockedLine line;
+        line->SetSpeed(200);
+        line->SetScrollStartWait(100);
+        line->SetChimei(Kana.left(10));
+        QCOMPARE(line.at(150), -50);
 
         const QString second = Kana.mid(10, 9);
-        ctl->SetChimei(second);
-        QCOMPARE(ctl->stripLeft(), 0);  // at once, at the left edge
+        line->SetChimei(second);
+        QCOMPARE(line->stripLeft(), 0);  // at once, at the left edge
         QList<Cell> cells;
         for (int i = 0; i < 9; ++i)
             cells << Cell{39 * i, second.mid(i, 1)};
-        COMPARE_STRIP(ctl->strip(), expectedStrip(351, Grey, cells));
+        COMPARE_STRIP(line->strip(), expectedStrip(351, Grey, cells));
         // Its own pause from now on; the old scroll never moves the strip again.
-        QCOMPARE(at(249), 0);
-        QCOMPARE(at(260), -10);
+        QCOMPARE(line.at(249), 0);
+        QCOMPARE(line.at(260), -10);
 
-        ctl->SetChimei(QStringLiteral("駅"));
-        QVERIFY(!ctl->isScrolling());
-        QCOMPARE(ctl->stripLeft(), 0);
-        QCOMPARE(at(2000), 0);
+        line->SetChimei(QStringLiteral("駅"));
+        QVERIFY(!line->isScrolling());
+        QCOMPARE(line->stripLeft(), 0);
+        QCOMPARE(line.at(2000), 0);
     }
 
     void emptyNameEndsTheScroll()
     {
-        auto ctl = loaded();
-        int64_t t = 0;
-        ctl->SetClock([&t] { return t; });
-        ctl->SetSpeed(200);
-        ctl->SetScrollStartWait(0);
-        ctl->SetChimei(Kana.left(10));
-        t = 30;
-        ctl->advanceScroll();
-        QCOMPARE(ctl->stripLeft(), -30);
-        ctl->SetChimei(QString());
-        QVERIFY(!ctl->isScrolling());
-        QCOMPARE(ctl->stripLeft(), 0);
-        t = 100;
-        ctl->advanceScroll();
-        QCOMPARE(ctl->stripLeft(), 0);
-        COMPARE_STRIP(ctl->strip(), expectedStrip(390, Grey, {}));
+        ClockedLine line;
+        line->SetSpeed(200);
+        line->SetScrollStartWait(0);
+        line->SetChimei(Kana.left(10));
+        QCOMPARE(line.at(30), -30);
+        line->SetChimei(QString());
+        QVERIFY(!line->isScrolling());
+        QCOMPARE(line->stripLeft(), 0);
+        QCOMPARE(line.at(100), 0);
+        COMPARE_STRIP(line->strip(), expectedStrip(390, Grey, {}));
     }
 
     void scrolledLineOnScreen()
     {
-        auto ctl = loaded();
-        int64_t t = 0;
-        ctl->SetClock([&t] { return t; });
-        ctl->SetSpeed(200);
-        ctl->SetScrollStartWait(0);
-        ctl->show();
-        ctl->SetChimei(Kana.left(10));
-        t = 45;
-        ctl->advanceScroll();
-        const QImage shown = ctl->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ClockedLine line;
+        line->SetSpeed(200);
+        line->SetScrollStartWait(0);
+        line->show();
+        line->SetChimei(Kana.left(10));
+        line.at(45);
+        const QImage shown = line->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QList<Cell> cells;
         for (int i = 0; i < 10; ++i)
             cells << Cell{39 * i, Kana.mid(i, 1)};
