@@ -35,12 +35,13 @@ struct Layout
     int start, pitch;
 };
 
-// Where the cells of a name stand, by cell count, without and with 次は.
+// Where the cells of a name stand, by cell count (1 to 8 and more), without
+// and with 次は: one cell centred, a few spread, from eight (six) side by side.
 Layout layoutFor(int cells, bool prefix)
 {
-    static constexpr Layout plain[] = {{0, 0}, {136, 0}, {39, 195}, {39, 97}, {19, 78}, {20, 58}, {0, 55}, {0, 45}, {0, 39}};
-    static constexpr Layout after[] = {{0, 0}, {175, 0}, {97, 150}, {97, 78}, {97, 54}, {78, 49}, {78, 39}, {78, 39}, {78, 39}};
-    const int row = std::clamp(cells, 0, 8);
+    static constexpr Layout plain[] = {{136, 0}, {39, 195}, {39, 97}, {19, 78}, {20, 58}, {0, 55}, {0, 45}, {0, 39}};
+    static constexpr Layout after[] = {{175, 0}, {97, 150}, {97, 78}, {97, 54}, {78, 49}, {78, 39}, {78, 39}, {78, 39}};
+    const int row = std::clamp(cells, 1, 8) - 1;
     return prefix ? after[row] : plain[row];
 }
 
