@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"
 #include "platform/Faces.h"
 #include "platform/Units.h"
@@ -33,6 +34,10 @@ Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
 
     imgRes[0] = BuiltInPanel::picture();
     m_picture = imgRes[0];
+
+    // The stop-name line stores only its light orange dots.
+    ChimeiCtl = new ChimeiCtl_MX({{QStringLiteral("ForeColor"), 8438015}}, this);
+    ChimeiCtl->setGeometry(px(1800), px(570), px(4680), px(585));
 
     const QVariantMap fare{{QStringLiteral("Keta"), 3}, {QStringLiteral("DegitSize"), 1}};
     for (int i = 0; i <= 16; ++i) {

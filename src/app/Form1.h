@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 
+class ChimeiCtl_MX;
 class M_Degit;
 struct PanelPosition;
 
@@ -21,6 +22,7 @@ public:
     std::array<M_Degit *, 2> TimeDegit{};    // hours, minutes; hidden
     std::array<QLabel *, 17> lblSeiriNum{};  // 1..16 above the counters, 0 hidden
     std::array<QImage, 3> imgRes;            // panel pictures for OFF, ON1, ON2
+    ChimeiCtl_MX *ChimeiCtl = nullptr;       // the stop-name line
 
     // The window's background picture, drawn from the top-left corner at its
     // own size.

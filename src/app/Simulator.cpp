@@ -5,6 +5,8 @@
 #include "app/PanelOptions.h"
 #include "app/frmCtl.h"
 #include "app/mdlModel.h"
+#include "controls/M_Degit.h"
+#include "platform/Dialogs.h"
 #include "settings/frmOption.h"
 #include "sound/mdlSndAPI.h"
 
@@ -28,6 +30,11 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
     m_panel->SetConsole(m_console.get());
     m_console->SetExitHandler([] { QCoreApplication::quit(); });
     m_optionDialog->SetApplyOptions([this] { m_panelOptions->SetProp(); });
+    for (int i = 1; i <= 16; ++i)
+        m_panel->Degit[size_t(i)]->SetSettingsDialog(
+            [&dialogs](QWidget *owner, int16_t keta, int16_t &zeroMode, int16_t &shift, int16_t &fillZero) {
+                return dialogs.Call_dlg100(owner, keta, zeroMode, shift, fillZero);
+            });
 }
 
 Simulator::~Simulator() = default;

@@ -1,6 +1,7 @@
 #include "app/Simulator.h"
 
 #include "platform/Dialogs.h"
+#include "platform/QtJapanese.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    installQtJapanese(app);
     const QFileInfo exe(QCoreApplication::applicationFilePath());
     Dialogs dialogs;
     Simulator simulator(exe.absolutePath(), exe.completeBaseName(), dialogs);

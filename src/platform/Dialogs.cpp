@@ -4,6 +4,7 @@
 #include "platform/Units.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QCalendarWidget>
 #include <QColorDialog>
 #include <QDialog>
@@ -18,7 +19,8 @@ Dialogs::Answer Dialogs::MsgBox(QWidget *owner, const QString &prompt, Buttons b
 {
     QMessageBox box(owner);
     box.setWindowTitle(title);
-    box.setText(prompt);
+    // Lines given with CR LF show as lines.
+    box.setText(QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     switch (icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
     case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
@@ -89,11 +91,16 @@ bool Dialogs::Call_dlg111(QWidget *owner, QDate &date)
 QString Dialogs::Nr3FileDlg(QWidget *owner, int32_t, const QStringList &filter, const QString &initialName,
                             const QString &title)
 {
+    // Each description and its patterns become one filter line; a description
+    // that already ends with its patterns in brackets is shown as it is.
     QStringList filters;
     for (qsizetype i = 0; i + 1 < filter.size(); i += 2) {
-        QString patterns = filter[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << QStringLiteral("%1 (%2)").arg(filter[i], patterns);
+        const QString patterns = QString(filter[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        const QString &description = filter[i];
+        if (description.endsWith(QLatin1Char('(') + patterns + QLatin1Char(')')))
+            filters << description;
+        else
+            filters << QStringLiteral("%1 (%2)").arg(description, patterns);
     }
     return QFileDialog::getOpenFileName(owner, title, initialName, filters.join(QStringLiteral(";;")));
 }

@@ -1,0 +1,426 @@
+#include "controls/ChimeiCtl_MX.h"
+
+#include "platform/AnsiString.h"
+#include "platform/Cp932.h"
+#include "platform/Units.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+using Face = GlyphSampler::Face;
+
+namespace {
+
+// Defaults of the saved configuration.
+constexpr uint32_t DefaultBack = 8421504;      // grey RGB (128, 128, 128)
+constexpr uint32_t DefaultFore = 48895;        // amber RGB (255, 190, 0)
+constexpr uint32_t DefaultTsugiwa = 7977471;   // RGB (255, 185, 121)
+constexpr int16_t DefaultSpeed = 5;
+constexpr int32_t DefaultScrollStartWait = 1500;
+
+// Character heights of the sample: 9.75 and 10 pt both give 13 px at 96 dpi,
+// the small は of 8 pt 11 px.
+constexpr int CellPixels = 13;
+constexpr int SmallPixels = 11;
+
+// The scroll wakes when its shown position next changes or a pause ends,
+// but at most about 60 times a second.
+constexpr int FrameIntervalMs = 16;
+constexpr int LongestFrameMs = 1000;
+
+struct Layout
+{
+    int start, pitch;
+};
+
+// Where the cells of a name stand, by cell count (1 to 8 and more), without
+// and with 次は: one cell centred, a few spread, from eight (six) side by side.
+Layout layoutFor(int cells, bool prefix)
+{
+    static constexpr Layout plain[] = {{136, 0}, {39, 195}, {39, 97}, {19, 78}, {20, 58}, {0, 55}, {0, 45}, {0, 39}};
+    static constexpr Layout after[] = {{175, 0}, {97, 150}, {97, 78}, {97, 54}, {78, 49}, {78, 39}, {78, 39}, {78, 39}};
+    const int row = std::clamp(cells, 1, 8) - 1;
+    return prefix ? after[row] : plain[row];
+}
+
+// Characters the line shows as another one.
+QString replacement(const QString &text)
+{
+    if (text == QStringLiteral("丨")) return QStringLiteral("ー");
+    if (text == QStringLiteral("｜")) return QStringLiteral("－");
+    if (text == QStringLiteral("↓")) return QStringLiteral("→");
+    if (text == QStringLiteral("↑")) return QStringLiteral("←");
+    return text;
+}
+
+// The CP932 code of the first character: lead byte * 256 + trail byte, or
+// the single byte.
+unsigned codeOfFirst(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    const int n = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
+    const QByteArray b = Cp932::encodeLossy(text.left(n));
+    if (b.size() >= 2)
+        return unsigned(uchar(b[0])) << 8 | uchar(b[1]);
+    return b.isEmpty() ? 0 : uchar(b[0]);
+}
+
+QRgb toRgb(uint32_t c) { return Units::toQColor(c).rgb(); }
+
+}
+
+ChimeiCtl_MX::ChimeiCtl_MX(QWidget *parent) : QWidget(parent)
+{
+    // A new instance: the strip's and the dots' colours as laid out, the
+    // frame taking the strip's background.
+    m_backColor = Units::rgb(64, 64, 64);
+    m_foreColor = Units::rgb(255, 192, 128);
+    create();
+}
+
+ChimeiCtl_MX::ChimeiCtl_MX(const QVariantMap &saved, QWidget *parent) : QWidget(parent)
+{
+    create();
+    ReadProperties(saved);
+}
+
+void ChimeiCtl_MX::create()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(LineWidth, LineHeight);
+    clearStrip(LineWidth);
+    m_elapsed.start();
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    m_frameTimer.setSingleShot(true);
+    connect(&m_frameTimer, &QTimer::timeout, this, &ChimeiCtl_MX::advanceScroll);
+}
+
+void ChimeiCtl_MX::clearStrip(int width)
+{
+    if (m_strip.width() != width)
+        m_strip = QImage(width, StripHeight, QImage::Format_RGB32);
+    m_strip.fill(toRgb(m_backColor));
+}
+
+void ChimeiCtl_MX::SetBackColor(uint32_t c)
+{
+    m_backColor = c;
+    clearStrip(m_strip.width());
+    emit PropertyChanged(QStringLiteral("BackColor"));
+    update();
+}
+
+void ChimeiCtl_MX::SetForeColor(uint32_t c)
+{
+    m_foreColor = c;
+    emit PropertyChanged(QStringLiteral("ForeColor"));
+}
+
+void ChimeiCtl_MX::SetFontMode(int16_t v)
+{
+    m_fontMode = v;
+    emit PropertyChanged(QStringLiteral("FontMode"));
+}
+
+void ChimeiCtl_MX::SetFontBold(bool v)
+{
+    m_fontBold = v;
+    emit PropertyChanged(QStringLiteral("FontBold"));
+}
+
+void ChimeiCtl_MX::SetAppearance(int16_t v)
+{
+    // The frame has no border, so the look shows nothing; setting it clears
+    // the strip.
+    m_appearance = v;
+    clearStrip(m_strip.width());
+    emit PropertyChanged(QStringLiteral("Appearance"));
+    update();
+}
+
+void ChimeiCtl_MX::SetMode(int16_t v)
+{
+    m_mode = v;
+    emit PropertyChanged(QStringLiteral("Mode"));
+}
+
+void ChimeiCtl_MX::SetSpeed(int16_t v)
+{
+    // The steps made so far went at the old speed.
+    advanceScroll();
+    m_speed = v;
+    emit PropertyChanged(QStringLiteral("Speed"));
+    if (m_phase != Phase::Idle)
+        scheduleFrame(now());
+}
+
+void ChimeiCtl_MX::SetScrollStartWait(int32_t v)
+{
+    m_scrollStartWait = v;
+    emit PropertyChanged(QStringLiteral("ScrollStartWait"));
+}
+
+void ChimeiCtl_MX::SetTsugiwaMode(int16_t v)
+{
+    m_tsugiwaMode = (v >= 0 && v <= 2) ? v : 0;
+    emit PropertyChanged(QStringLiteral("TsugiwaMode"));
+}
+
+void ChimeiCtl_MX::SetTsugiwaColor(uint32_t c)
+{
+    m_tsugiwaColor = c;
+    emit PropertyChanged(QStringLiteral("TsugiwaColor"));
+}
+
+void ChimeiCtl_MX::SetTsugiwaFontMode(int16_t v)
+{
+    m_tsugiwaFontMode = v;
+    emit PropertyChanged(QStringLiteral("TsugiwaFontMode"));
+}
+
+void ChimeiCtl_MX::SetTsugiwaBold(bool v)
+{
+    m_tsugiwaBold = v;
+    emit PropertyChanged(QStringLiteral("TsugiwaBold"));
+}
+
+Face ChimeiCtl_MX::faceFor(const QString &cellText, int16_t fontMode)
+{
+    const unsigned code = codeOfFirst(cellText);
+    // Double-byte symbols, digits, letters and kana: 0x8000 up to the first kanji.
+    const bool nonKanji = code >= 0x8000 && code < 0x889F;
+    const bool alphanumeric = code >= 0x824F && code <= 0x829A;
+    switch (fontMode) {
+    case 1: return Face::Mincho;
+    case 2: return nonKanji ? Face::Mincho : Face::Gothic;
+    case 3: return nonKanji ? Face::Gothic : Face::Mincho;
+    case 4: return alphanumeric ? Face::Gothic : Face::Mincho;
+    default: return Face::Gothic;
+    }
+}
+
+void ChimeiCtl_MX::sampleToStrip(const GlyphSampler::Sample &s, int x, int y, uint32_t colour)
+{
+    const QRgb dot = toRgb(colour);
+    const int w = m_strip.width(), h = m_strip.height();
+    for (int j = 0; j < GlyphSampler::Size; ++j) {
+        if (!s[size_t(j)])
+            continue;
+        for (int dy = 0; dy < 2; ++dy) {
+            const int py = y + 3 * j + dy;
+            if (py < 0 || py >= h)
+                continue;
+            auto *line = reinterpret_cast<QRgb *>(m_strip.scanLine(py));
+            for (int i = 0; i < GlyphSampler::Size; ++i) {
+                if (!(s[size_t(j)] >> i & 1))
+                    continue;
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int px = x + 3 * i + dx;
+                    if (px >= 0 && px < w)
+                        line[px] = dot;
+                }
+            }
+        }
+    }
+}
+
+void ChimeiCtl_MX::DrawDot40(int32_t X, int32_t Y, QString &strText)
+{
+    if (strText.isEmpty())
+        return;
+    strText = replacement(strText);
+    m_sampleFace = faceFor(strText, m_fontMode);
+    sampleToStrip(m_sampler.sample(strText, m_sampleFace, CellPixels, m_fontBold, 1), X, Y, m_foreColor);
+}
+
+void ChimeiCtl_MX::DrawTsugiwa()
+{
+    Face tsugi = m_sampleFace, ha = m_sampleFace;
+    switch (m_tsugiwaFontMode) {
+    case 0: tsugi = Face::Gothic; ha = Face::Gothic; break;
+    case 1: tsugi = Face::Gothic; ha = Face::Mincho; break;
+    case 2: tsugi = Face::Mincho; ha = Face::Mincho; break;
+    case 3: tsugi = Face::Mincho; ha = Face::Gothic; break;
+    default: break;
+    }
+    sampleToStrip(m_sampler.sample(QStringLiteral("次"), tsugi, CellPixels, m_tsugiwaBold, 1), 0, 0, m_tsugiwaColor);
+    // A small は stands 3 px lower.
+    const bool small = m_tsugiwaMode == 1;
+    sampleToStrip(m_sampler.sample(QStringLiteral("は"), ha, small ? SmallPixels : CellPixels, m_tsugiwaBold, small ? 4 : 1),
+                  CellWidth, 0, m_tsugiwaColor);
+    m_sampleFace = ha;
+}
+
+void ChimeiCtl_MX::SetChimei(const QString &strText)
+{
+    // Whatever ran before, no earlier scroll moves the strip again.
+    stopScroll();
+    if (strText.isEmpty()) {
+        clearStrip(m_strip.width());
+        update();
+        return;
+    }
+    // Two-byte pieces; an odd last byte makes a piece of its own and a cell
+    // of its own, so that every piece stands on the strip.
+    const int bytes = LenB_ASCII(strText);
+    const int cells = (bytes + 1) / 2;
+    const bool prefix = m_tsugiwaMode != 0;
+    const int total = cells + (prefix ? 2 : 0);
+    clearStrip(std::max(LineWidth, total * CellWidth));
+    if (prefix)
+        DrawTsugiwa();
+    const Layout layout = layoutFor(cells, prefix);
+    for (int i = 1; i <= cells; ++i) {
+        QString piece = MidB_ASCII(strText, 2 * i - 1, 2);
+        DrawDot40(layout.start + layout.pitch * (i - 1), 0, piece);
+    }
+    update();
+    if (total >= 9)
+        startScroll();
+}
+
+int64_t ChimeiCtl_MX::now() const
+{
+    return m_clock ? m_clock() : m_elapsed.elapsed();
+}
+
+void ChimeiCtl_MX::startScroll()
+{
+    m_firstPass = true;
+    m_position = 0;
+    const int64_t t = now();
+    beginWait(t);
+    scheduleFrame(t);
+}
+
+void ChimeiCtl_MX::stopScroll()
+{
+    m_frameTimer.stop();
+    m_phase = Phase::Idle;
+    m_position = 0;
+    if (m_shownLeft != 0) {
+        m_shownLeft = 0;
+        update();
+    }
+}
+
+void ChimeiCtl_MX::beginWait(int64_t from)
+{
+    m_phase = Phase::Waiting;
+    m_time = from;
+    m_waitEnd = from + m_scrollStartWait;
+}
+
+void ChimeiCtl_MX::advanceScroll()
+{
+    if (m_phase == Phase::Idle)
+        return;
+    const int64_t t = now();
+    for (;;) {
+        if (m_phase == Phase::Waiting) {
+            if (m_waitEnd > t)
+                break;
+            m_time = std::max(m_time, m_waitEnd);
+            m_phase = Phase::Moving;
+            if (m_firstPass) {
+                m_firstPass = false;
+                if (m_speed == 0) {
+                    // As the setter does, without advancing the scroll again.
+                    m_speed = 1;
+                    emit PropertyChanged(QStringLiteral("Speed"));
+                }
+            }
+            continue;
+        }
+        if (m_time >= t)
+            break;
+        // One step a millisecond, Speed read afresh at every step.
+        ++m_time;
+        m_position -= m_speed / 200.0;
+        if (m_position + m_strip.width() <= -FrameWidth) {
+            // The strip's right end is a frame's width past the left edge: back to the start.
+            m_position = 0;
+            beginWait(m_time);
+        }
+    }
+    const int shown = int(std::lround(m_position));
+    if (shown != m_shownLeft) {
+        m_shownLeft = shown;
+        update();
+    }
+    scheduleFrame(t);
+}
+
+void ChimeiCtl_MX::scheduleFrame(int64_t t)
+{
+    int64_t due = FrameIntervalMs;
+    if (m_phase == Phase::Waiting) {
+        due = std::max<int64_t>(1, m_waitEnd - t);
+    } else if (m_speed > 0) {
+        // The shown place moves one pixel on once the position reaches half a pixel past it.
+        const double steps = std::ceil((m_position - (m_shownLeft - 0.5)) / (m_speed / 200.0));
+        due = std::clamp<int64_t>(int64_t(steps), FrameIntervalMs, LongestFrameMs);
+    }
+    m_frameTimer.start(int(due));
+}
+
+QVariantMap ChimeiCtl_MX::WriteProperties() const
+{
+    QVariantMap bag;
+    auto put = [&bag](const char *name, const QVariant &v, const QVariant &def) {
+        if (v != def)
+            bag.insert(QString::fromLatin1(name), v);
+    };
+    put("BackColor", m_backColor, DefaultBack);
+    put("ForeColor", m_foreColor, DefaultFore);
+    put("Speed", m_speed, DefaultSpeed);
+    put("ScrollStartWait", m_scrollStartWait, DefaultScrollStartWait);
+    put("Mode", m_mode, int16_t(0));
+    put("Appearance", m_appearance, int16_t(1));
+    put("FontMode", m_fontMode, int16_t(0));
+    put("FontBold", m_fontBold, false);
+    put("TsugiwaMode", m_tsugiwaMode, int16_t(0));
+    put("TsugiwaColor", m_tsugiwaColor, DefaultTsugiwa);
+    put("TsugiwaFontMode", m_tsugiwaFontMode, int16_t(0));
+    put("TsugiwaBold", m_tsugiwaBold, false);
+    return bag;
+}
+
+void ChimeiCtl_MX::ReadProperties(const QVariantMap &bag)
+{
+    // Stored as they are: no normalisation, nothing drawn.
+    auto get16 = [&bag](const char *name, int16_t def) {
+        return int16_t(bag.value(QString::fromLatin1(name), def).toInt());
+    };
+    m_backColor = bag.value(QStringLiteral("BackColor"), DefaultBack).toUInt();
+    m_foreColor = bag.value(QStringLiteral("ForeColor"), DefaultFore).toUInt();
+    m_speed = get16("Speed", DefaultSpeed);
+    m_scrollStartWait = bag.value(QStringLiteral("ScrollStartWait"), DefaultScrollStartWait).toInt();
+    m_mode = get16("Mode", 0);
+    m_appearance = get16("Appearance", 1);
+    m_fontMode = get16("FontMode", 0);
+    m_fontBold = bag.value(QStringLiteral("FontBold"), false).toBool();
+    m_tsugiwaMode = get16("TsugiwaMode", 0);
+    m_tsugiwaColor = bag.value(QStringLiteral("TsugiwaColor"), DefaultTsugiwa).toUInt();
+    m_tsugiwaFontMode = get16("TsugiwaFontMode", 0);
+    m_tsugiwaBold = bag.value(QStringLiteral("TsugiwaBold"), false).toBool();
+    clearStrip(m_strip.width());
+    update();
+}
+
+void ChimeiCtl_MX::paintEvent(QPaintEvent *)
+{
+    // The frame shares the strip's background; the strip sits 1 px above it.
+    QPainter p(this);
+    p.fillRect(rect(), QColor(toRgb(m_backColor)));
+    p.drawImage(m_shownLeft, -1, m_strip);
+}
+
+void ChimeiCtl_MX::mousePressEvent(QMouseEvent *e)
+{
+    // A press on the line is the line's: it never drags the panel.
+    e->accept();
+}

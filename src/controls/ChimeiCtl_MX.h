@@ -1,0 +1,141 @@
+#pragma once
+// The dot-matrix stop-name line. A name is cut into two-byte cells; each cell
+// is drawn into a hidden 14 x 14 glyph sample and every black sample pixel
+// becomes a 2 x 2 px dot on a 3 px pitch on the strip, an image that can be
+// wider than the 312 x 39 px line. A name of more than eight cells scrolls:
+// a frame timer moves the strip left by Speed / 200 px for every elapsed
+// millisecond, pausing ScrollStartWait ms before each pass. The timer wakes
+// only when the shown position changes or a pause ends.
+#include "controls/GlyphSampler.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+#include <QVariantMap>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+class ChimeiCtl_MX : public QWidget
+{
+    Q_OBJECT
+public:
+    // A new instance placed for the first time keeps the look as laid out;
+    // one built from a saved configuration loads it instead.
+    explicit ChimeiCtl_MX(QWidget *parent = nullptr);
+    ChimeiCtl_MX(const QVariantMap &saved, QWidget *parent);
+
+    static constexpr int LineWidth = 312;   // eight cells
+    static constexpr int LineHeight = 39;
+    static constexpr int CellWidth = 39;    // 13 dot columns on a 3 px pitch
+    static constexpr int FrameWidth = 390;  // the frame clipping the strip
+    static constexpr int StripHeight = 40;  // the strip sits 1 px above the line
+
+    // Appearance.
+    uint32_t BackColor() const { return m_backColor; }
+    void SetBackColor(uint32_t c);
+    uint32_t ForeColor() const { return m_foreColor; }
+    void SetForeColor(uint32_t c);
+    int16_t FontMode() const { return m_fontMode; }
+    void SetFontMode(int16_t v);
+    bool FontBold() const { return m_fontBold; }
+    void SetFontBold(bool v);
+    int16_t Appearance() const { return m_appearance; }
+    void SetAppearance(int16_t v);
+    int16_t Mode() const { return m_mode; }
+    void SetMode(int16_t v);
+
+    // Scrolling and the 次は prefix.
+    int16_t Speed() const { return m_speed; }
+    void SetSpeed(int16_t v);
+    int32_t ScrollStartWait() const { return m_scrollStartWait; }
+    void SetScrollStartWait(int32_t v);
+    int16_t TsugiwaMode() const { return m_tsugiwaMode; }
+    void SetTsugiwaMode(int16_t v);
+    uint32_t TsugiwaColor() const { return m_tsugiwaColor; }
+    void SetTsugiwaColor(uint32_t c);
+    int16_t TsugiwaFontMode() const { return m_tsugiwaFontMode; }
+    void SetTsugiwaFontMode(int16_t v);
+    bool TsugiwaBold() const { return m_tsugiwaBold; }
+    void SetTsugiwaBold(bool v);
+
+    // Shows a name: blank for the empty text, standing, or scrolling when it
+    // is nine cells or more including the prefix. Returns at once; a new
+    // call takes the line over from a running scroll.
+    void SetChimei(const QString &strText);
+    // Draws one cell at (X, Y) on the strip. Special characters are replaced
+    // first, and the replacement is written back to strText.
+    void DrawDot40(int32_t X, int32_t Y, QString &strText);
+    // Draws the 次は prefix in the first two cells.
+    void DrawTsugiwa();
+    void Refresh() { update(); }
+
+    // The face the font rule gives a cell text under a FontMode.
+    static GlyphSampler::Face faceFor(const QString &cellText, int16_t fontMode);
+
+    // Saved configuration: named properties, defaults not stored.
+    QVariantMap WriteProperties() const;
+    void ReadProperties(const QVariantMap &bag);
+
+    // The strip as drawn, its left edge in the frame as shown (whole
+    // pixels) and whether a scroll is running.
+    const QImage &strip() const { return m_strip; }
+    int stripLeft() const { return m_shownLeft; }
+    bool isScrolling() const { return m_phase != Phase::Idle; }
+
+    // The clock of the scroll, in milliseconds; tests drive it and call
+    // advanceScroll() instead of waiting for the frame timer.
+    using Clock = std::function<int64_t()>;
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
+    void advanceScroll();
+
+signals:
+    void PropertyChanged(const QString &name);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+
+private:
+    enum class Phase { Idle, Waiting, Moving };
+
+    void create();
+    void clearStrip(int width);
+    void sampleToStrip(const GlyphSampler::Sample &s, int x, int y, uint32_t colour);
+    void startScroll();
+    void stopScroll();
+    void beginWait(int64_t from);
+    void scheduleFrame(int64_t t);
+    int64_t now() const;
+
+    uint32_t m_backColor = 0;
+    uint32_t m_foreColor = 0;
+    int16_t m_fontMode = 0;
+    bool m_fontBold = false;
+    int16_t m_appearance = 1;
+    int16_t m_mode = 0;
+    int16_t m_speed = 5;
+    int32_t m_scrollStartWait = 1500;
+    int16_t m_tsugiwaMode = 0;
+    uint32_t m_tsugiwaColor = 7977471;  // RGB (255, 185, 121)
+    int16_t m_tsugiwaFontMode = 0;
+    bool m_tsugiwaBold = false;
+
+    GlyphSampler m_sampler;
+    // The face the sample last drew with; the prefix keeps it for an
+    // unknown TsugiwaFontMode.
+    GlyphSampler::Face m_sampleFace = GlyphSampler::Face::Gothic;
+
+    QImage m_strip;
+    int m_shownLeft = 0;
+
+    // The running scroll.
+    Phase m_phase = Phase::Idle;
+    bool m_firstPass = false;
+    double m_position = 0;    // px, 0 or negative
+    int64_t m_time = 0;       // ms up to which the scroll has advanced
+    int64_t m_waitEnd = 0;
+    QTimer m_frameTimer;
+    QElapsedTimer m_elapsed;
+    Clock m_clock;
+};

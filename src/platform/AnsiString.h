@@ -1,0 +1,16 @@
+#pragma once
+// Byte-wise string helpers on the code page 932 (Shift-JIS) form of a text.
+// Characters without a CP932 form count as one byte ('?').
+#include <QString>
+
+// Length of the text in CP932 bytes.
+int LenB_ASCII(const QString &text);
+
+// The text of the byte range [start, start + count) of the CP932 form, start
+// counting from 1. A range that cuts a double-byte character keeps it with
+// the range holding its lead byte: a character whose lead byte ends the
+// range is returned whole, one whose trail byte begins the range is left
+// out. So ranges side by side split a text with every character in exactly
+// one piece, none broken into stray bytes. A start past the end, a start
+// below 1 or a count below 1 give the empty text.
+QString MidB_ASCII(const QString &text, int start, int count);

@@ -1,0 +1,79 @@
+// Byte-wise helpers on the CP932 form of a text.
+#include "platform/AnsiString.h"
+
+#include <QTest>
+
+class tst_AnsiString : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lenB_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("empty") << QString() << 0;
+        QTest::newRow("ASCII") << QStringLiteral("ABC") << 3;
+        QTest::newRow("kanji") << QStringLiteral("駅前") << 4;
+        QTest::newRow("mixed") << QStringLiteral("3丁目") << 5;
+        QTest::newRow("half-width kana") << QStringLiteral("ｴｷ") << 2;
+        QTest::newRow("no CP932 form counts as ?") << QStringLiteral("é駅") << 3;
+    }
+
+    void lenB()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, bytes);
+        QCOMPARE(LenB_ASCII(text), bytes);
+    }
+
+    void midB_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("piece");
+        QTest::newRow("first kanji") << QStringLiteral("駅前") << 1 << 2 << QStringLiteral("駅");
+        QTest::newRow("second kanji") << QStringLiteral("駅前") << 3 << 2 << QStringLiteral("前");
+        QTest::newRow("past the end") << QStringLiteral("駅前") << 5 << 2 << QString();
+        QTest::newRow("two letters") << QStringLiteral("ABCD") << 3 << 2 << QStringLiteral("CD");
+        QTest::newRow("last odd byte") << QStringLiteral("ABC") << 3 << 2 << QStringLiteral("C");
+        QTest::newRow("count longer than the rest") << QStringLiteral("駅前") << 3 << 10 << QStringLiteral("前");
+        QTest::newRow("lead byte ends the range") << QStringLiteral("3丁目") << 1 << 2 << QStringLiteral("3丁");
+        QTest::newRow("trail byte begins the range") << QStringLiteral("3丁目") << 3 << 2 << QStringLiteral("目");
+        QTest::newRow("only a trail byte") << QStringLiteral("3丁目") << 5 << 1 << QString();
+        QTest::newRow("half-width kana are single bytes") << QStringLiteral("ｴｷ駅") << 2 << 1 << QStringLiteral("ｷ");
+        QTest::newRow("start 0") << QStringLiteral("ABC") << 0 << 2 << QString();
+        QTest::newRow("count 0") << QStringLiteral("ABC") << 1 << 0 << QString();
+    }
+
+    void midB()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, count);
+        QFETCH(QString, piece);
+        QCOMPARE(MidB_ASCII(text, start, count), piece);
+    }
+
+    void twoBytePiecesSplitTheTextWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("kanji") << QStringLiteral("東京駅前");
+        QTest::newRow("odd single bytes between") << QStringLiteral("第3丁目ｱ北口A");
+        QTest::newRow("single bytes") << QStringLiteral("Route 52");
+    }
+
+    void twoBytePiecesSplitTheTextWhole()
+    {
+        // Every character in exactly one piece, none broken into stray bytes.
+        QFETCH(QString, text);
+        QString joined;
+        for (int start = 1; start <= LenB_ASCII(text); start += 2)
+            joined += MidB_ASCII(text, start, 2);
+        QCOMPARE(joined, text);
+    }
+};
+
+QTEST_MAIN(tst_AnsiString)
+#include "tst_AnsiString.moc"
