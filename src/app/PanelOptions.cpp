@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/mdlModel.h"
+#include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"
 #include "platform/Units.h"
 #include "settings/OptionStore.h"
@@ -34,6 +35,17 @@ void PanelOptions::SetProp()
         colourCounter(m_panel.Degit[size_t(k)]);
     for (M_Degit *d : m_panel.TimeDegit)
         colourCounter(d);
+
+    // Positions are passed as they are, -1 (nothing chosen) included.
+    ChimeiCtl_MX &line = *m_panel.ChimeiCtl;
+    line.SetBackColor(m_options.StopNameBackColor);
+    line.SetForeColor(m_options.StopNameForeColor);
+    line.SetFontMode(int16_t(m_options.StopNameFontMode));
+    line.SetFontBold(m_options.StopNameBold == 1);
+    line.SetTsugiwaMode(int16_t(m_options.NextStopMode));
+    line.SetTsugiwaColor(m_options.NextStopColor);
+    line.SetTsugiwaFontMode(int16_t(m_options.NextStopFontMode));
+    line.SetTsugiwaBold(m_options.NextStopBold == 1);
 
     m_backlightHandling(m_selectedBacklight());
 }

@@ -3,11 +3,13 @@
 #include "app/DataIo.h"
 #include "app/Form1.h"
 #include "app/PanelOptions.h"
+#include "app/SettingsBinding.h"
 #include "app/frmCtl.h"
 #include "app/mdlModel.h"
 #include "controls/M_Degit.h"
 #include "platform/Dialogs.h"
 #include "settings/frmOption.h"
+#include "settings/mdlIniIoEx.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QCoreApplication>
@@ -25,11 +27,16 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
       m_model(std::make_unique<mdlModel>(*m_panel, m_dialogs, m_options, *m_optionDialog)),
       m_console(std::make_unique<frmCtl>(*m_panel, *m_data, m_options, m_dialogs, *m_sound, m_programName)),
       m_panelOptions(std::make_unique<PanelOptions>(*m_panel, *m_model, m_options, [this] { return m_console->BacklightIndex(); },
-                                                    [this](int index) { m_console->Option4_Click(index); }))
+                                                    [this](int index) { m_console->Option4_Click(index); })),
+      m_settings(std::make_unique<mdlIniIoEx>(m_programFolder, m_programName, m_dialogs)),
+      m_settingsBinding(std::make_unique<SettingsBinding>(*m_panel, *m_console, *m_optionDialog, m_options,
+                                                          *m_panelOptions))
 {
     m_panel->SetConsole(m_console.get());
     m_console->SetExitHandler([] { QCoreApplication::quit(); });
     m_optionDialog->SetApplyOptions([this] { m_panelOptions->SetProp(); });
+    m_console->SetShowOptions([this] { m_optionDialog->exec(); });
+    m_console->SetSaveSettings([this] { m_settings->SaveSettingsFile(*m_settingsBinding); });
     for (int i = 1; i <= 16; ++i)
         m_panel->Degit[size_t(i)]->SetSettingsDialog(
             [&dialogs](QWidget *owner, int16_t keta, int16_t &zeroMode, int16_t &shift, int16_t &fillZero) {
@@ -63,4 +70,5 @@ void Simulator::start()
 
     m_panel->SetRoundRegion();
     m_panel->update();
+    m_settings->LoadSettingsFile(*m_settingsBinding);
 }

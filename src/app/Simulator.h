@@ -13,8 +13,10 @@ class Dialogs;
 class Form1;
 class frmCtl;
 class PanelOptions;
+class SettingsBinding;
 class frmOption;
 class mdlModel;
+class mdlIniIoEx;
 class mdlSndAPI;
 
 class Simulator
@@ -37,6 +39,7 @@ public:
     frmOption &optionDialog() { return *m_optionDialog; }
     OptionStore &options() { return m_options; }
     Dialogs &dialogs() { return m_dialogs; }
+    mdlIniIoEx &settingsFile() { return *m_settings; }
     const QString &programFolder() const { return m_programFolder; }
     const QString &programName() const { return m_programName; }
 
@@ -52,4 +55,6 @@ private:
     std::unique_ptr<mdlModel> m_model;
     std::unique_ptr<frmCtl> m_console;
     std::unique_ptr<PanelOptions> m_panelOptions;
+    std::unique_ptr<mdlIniIoEx> m_settings;
+    std::unique_ptr<SettingsBinding> m_settingsBinding;
 };

@@ -5,12 +5,14 @@
 #include "app/Form1.h"
 #include "app/Hy3Format.h"
 #include "platform/WrapButton.h"
+#include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/Units.h"
 #include "preview/PanelPicture.h"
 #include "settings/OptionStore.h"
+#include "settings/SettingsRecords.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QBitmap>
@@ -298,6 +300,10 @@ void frmCtl::buildOperatingControls()
         HScroll1[size_t(i)] = bar;
         Label1[size_t(i)] = label(Frame6, QString::number(bar->value()), 1035, top, 600, 210, Qt::AlignRight);
     }
+    // Connected after the initial values, so the line keeps its own speed
+    // and pause until a bar first changes.
+    for (int i = 0; i < 2; ++i)
+        connect(HScroll1[size_t(i)], &QScrollBar::valueChanged, this, [this, i] { HScroll1_Change(i); });
     Check2 = new QCheckBox(QStringLiteral("深夜料金"), Frame6);
     place(Check2, 90, 1110, 1545, 240);
     Check2->setAutoFillBackground(true);
@@ -306,6 +312,7 @@ void frmCtl::buildOperatingControls()
 
     Command4 = new QPushButton(QStringLiteral("設定..."), this);
     place(Command4, 3450, 2250, 840, 300);
+    connect(Command4, &QPushButton::clicked, this, &frmCtl::Command4_Click);
     Command8 = new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this);
     place(Command8, 4290, 2250, 870, 300);
     connect(Command8, &QPushButton::clicked, this, &frmCtl::Command8_Click);
@@ -317,6 +324,7 @@ void frmCtl::buildPreviewPane()
     place(Check4, 4935, 45, 330, 300);
     Check4->setCheckable(true);
     Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+    connect(Check4, &QPushButton::toggled, this, &frmCtl::Check4_Click);
     Label4 = label(this, QStringLiteral("整理券プレビュー"), 5370, 135, 1350, 225);
     picSeirikenPrev = new QLabel(this);
     place(picSeirikenPrev, 5415, 390, 3300, 1395);
@@ -411,6 +419,13 @@ void frmCtl::Command1_Click(int index)
         return;
     }
 
+    // "系統設定" without the 次は prefix during the lamp test.
+    ChimeiCtl_MX &line = *m_panel.ChimeiCtl;
+    const int16_t savedTsugiwaMode = line.TsugiwaMode();
+    line.SetTsugiwaMode(0);
+    line.SetChimei(QStringLiteral("系統設定"));
+    line.SetTsugiwaMode(savedTsugiwaMode);
+
     // Lamp test: every place lit as 8, painted, held for the pause.
     for (int i = 1; i <= 16; ++i)
         m_panel.Degit[size_t(i)]->ResetDegit(true);
@@ -423,6 +438,7 @@ void frmCtl::Command1_Click(int index)
     Command2[1]->setEnabled(true);
     Check1->setEnabled(true);
 
+    line.SetTsugiwaMode(savedTsugiwaMode);
     DispData(int16_t(m_data.FarePosition() + 1));
 }
 
@@ -493,6 +509,18 @@ void frmCtl::DispData(int16_t n)
             d->SetValue(int(row.Values[size_t(m_options.InfoDigitColumnIndex + 1)]));
 
     QCoreApplication::processEvents();
+
+    // The stop name; the route's first stop never shows the 次は prefix.
+    ChimeiCtl_MX &line = *m_panel.ChimeiCtl;
+    const QString stopName = m_data.FareTable(n).StopName;
+    if (n == 1) {
+        line.SetTsugiwaMode(0);
+        line.SetChimei(stopName);
+        line.SetTsugiwaMode(int16_t(m_options.NextStopMode));
+    } else {
+        line.SetTsugiwaMode(int16_t(m_options.NextStopMode));
+        line.SetChimei(stopName);
+    }
 }
 
 void frmCtl::Command2_Click(int index)
@@ -514,6 +542,7 @@ void frmCtl::Command2_Click(int index)
 void frmCtl::Check1_Click()
 {
     if (Check1->isChecked()) {
+        m_panel.ChimeiCtl->SetChimei(QString());
         for (int i = 1; i <= 16; ++i)
             m_panel.Degit[size_t(i)]->ResetDegit(false);
         for (QWidget *w : std::initializer_list<QWidget *>{Frame1[0], Frame1[1], Command2[0], Command2[1], grpM_Tape, Frame6})
@@ -536,6 +565,77 @@ void frmCtl::Command8_Click()
     m_panel.setEnabled(false);
     m_dialogs.Call_dlg110(this, 1, text);
     m_panel.setEnabled(true);
+}
+
+void frmCtl::Command4_Click()
+{
+    m_panel.setEnabled(false);
+    setEnabled(false);
+    if (m_showOptions)
+        m_showOptions();
+    m_panel.setEnabled(true);
+    setEnabled(true);
+    // Changed colours and faces show on the current stop name at once.
+    m_panel.ChimeiCtl->SetChimei(QString());
+    m_panel.ChimeiCtl->SetChimei(m_data.FareTable(m_data.FarePosition() + 1).StopName);
+}
+
+void frmCtl::Check4_Click()
+{
+    // Outer widths of 9000 and 5385 twips; the frame takes what the client
+    // area of 5295 twips leaves.
+    const int frame = px(5385) - px(5295);
+    if (Check4->isChecked()) {
+        setFixedWidth(px(9000) - frame);
+        Check4->setText(QStringLiteral("<<"));
+        Check4->setToolTip(QStringLiteral("整理券プレビューを隠します"));
+    } else {
+        setFixedWidth(px(5385) - frame);
+        Check4->setText(QStringLiteral(">>"));
+        Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+    }
+}
+
+void frmCtl::GetCtrlDataInfo(ConsoleState &state) const
+{
+    state.ConsoleLeft = Units::twips(pos().x());
+    state.ConsoleTop = Units::twips(pos().y());
+    state.ScrollSpeed = HScroll1[0]->value();
+    state.ScrollInterval = HScroll1[1]->value();
+    state.ConsoleEntryPanel = m_consoleEntryPanel;
+    state.PreviewPaneOpen = Check4->isChecked() ? 1 : 0;
+    state.LateNightFare = Check2->isChecked() ? 1 : 0;
+}
+
+void frmCtl::SetCtrlDataInfo(const ConsoleState &state)
+{
+    move(state.ConsoleLeft / Units::TwipsPerPixel, pos().y());
+    move(pos().x(), state.ConsoleTop / Units::TwipsPerPixel);
+    const std::array<int32_t, 2> scroll{state.ScrollSpeed, state.ScrollInterval};
+    for (size_t i = 0; i < 2; ++i) {
+        if (scroll[i] < std::numeric_limits<int16_t>::min() || scroll[i] > std::numeric_limits<int16_t>::max())
+            throw RunTimeError(RunTimeError::Overflow);
+        if (scroll[i] < HScroll1[i]->minimum() || scroll[i] > HScroll1[i]->maximum())
+            throw RunTimeError(RunTimeError::InvalidPropertyValue);
+        HScroll1[i]->setValue(scroll[i]);
+    }
+    m_consoleEntryPanel = state.ConsoleEntryPanel;
+    if (state.PreviewPaneOpen != 0 && state.PreviewPaneOpen != 1)
+        throw RunTimeError(RunTimeError::InvalidPropertyValue);
+    Check4->setChecked(state.PreviewPaneOpen == 1);
+    if (state.LateNightFare != 0 && state.LateNightFare != 1)
+        throw RunTimeError(RunTimeError::InvalidPropertyValue);
+    Check2->setChecked(state.LateNightFare == 1);
+    if (m_consoleEntryPanel != 0 && m_consoleEntryPanel != 1)
+        throw RunTimeError(RunTimeError::SubscriptOutOfRange);
+    Frame1_DblClick(m_consoleEntryPanel);
+}
+
+void frmCtl::HScroll1_Change(int index)
+{
+    Label1[size_t(index)]->setText(QString::number(HScroll1[size_t(index)]->value()));
+    m_panel.ChimeiCtl->SetSpeed(int16_t(HScroll1[0]->value()));
+    m_panel.ChimeiCtl->SetScrollStartWait(HScroll1[1]->value());
 }
 
 void frmCtl::Option4_Click(int index)
@@ -592,7 +692,10 @@ void frmCtl::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
+    m_panel.ChimeiCtl->SetChimei(QString());
     m_sound.CloseSoundChannels();
+    if (m_saveSettings)
+        m_saveSettings();
     e->accept();
     if (m_exitHandler)
         m_exitHandler();

@@ -12,6 +12,7 @@
 class DataIo;
 class Dialogs;
 class Form1;
+struct ConsoleState;
 class mdlSndAPI;
 struct OptionStore;
 class QCheckBox;
@@ -80,6 +81,9 @@ public:
     void Command2_Click(int index);        // data step: 0 back, 1 forward
     void Check1_Click();                   // display clear on / off
     void Command8_Click();                 // version box
+    void Command4_Click();                 // "設定...": the options dialog, modal
+    void Check4_Click();                   // widens or narrows the console for the preview pane
+    void HScroll1_Change(int index);       // scroll speed or interval moved
     void Option4_Click(int index);         // backlight OFF, ON1, ON2: panel picture and label colour
 
     // The selected backlight button: 0 OFF, else 1 ON1, else 2.
@@ -90,6 +94,16 @@ public:
 
     // The lamp test's pause in milliseconds (3000 unless a test shortens it).
     void SetLampTestPause(int ms) { m_lampTestPause = ms; }
+    // The console state in the settings file.
+    void GetCtrlDataInfo(ConsoleState &state) const;
+    // Restores it in its fixed order; a scroll value the bar cannot take
+    // stops the restore with a run-time error, the steps before it kept.
+    void SetCtrlDataInfo(const ConsoleState &state);
+
+    // Shows the options dialog modally and returns when it is closed.
+    void SetShowOptions(std::function<void()> show) { m_showOptions = std::move(show); }
+    // Writes the settings file; run on exit after the sounds are closed.
+    void SetSaveSettings(std::function<void()> save) { m_saveSettings = std::move(save); }
     // Run when the close question is answered Yes; it ends the program.
     void SetExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
 
@@ -115,4 +129,6 @@ private:
     int16_t m_consoleEntryPanel = 0;
     int m_lampTestPause = 3000;
     std::function<void()> m_exitHandler;
+    std::function<void()> m_showOptions;
+    std::function<void()> m_saveSettings;
 };

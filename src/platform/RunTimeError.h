@@ -32,6 +32,7 @@ public:
         PermissionDenied = 70,
         PathFileAccess = 75,
         PathNotFound = 76,
+        InvalidPropertyValue = 380,
         InvalidPicture = 481,
     };
 

@@ -2,9 +2,10 @@
 
 #include "controls/M_Degit.h"
 #include "platform/Faces.h"
+#include "platform/RunTimeError.h"
 #include "platform/Units.h"
-#include "settings/OptionStore.h"
 #include "platform/WrapButton.h"
+#include "settings/OptionStore.h"
 #include "settings/WrapRadioButton.h"
 
 #include <QButtonGroup>
@@ -239,6 +240,87 @@ void frmOption::RefreshControls()
     for (const auto &refresh : m_refresh)
         refresh();
     refreshPreviewCounter();
+}
+
+void frmOption::SetOptionInfo(const OptionStore &saved, const std::function<void()> &backlightHandling)
+{
+    OptionStore &o = m_options;
+    auto check = [](int v) {
+        if (v != 0 && v != 1)
+            throw RunTimeError(RunTimeError::InvalidPropertyValue);
+        return v;
+    };
+    auto position = [](const QComboBox *list, int v) {
+        if (v < -1 || v >= list->count())
+            throw RunTimeError(RunTimeError::InvalidPropertyValue);
+        return v;
+    };
+    try {
+        o.FareDataFolder = saved.FareDataFolder;
+        o.BroadcastDataFolder = saved.BroadcastDataFolder;
+        o.TicketNumberAutoShow = check(saved.TicketNumberAutoShow);
+        o.TicketNumberColorOff = saved.TicketNumberColorOff;
+        o.TicketNumberColorOn1 = saved.TicketNumberColorOn1;
+        o.TicketNumberColorOn2 = saved.TicketNumberColorOn2;
+        o.TicketNumberScheme = position(Combo2, saved.TicketNumberScheme);
+        o.TicketNumberZeroPad = check(saved.TicketNumberZeroPad);
+        o.PanelAssignMode = saved.PanelAssignMode;
+        o.PanelOffImageSource = saved.PanelOffImageSource;
+        o.PanelOn1ImageSource = saved.PanelOn1ImageSource;
+        o.PanelOn2ImageSource = saved.PanelOn2ImageSource;
+        o.PanelOffImageFile = saved.PanelOffImageFile;
+        o.PanelOn1ImageFile = saved.PanelOn1ImageFile;
+        o.PanelOn2ImageFile = saved.PanelOn2ImageFile;
+        RefreshControls();
+        backlightHandling();
+
+        o.DigitBackColor = saved.DigitBackColor;
+        o.DigitUnlitColor = saved.DigitUnlitColor;
+        o.DigitLitColor = saved.DigitLitColor;
+        o.InfoDigitStopOrderOn = check(saved.InfoDigitStopOrderOn);
+        o.InfoDigitStopOrderSlot = position(Combo4[0], saved.InfoDigitStopOrderSlot);
+        o.InfoDigitStopOrderFromZero = check(saved.InfoDigitStopOrderFromZero);
+        o.InfoDigitTicketNumberOn = check(saved.InfoDigitTicketNumberOn);
+        o.InfoDigitTicketNumberSlot = position(Combo4[1], saved.InfoDigitTicketNumberSlot);
+        o.InfoDigitRouteOn = check(saved.InfoDigitRouteOn);
+        o.InfoDigitRouteSlot = position(Combo4[2], saved.InfoDigitRouteSlot);
+        o.InfoDigitColumnOn = check(saved.InfoDigitColumnOn);
+        o.InfoDigitColumnIndex = position(Combo4[4], saved.InfoDigitColumnIndex);
+        o.InfoDigitColumnSlot = position(Combo4[3], saved.InfoDigitColumnSlot);
+        refreshPreviewCounter();
+
+        o.StopNameBackColor = saved.StopNameBackColor;
+        o.StopNameForeColor = saved.StopNameForeColor;
+        o.StopNameFontMode = position(Combo3, saved.StopNameFontMode);
+        o.StopNameBold = check(saved.StopNameBold);
+        o.NextStopMode = position(Combo6, saved.NextStopMode);
+        o.NextStopColor = saved.NextStopColor;
+        o.NextStopFontMode = position(Combo5, saved.NextStopFontMode);
+        o.NextStopBold = check(saved.NextStopBold);
+        o.RouteSetSound = saved.RouteSetSound;
+        o.ResetSound = saved.ResetSound;
+        o.StepSoundPlayMode = saved.StepSoundPlayMode;
+        o.StepSoundSource = saved.StepSoundSource;
+        o.StepSoundAlways = saved.StepSoundAlways;
+        o.StepSoundColumn = position(Combo1, saved.StepSoundColumn);
+        o.StepSound1 = saved.StepSound1;
+        o.StepSound2 = saved.StepSound2;
+        o.StepSound3 = saved.StepSound3;
+        o.PreBroadcastPlayMode = saved.PreBroadcastPlayMode;
+        o.PreBroadcastSoundSource = saved.PreBroadcastSoundSource;
+        o.PreBroadcastSoundAlways = saved.PreBroadcastSoundAlways;
+        o.PreBroadcastSound1 = saved.PreBroadcastSound1;
+        o.PreBroadcastSound2 = saved.PreBroadcastSound2;
+        o.PreBroadcastSound3 = saved.PreBroadcastSound3;
+        o.TicketPreviewOn = check(saved.TicketPreviewOn);
+        o.TicketPluginFile = saved.TicketPluginFile;
+        o.TicketDateMode = saved.TicketDateMode;
+        o.TicketFixedDate = saved.TicketFixedDate;
+    } catch (const RunTimeError &) {
+        RefreshControls();
+        throw;
+    }
+    RefreshControls();
 }
 
 // ---- pages ------------------------------------------------------------------

@@ -103,6 +103,12 @@ public:
     // enabled and shown as the restored values say.
     void RefreshControls();
 
+    // Restores saved options into the controls in their fixed order, running
+    // the backlight handling after the panel page. A value a control cannot
+    // take (a list position or check state out of its range) stops the
+    // restore with run-time error 380; the values before it stay applied.
+    void SetOptionInfo(const OptionStore &saved, const std::function<void()> &backlightHandling);
+
     // The colour chooser's custom colours, kept for the run.
     Dialogs::CustomColours &CustomColors() { return m_customColors; }
 

@@ -1,0 +1,79 @@
+#include "app/SettingsBinding.h"
+
+#include "app/Form1.h"
+#include "app/PanelOptions.h"
+#include "app/frmCtl.h"
+#include "controls/ChimeiCtl_MX.h"
+#include "controls/M_Degit.h"
+#include "settings/frmOption.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+// A window restored where no screen is any more comes back to its place
+// at start, so a panel without a title bar is never lost. A window only
+// partly off screen stays where it was saved.
+void bringBackIfLost(QWidget &window, const QPoint &startPlace)
+{
+    const QRect frame(window.pos(), window.frameGeometry().size());
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen->geometry().intersects(frame))
+            return;
+    window.move(startPlace);
+}
+
+}
+
+void SettingsBinding::gather(SettingsRecords &records)
+{
+    for (int i = 1; i <= 16; ++i) {
+        const M_Degit *d = m_panel.Degit[size_t(i)];
+        records.digitFormats[size_t(i - 1)] = {d->Shift(), d->ZeroMode(), d->FillZero()};
+    }
+    records.options = m_options;
+    records.customColors = m_optionDialog.CustomColors();
+    m_console.GetCtrlDataInfo(records.console);
+    m_panel.GetFormInfo(records.panel);
+}
+
+void SettingsBinding::apply(const SettingsRecords &records)
+{
+    m_optionDialog.CustomColors() = records.customColors;
+    const OptionStore &o = records.options;
+    for (int i = 1; i <= 16; ++i) {
+        M_Degit *d = m_panel.Degit[size_t(i)];
+        const DigitFormat &f = records.digitFormats[size_t(i - 1)];
+        d->SetZeroMode(f.ZeroMode);
+        d->SetShift(f.Shift);
+        d->SetFillZero(f.FillZero);
+        d->SetBackColor(o.DigitBackColor);
+        d->SetBaseForeColor(o.DigitUnlitColor);
+        d->SetDegitForeColor(o.DigitLitColor);
+        d->SetValue(QStringLiteral(" "));
+    }
+    for (M_Degit *d : m_panel.TimeDegit) {
+        d->SetBackColor(o.DigitBackColor);
+        d->SetBaseForeColor(o.DigitUnlitColor);
+        d->SetDegitForeColor(o.DigitLitColor);
+    }
+    ChimeiCtl_MX &line = *m_panel.ChimeiCtl;
+    line.SetBackColor(o.StopNameBackColor);
+    line.SetForeColor(o.StopNameForeColor);
+    line.SetTsugiwaMode(int16_t(o.NextStopMode));
+    line.SetTsugiwaColor(o.NextStopColor);
+    line.SetTsugiwaBold(o.NextStopBold != 0);
+    line.SetTsugiwaFontMode(int16_t(o.NextStopFontMode));
+
+    m_optionDialog.SetOptionInfo(o, [this] { m_console.Option4_Click(m_console.BacklightIndex()); });
+
+    const QPoint consoleStart = m_console.pos();
+    const QPoint panelStart = m_panel.pos();
+    m_console.SetCtrlDataInfo(records.console);
+    m_panel.SetFormInfo(records.panel);
+    bringBackIfLost(m_console, consoleStart);
+    bringBackIfLost(m_panel, panelStart);
+
+    m_panelOptions.SetProp();
+}
