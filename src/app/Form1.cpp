@@ -8,6 +8,7 @@
 #include "settings/SettingsRecords.h"
 
 #include <QBitmap>
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -139,6 +140,15 @@ void Form1::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(rect(), palette().window());
     p.drawImage(0, 0, m_picture);
+}
+
+void Form1::closeEvent(QCloseEvent *e)
+{
+    // The program ends only through the console's close question; a close
+    // request on the panel (a window manager's key) asks it there.
+    e->ignore();
+    if (m_console)
+        m_console->close();
 }
 
 void Form1::mousePressEvent(QMouseEvent *e)

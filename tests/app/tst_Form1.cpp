@@ -106,6 +106,31 @@ private slots:
             QCOMPARE(f.pos(), start + QPoint(30, 15));
     }
 
+    void closingThePanelAsksTheConsole()
+    {
+        Form1 f;
+        QWidget console;
+        int asked = 0;
+        struct Probe : QObject
+        {
+            int &count;
+            explicit Probe(int &c) : count(c) {}
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Close)
+                    ++count;
+                return false;
+            }
+        } probe(asked);
+        console.installEventFilter(&probe);
+        console.show();
+        f.SetConsole(&console);
+        f.show();
+        QVERIFY(!f.close());
+        QVERIFY(f.isVisible());
+        QCOMPARE(asked, 1);
+    }
+
     void startsAtTopLeftWithBlankCounters()
     {
         QTemporaryDir dir;
