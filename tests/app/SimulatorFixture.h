@@ -1,7 +1,8 @@
 #pragma once
-// The whole simulator as the program builds it, in a temporary program
-// folder (settings file) with a fare data folder inside it, dialogs answered
-// by the test, a short lamp-test pause and an exit that only counts.
+// The whole simulator as the program builds it and starts it, in a
+// temporary program folder (settings file) with a fare data folder inside
+// it, dialogs answered by the test, a short lamp-test pause and an exit
+// that only counts.
 #include "ConsoleInput.h"
 #include "FakeDialogs.h"
 #include "Hy3Bytes.h"
@@ -17,6 +18,7 @@
 #include "sound/mdlSndAPI.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,8 +36,14 @@ struct SimulatorFixture
     frmOption &optionDialog = sim.optionDialog();
     int exits = 0;
 
-    explicit SimulatorFixture(int lampTestPause = 5)
+    // settings: the settings file found at start, none when empty.
+    explicit SimulatorFixture(int lampTestPause = 5, const QByteArray &settings = {})
     {
+        if (!settings.isEmpty()) {
+            QFile file(settingsFile());
+            if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size())
+                qFatal("cannot write the settings file");
+        }
         sim.SetExitHandler([this] { ++exits; });
         console.SetLampTestPause(lampTestPause);
         sim.start();

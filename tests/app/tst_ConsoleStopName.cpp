@@ -188,6 +188,38 @@ private slots:
         QCOMPARE(saved.options.RouteSetSound, f.options.RouteSetSound);
     }
 
+    void scrollBarsRestoredAtStart_data()
+    {
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("lineSpeed");
+        QTest::addColumn<int>("lineWait");
+        QTest::newRow("both bars move") << 700 << 20 << 700 << 20;
+        QTest::newRow("only the interval bar moves") << 1 << 40 << 1 << 40;
+        // Bars that stay where they start change nothing: the line keeps
+        // its own speed and pause.
+        QTest::newRow("neither bar moves") << 1 << 0 << 5 << 1500;
+    }
+
+    void scrollBarsRestoredAtStart()
+    {
+        QFETCH(int, speed);
+        QFETCH(int, interval);
+        QFETCH(int, lineSpeed);
+        QFETCH(int, lineWait);
+        SettingsRecords saved;
+        saved.console.ScrollSpeed = speed;
+        saved.console.ScrollInterval = interval;
+        SimulatorFixture f(5, saved.serialize());
+        QVERIFY(f.dialogs.messages.isEmpty());
+        QCOMPARE(f.console.HScroll1[0]->value(), speed);
+        QCOMPARE(f.console.HScroll1[1]->value(), interval);
+        QCOMPARE(f.console.Label1[0]->text(), QString::number(speed));
+        QCOMPARE(f.console.Label1[1]->text(), QString::number(interval));
+        QCOMPARE(int(f.line.Speed()), lineSpeed);
+        QCOMPARE(f.line.ScrollStartWait(), lineWait);
+    }
+
     void scrollBars_data()
     {
         QTest::addColumn<int>("bar");
