@@ -71,13 +71,14 @@ private slots:
         f.writeRoute(QStringLiteral("1"), route());
         const StopNameLook look = StopNameLook::of(f.line);
 
+        ConsoleInput::keypadEntry(f.console, QStringLiteral("1"), QString::number(section));
         QImage during;
         QString counterDuring;
         QTimer::singleShot(30, [&] {
             during = f.line.strip();
             counterDuring = f.shown(16);
         });
-        f.setRoute(QStringLiteral("1"), QString::number(section));
+        f.click(f.console.Command1[1]);
         QVERIFY(f.dialogs.messages.isEmpty());
 
         QCOMPARE(counterDuring, QStringLiteral("888"));  // seen inside the lamp test
