@@ -293,8 +293,11 @@ void frmCtl::buildOperatingControls()
         lblScrollCaption[size_t(i)] = label(Frame6, scrollCaptions[size_t(i)], 90, top, 900, 210);
         auto *bar = new QScrollBar(Qt::Horizontal, Frame6);
         place(bar, 90, top + 225, 1545, 225);
-        // The high end of the range is at the left.
-        bar->setInvertedAppearance(true);
+        // The high end of the range is at the left. Laid out right to left,
+        // the arrows, the clicks beside the thumb, the arrow keys and the
+        // wheel move the thumb the way they do on any horizontal bar.
+        bar->setLayoutDirection(Qt::RightToLeft);
+        bar->setInvertedControls(false);
         bar->setRange(ranges[size_t(i)][0], ranges[size_t(i)][1]);
         bar->setValue(ranges[size_t(i)][2]);
         HScroll1[size_t(i)] = bar;

@@ -2,6 +2,7 @@
 // A panel and a console built as the simulator builds them, shown offscreen,
 // with a temporary fare data folder, dialogs answered by the test and a
 // short lamp-test pause.
+#include "ConsoleInput.h"
 #include "FakeDialogs.h"
 #include "Hy3Bytes.h"
 
@@ -42,37 +43,22 @@ struct ConsoleFixture
 
     void writeRoute(const QString &route, const QByteArray &bytes)
     {
-        QFile f(folder.filePath(route + QStringLiteral(".hy3")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        ConsoleInput::writeRoute(folder.path(), route, bytes);
     }
 
-    void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+    void click(QAbstractButton *b) { ConsoleInput::click(b); }
 
     // Route and section typed on the keypad, then its "リセット".
     void keypadEntry(const QString &route, const QString &section)
     {
-        click(console.CommandButton1[10]);
-        for (QChar c : route)
-            click(console.CommandButton1[size_t(c.digitValue())]);
-        click(console.CommandButton1[11]);
-        for (QChar c : section)
-            click(console.CommandButton1[size_t(c.digitValue())]);
+        ConsoleInput::keypadEntry(console, route, section);
     }
-    void setRoute(const QString &route, const QString &section)
-    {
-        keypadEntry(route, section);
-        click(console.Command1[1]);
-    }
+    void setRoute(const QString &route, const QString &section) { ConsoleInput::setRoute(console, route, section); }
 
     // Digits chosen in the lists, then the lists' "リセット".
     void setRouteFromLists(const QString &route, const QString &section)
     {
-        for (int i = 0; i < 5; ++i)
-            console.List2[size_t(i)]->setCurrentRow(route[i].digitValue());
-        for (int i = 0; i < 3; ++i)
-            console.List3[size_t(i)]->setCurrentRow(section[i].digitValue());
-        click(console.Command1[0]);
+        ConsoleInput::setRouteFromLists(console, route, section);
     }
 
     QVariant value(int counter) const { return panel.Degit[size_t(counter)]->Value(); }

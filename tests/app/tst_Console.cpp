@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(c.HScroll1[0]->minimum(), 1);
         QCOMPARE(c.HScroll1[0]->maximum(), 2000);
         QCOMPARE(c.HScroll1[0]->value(), 1);
-        QVERIFY(c.HScroll1[0]->invertedAppearance());
+        QCOMPARE(c.HScroll1[0]->layoutDirection(), Qt::RightToLeft);
         QCOMPARE(c.HScroll1[1]->minimum(), 0);
         QCOMPARE(c.HScroll1[1]->maximum(), 3000);
         QCOMPARE(c.HScroll1[1]->value(), 0);

@@ -1,5 +1,7 @@
 // The stop-name line: dots on pixels, the layout of cells, the font rule,
 // the prefix, persistence and the scroll driven by a test clock.
+#include "StripPicture.h"
+
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/GlyphSampler.h"
 #include "platform/Units.h"
@@ -8,6 +10,7 @@
 #include <QTest>
 
 using Face = GlyphSampler::Face;
+using namespace StripPicture;
 
 namespace {
 
@@ -17,58 +20,6 @@ constexpr uint32_t TsugiwaDefault = 7977471;
 
 // Distinct characters, so that every cell of a name has its own glyph.
 const QString Kana = QStringLiteral("あいうえおかきくけこさしすせそたちつてと");
-
-struct Cell
-{
-    int x;
-    QString text;
-    Face face = Face::Gothic;
-    uint32_t colour = Amber;
-    bool bold = false;
-    int pixels = 13;
-    int top = 1;
-};
-
-QRgb rgbOf(uint32_t c) { return Units::toQColor(c).rgb(); }
-
-// The strip as it must look: every black sample pixel (i, j) of every cell a
-// 2 x 2 square at (x + 3i, 3j), nothing else.
-QImage expectedStrip(int width, uint32_t back, const QList<Cell> &cells)
-{
-    GlyphSampler sampler;
-    QImage img(width, ChimeiCtl_MX::StripHeight, QImage::Format_RGB32);
-    img.fill(rgbOf(back));
-    for (const Cell &c : cells) {
-        const GlyphSampler::Sample &s = sampler.sample(c.text, c.face, c.pixels, c.bold, c.top);
-        for (int j = 0; j < 14; ++j)
-            for (int i = 0; i < 14; ++i)
-                if (s[size_t(j)] >> i & 1)
-                    for (int dy = 0; dy < 2; ++dy)
-                        for (int dx = 0; dx < 2; ++dx)
-                            if (img.rect().contains(c.x + 3 * i + dx, 3 * j + dy))
-                                img.setPixel(c.x + 3 * i + dx, 3 * j + dy, rgbOf(c.colour));
-    }
-    return img;
-}
-
-// Where the two images differ first, for a readable failure.
-QByteArray firstDifference(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return QStringLiteral("size %1x%2, expected %3x%4")
-            .arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height()).toUtf8();
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return QStringLiteral("first difference at (%1, %2)").arg(x).arg(y).toUtf8();
-    return {};
-}
-
-#define COMPARE_STRIP(actual, expected) \
-    do { \
-        const QByteArray diff = firstDifference((actual).convertToFormat(QImage::Format_RGB32), (expected)); \
-        QVERIFY2(diff.isEmpty(), diff.constData()); \
-    } while (0)
 
 bool samplesDiffer(const QString &text, Face a, Face b, bool boldA = false, bool boldB = false)
 {
