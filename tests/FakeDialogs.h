@@ -118,12 +118,14 @@ public:
         std::optional<uint32_t> colour;         // std::nullopt: cancelled
         std::optional<CustomColours> custom;    // the table as the user left it
     };
-    QList<uint32_t> colourCalls;  // the starting colours
+    QList<uint32_t> colourCalls;          // the starting colours
+    QList<CustomColours> customOffered;  // the custom table each call was given
     QList<ColourAnswer> colourAnswers;
 
     bool Nr3ChooseColor(QWidget *, uint32_t &colour, CustomColours &custom) override
     {
         colourCalls.append(colour);
+        customOffered.append(custom);
         open();
         const ColourAnswer a = colourAnswers.isEmpty() ? ColourAnswer{} : colourAnswers.takeFirst();
         if (a.custom)

@@ -1,6 +1,6 @@
 // Applying the options to the panel, from the store and from the options
 // dialog's "OK", in the simulator as it is put together at start.
-#include "ChooserDialogs.h"
+#include "FakeDialogs.h"
 #include "app/Form1.h"
 #include "app/PanelOptions.h"
 #include "app/Simulator.h"
@@ -20,7 +20,7 @@ namespace {
 struct Fixture
 {
     OptionStore options;
-    ChooserDialogs dialogs;
+    FakeDialogs dialogs;
     Form1 panel;
     frmOption dialog{options, dialogs};
     mdlModel model{panel, dialogs, options, dialog};
@@ -130,7 +130,7 @@ void tst_PanelOptions::countersAndClockColoured()
 void tst_PanelOptions::startShowsDefaults()
 {
     QTemporaryDir folder;
-    ChooserDialogs dialogs;
+    FakeDialogs dialogs;
     Simulator sim(folder.path(), QStringLiteral("fernoa4"), dialogs);
     sim.start();
     QVERIFY(sim.optionDialog().isHidden());
@@ -150,24 +150,22 @@ void tst_PanelOptions::startShowsDefaults()
 void tst_PanelOptions::digitColourPreviewAtOncePanelAfterOk()
 {
     QTemporaryDir folder;
-    ChooserDialogs dialogs;
+    FakeDialogs dialogs;
     Simulator sim(folder.path(), QStringLiteral("fernoa4"), dialogs);
     sim.start();
     frmOption &dialog = sim.optionDialog();
     dialog.show();
     dialog.Option1[2]->click();
 
-    dialogs.colourChosen = true;
-    dialogs.colourAnswer = 0x0000FF;
+    dialogs.colourAnswers = {{0x0000FF, std::nullopt}, {Units::rgb(200, 0, 0), std::nullopt}};
     dialog.Command8[2]->click();
-    QCOMPARE(dialogs.colourStarts, QList<uint32_t>{0x72D2F8});
+    QCOMPARE(dialogs.colourCalls, QList<uint32_t>{0x72D2F8});
     QCOMPARE(dialog.M_Degit1->DegitForeColor(), 0x0000FFu);
     QVERIFY(shows(dialog.M_Degit1, 0x0000FF));
     M_Degit *fare = sim.panel().Degit[1];
     QCOMPARE(fare->DegitForeColor(), 0x72D2F8u);
 
     // Label colours too wait for "OK".
-    dialogs.colourAnswer = Units::rgb(200, 0, 0);
     dialog.Command5[0]->click();
     QCOMPARE(labelColour(sim.panel(), 1), QColor(0, 128, 0));
 
@@ -182,7 +180,7 @@ void tst_PanelOptions::digitColourPreviewAtOncePanelAfterOk()
 void tst_PanelOptions::okEndsModalDialog()
 {
     QTemporaryDir folder;
-    ChooserDialogs dialogs;
+    FakeDialogs dialogs;
     Simulator sim(folder.path(), QStringLiteral("fernoa4"), dialogs);
     sim.start();
     frmOption &dialog = sim.optionDialog();

@@ -1,6 +1,6 @@
 // The numbered-ticket labels of the twelve schemes, label 1's face and the
 // model defaults.
-#include "ChooserDialogs.h"
+#include "FakeDialogs.h"
 #include "app/Form1.h"
 #include "app/PanelOptions.h"
 #include "app/mdlModel.h"
@@ -17,7 +17,7 @@ namespace {
 struct Fixture
 {
     OptionStore options;
-    ChooserDialogs dialogs;
+    FakeDialogs dialogs;
     Form1 panel;
     frmOption dialog{options, dialogs};
     mdlModel model{panel, dialogs, options, dialog};

@@ -1,6 +1,6 @@
 // The options dialog: its lists, the store behind its controls, the enable
 // rules, the page switch, the choosers and the folder opener.
-#include "ChooserDialogs.h"
+#include "FakeDialogs.h"
 #include "controls/M_Degit.h"
 #include "settings/OptionStore.h"
 #include "settings/frmOption.h"
@@ -40,7 +40,7 @@ QStringList numbers(int last)
 struct Fixture
 {
     OptionStore options;
-    ChooserDialogs dialogs;
+    FakeDialogs dialogs;
     frmOption dialog{options, dialogs};
 };
 
@@ -410,14 +410,13 @@ void tst_frmOption::pageButtons()
 void tst_frmOption::folderChooser()
 {
     Fixture f;
-    f.dialogs.folderAnswer = QStringLiteral("/データ/運賃");
+    f.dialogs.folderAnswers = {QStringLiteral("/データ/運賃"), QString()};
     f.dialog.Command3[0]->click();
     QCOMPARE(f.dialogs.folderPrompts, QStringList{QStringLiteral("フォルダーを選択してください")});
     QCOMPARE(f.dialog.Text2[0]->text(), QStringLiteral("/データ/運賃"));
     QCOMPARE(f.options.FareDataFolder, QStringLiteral("/データ/運賃"));
     QCOMPARE(f.options.BroadcastDataFolder, QString());
 
-    f.dialogs.folderAnswer.clear();
     f.dialog.Command3[0]->click();
     QCOMPARE(f.options.FareDataFolder, QStringLiteral("/データ/運賃"));
 }
@@ -425,10 +424,10 @@ void tst_frmOption::folderChooser()
 void tst_frmOption::soundChooser()
 {
     Fixture f;
-    f.dialogs.fileAnswer = QStringLiteral("/音/chime.wav");
+    f.dialogs.fileAnswers = {QStringLiteral("/音/chime.wav")};
     f.dialog.cmdSelectSound[9]->click();
     QCOMPARE(f.dialogs.fileCalls.size(), 1);
-    const ChooserDialogs::FileCall &call = f.dialogs.fileCalls[0];
+    const FakeDialogs::FileCall &call = f.dialogs.fileCalls[0];
     QCOMPARE(call.flags, 0);
     QCOMPARE(call.filter, (QStringList{QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav"),
                                        QStringLiteral("MP3サウンド(*.mp3)"), QStringLiteral("*.mp3"),
@@ -439,15 +438,14 @@ void tst_frmOption::soundChooser()
 
     // Every box has its own chooser; the one without index 2 too.
     for (int n : {0, 1, 3, 4, 5, 6, 7, 8, 10}) {
-        f.dialogs.fileAnswer = QStringLiteral("/s%1.mid").arg(n);
+        f.dialogs.fileAnswers = {QStringLiteral("/s%1.mid").arg(n)};
         f.dialog.cmdSelectSound[size_t(n)]->click();
-        QCOMPARE(f.dialog.txtSelectSound[size_t(n)]->text(), f.dialogs.fileAnswer);
+        QCOMPARE(f.dialog.txtSelectSound[size_t(n)]->text(), QStringLiteral("/s%1.mid").arg(n));
     }
     QCOMPARE(f.options.RouteSetSound, QStringLiteral("/s0.mid"));
     QCOMPARE(f.options.PreBroadcastSoundAlways, QStringLiteral("/s3.mid"));
     QCOMPARE(f.options.StepSoundAlways, QStringLiteral("/s7.mid"));
 
-    f.dialogs.fileAnswer.clear();
     f.dialog.cmdSelectSound[9]->click();
     QCOMPARE(f.options.StepSound2, QStringLiteral("/音/chime.wav"));
 }
@@ -456,7 +454,7 @@ void tst_frmOption::panelImageChooser()
 {
     Fixture f;
     f.dialog.Option3[1]->click();
-    f.dialogs.fileAnswer = QStringLiteral("/絵/on1.gif");
+    f.dialogs.fileAnswers = {QStringLiteral("/絵/on1.gif")};
     f.dialog.Command6[1]->click();
     QCOMPARE(f.dialogs.fileCalls.size(), 1);
     QCOMPARE(f.dialogs.fileCalls[0].filter,
@@ -464,7 +462,6 @@ void tst_frmOption::panelImageChooser()
                           QStringLiteral("*.gif"), QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")}));
     QCOMPARE(f.dialogs.fileCalls[0].title, QStringLiteral("パネル画像の選択"));
     QCOMPARE(f.options.PanelOn1ImageFile, QStringLiteral("/絵/on1.gif"));
-    f.dialogs.fileAnswer.clear();
     f.dialog.Command6[1]->click();
     QCOMPARE(f.options.PanelOn1ImageFile, QStringLiteral("/絵/on1.gif"));
 }
@@ -472,28 +469,30 @@ void tst_frmOption::panelImageChooser()
 void tst_frmOption::colourChooserKeepsCustomColours()
 {
     Fixture f;
-    QList<uint32_t> seen;
-    f.dialogs.editCustom = [&](Dialogs::CustomColours &custom) {
-        seen << custom[16];
-        custom[16] += 1;
+    // Each call leaves the custom table one higher in its last entry.
+    auto table = [](uint32_t last) {
+        Dialogs::CustomColours t{};
+        t[16] = last;
+        return t;
     };
-    f.dialogs.colourChosen = false;
+    f.dialogs.colourAnswers = {{std::nullopt, table(1)}, {0x123456, table(2)}, {0x654321, table(3)},
+                               {0x654321, table(4)}};
     f.dialog.Command5[2]->click();
     QCOMPARE(f.options.TicketNumberColorOn2, 0x00C000u);
-    f.dialogs.colourChosen = true;
-    f.dialogs.colourAnswer = 0x123456;
     f.dialog.Command9[1]->click();
-    f.dialogs.colourAnswer = 0x654321;
     f.dialog.Command9[2]->click();
     f.dialog.Command8[0]->click();
 
     // Each chooser starts at its own button's colour ...
-    QCOMPARE(f.dialogs.colourStarts, (QList<uint32_t>{0x00C000, 0x00FFFF, 0x00FFFF, 0x808080}));
+    QCOMPARE(f.dialogs.colourCalls, (QList<uint32_t>{0x00C000, 0x00FFFF, 0x00FFFF, 0x808080}));
     QCOMPARE(f.options.StopNameForeColor, 0x123456u);
     QCOMPARE(f.options.NextStopColor, 0x654321u);
     QCOMPARE(f.options.StopNameBackColor, 0x808080u);
     QCOMPARE(f.options.DigitBackColor, 0x654321u);
     // ... and every one is offered the custom colours the last one left.
+    QList<uint32_t> seen;
+    for (const Dialogs::CustomColours &t : f.dialogs.customOffered)
+        seen << t[16];
     QCOMPARE(seen, (QList<uint32_t>{0, 1, 2, 3}));
     QCOMPARE(f.dialog.CustomColors()[16], 4u);
     QVERIFY(f.dialog.Command9[1]->styleSheet().contains(QStringLiteral("#563412")));
@@ -502,12 +501,10 @@ void tst_frmOption::colourChooserKeepsCustomColours()
 void tst_frmOption::digitColourRefreshesPreview()
 {
     Fixture f;
-    f.dialogs.colourChosen = true;
-    f.dialogs.colourAnswer = Units::rgb(0, 0, 255);
+    f.dialogs.colourAnswers = {{Units::rgb(0, 0, 255), std::nullopt}, {Units::rgb(255, 0, 0), std::nullopt}};
     f.dialog.Command8[0]->click();
     QCOMPARE(f.dialog.M_Degit1->BackColor(), Units::rgb(0, 0, 255));
     QCOMPARE(f.dialog.M_Degit1->image().pixelColor(0, 0), QColor(0, 0, 255));
-    f.dialogs.colourAnswer = Units::rgb(255, 0, 0);
     f.dialog.Command8[1]->click();
     QCOMPARE(f.dialog.M_Degit1->BaseForeColor(), Units::rgb(255, 0, 0));
     QCOMPARE(f.dialog.M_Degit1->DegitForeColor(), 0x72D2F8u);
@@ -519,14 +516,12 @@ void tst_frmOption::dateChooser()
     f.options.TicketFixedDate = QStringLiteral("2010/12/31");
     f.options.TicketPreviewOn = 1;
     f.dialog.RefreshControls();
-    f.dialogs.dateChosen = true;
-    f.dialogs.dateAnswer = QDate(2009, 4, 1);
+    f.dialogs.dateAnswers = {QDate(2009, 4, 1), std::nullopt};
     f.dialog.Command7->click();
-    QCOMPARE(f.dialogs.dateStarts, QList<QDate>{QDate(2010, 12, 31)});
+    QCOMPARE(f.dialogs.dateCalls, QList<QDate>{QDate(2010, 12, 31)});
     QCOMPARE(f.dialog.Label10->text(), QStringLiteral("2009/04/01"));
     QCOMPARE(f.options.TicketFixedDate, QStringLiteral("2009/04/01"));
 
-    f.dialogs.dateChosen = false;
     f.dialog.Command7->click();
     QCOMPARE(f.options.TicketFixedDate, QStringLiteral("2009/04/01"));
 }
