@@ -1,9 +1,9 @@
 // Time of one counter redraw and of redrawing all sixteen fare counters.
+#include "BenchMain.h"
+
 #include "app/Form1.h"
 #include "controls/M_Degit.h"
 
-#include <QApplication>
-#include <benchmark/benchmark.h>
 
 static void BM_RedrawDegit(benchmark::State &state)
 {
@@ -30,9 +30,5 @@ BENCHMARK(BM_RedrawSixteen);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

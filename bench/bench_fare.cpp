@@ -1,5 +1,7 @@
 // Loading a 301-row fare data file, and one display update with the panel
 // painted.
+#include "BenchMain.h"
+
 #include "app/DataIo.h"
 #include "app/Form1.h"
 #include "app/Hy3Format.h"
@@ -9,10 +11,8 @@
 #include "settings/OptionStore.h"
 #include "sound/mdlSndAPI.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -85,11 +85,5 @@ BENCHMARK(dispData)->Name("DispData, 16 counters, panel painted")->Unit(benchmar
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -1,10 +1,10 @@
 // Settings file save and load: records to bytes to file, and back.
+#include "BenchMain.h"
+
 #include "platform/Dialogs.h"
 #include "settings/mdlIniIoEx.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -53,9 +53,5 @@ BENCHMARK(BM_LoadSettingsFile);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -1,16 +1,16 @@
 // Start to panel painted, resident memory after start, and one display
 // update of a stop with an eight-cell name, painted.
+#include "BenchMain.h"
+
 #include "app/DataIo.h"
 #include "app/Form1.h"
 #include "app/Simulator.h"
 #include "app/frmCtl.h"
 #include "platform/Dialogs.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -66,11 +66,5 @@ BENCHMARK(BM_DispDataPainted)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("SDL_AUDIODRIVER", "dummy");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -1,12 +1,10 @@
 // Applying the options to the panel, from the store and from the options
 // dialog's "OK", in the simulator as it is put together at start.
-#include "FakeDialogs.h"
+#include "PanelOptionsFixture.h"
+
 #include "app/Form1.h"
-#include "app/PanelOptions.h"
 #include "app/Simulator.h"
-#include "app/mdlModel.h"
 #include "controls/M_Degit.h"
-#include "settings/OptionStore.h"
 #include "settings/frmOption.h"
 
 #include <QCheckBox>
@@ -17,18 +15,7 @@
 
 namespace {
 
-struct Fixture
-{
-    OptionStore options;
-    FakeDialogs dialogs;
-    Form1 panel;
-    frmOption dialog{options, dialogs};
-    mdlModel model{panel, dialogs, options, dialog};
-    int backlight = 0;
-    QList<int> backlightRuns;
-    PanelOptions apply{panel, model, options, [this] { return backlight; },
-                       [this](int index) { backlightRuns.append(index); }};
-};
+using Fixture = PanelOptionsFixture;
 
 QColor labelColour(const Form1 &panel, int k)
 {

@@ -1,12 +1,10 @@
 // The numbered-ticket labels of the twelve schemes, label 1's face and the
 // model defaults.
-#include "FakeDialogs.h"
+#include "PanelOptionsFixture.h"
+
 #include "app/Form1.h"
-#include "app/PanelOptions.h"
-#include "app/mdlModel.h"
 #include "controls/M_Degit.h"
 #include "platform/Faces.h"
-#include "settings/OptionStore.h"
 #include "settings/frmOption.h"
 
 #include <QCheckBox>
@@ -14,19 +12,7 @@
 
 namespace {
 
-struct Fixture
-{
-    OptionStore options;
-    FakeDialogs dialogs;
-    Form1 panel;
-    frmOption dialog{options, dialogs};
-    mdlModel model{panel, dialogs, options, dialog};
-    PanelOptions apply{panel, model, options, [] { return 0; }, [](int) {}};
-    Fixture() { dialog.SetApplyOptions([this] { apply.SetProp(); }); }
-
-    QString text(int k) const { return panel.lblSeiriNum[size_t(k)]->text(); }
-    QString family(int k) const { return panel.lblSeiriNum[size_t(k)]->font().family(); }
-};
+using Fixture = PanelOptionsFixture;
 
 }
 
