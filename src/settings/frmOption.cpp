@@ -1005,15 +1005,20 @@ void frmOption::Command10_Click(int Index)
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
+void frmOption::chooseFileInto(QLineEdit *box, const QStringList &filter, const QString &title)
+{
+    // A cancelled chooser leaves the box as it was.
+    const QString path = m_dialogs.Nr3FileDlg(this, 0, filter, QString(), title);
+    if (!path.isEmpty())
+        box->setText(path);
+}
+
 void frmOption::cmdSelectSound_Click(int Index)
 {
-    const QString path = m_dialogs.Nr3FileDlg(
-        this, 0,
-        {QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav"), QStringLiteral("MP3サウンド(*.mp3)"),
-         QStringLiteral("*.mp3"), QStringLiteral("MIDIシーケンス(*.mid)"), QStringLiteral("*.mid")},
-        QString(), QStringLiteral("サウンドの選択"));
-    if (!path.isEmpty())
-        txtSelectSound[size_t(Index)]->setText(path);
+    chooseFileInto(txtSelectSound[size_t(Index)],
+                   {QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav"), QStringLiteral("MP3サウンド(*.mp3)"),
+                    QStringLiteral("*.mp3"), QStringLiteral("MIDIシーケンス(*.mid)"), QStringLiteral("*.mid")},
+                   QStringLiteral("サウンドの選択"));
 }
 
 void frmOption::Command5_Click(int Index)
@@ -1040,13 +1045,10 @@ void frmOption::Command9_Click(int Index)
 
 void frmOption::Command6_Click(int Index)
 {
-    const QString path = m_dialogs.Nr3FileDlg(
-        this, 0,
-        {QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp"), QStringLiteral("GIF画像(*.gif)"),
-         QStringLiteral("*.gif"), QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")},
-        QString(), QStringLiteral("パネル画像の選択"));
-    if (!path.isEmpty())
-        txtSelectPanel[size_t(Index)]->setText(path);
+    chooseFileInto(txtSelectPanel[size_t(Index)],
+                   {QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp"), QStringLiteral("GIF画像(*.gif)"),
+                    QStringLiteral("*.gif"), QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")},
+                   QStringLiteral("パネル画像の選択"));
 }
 
 void frmOption::Command11_Click()

@@ -158,6 +158,7 @@ private:
     QComboBox *list(QWidget *parent);
     QLineEdit *pathBox(QWidget *parent);
     void setButtonColour(QPushButton *b, uint32_t colour);
+    void chooseFileInto(QLineEdit *box, const QStringList &filter, const QString &title);
     void setLabel10(const QString &date);
     void refreshPreviewCounter();
 
