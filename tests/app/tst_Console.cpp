@@ -91,6 +91,23 @@ private slots:
         QVERIFY(c.picSeirikenPrev->geometry().left() >= c.width());
     }
 
+    void previewPaneSwitch()
+    {
+        ConsoleFixture f;
+        frmCtl &c = f.console;
+        QCOMPARE(c.width(), 353);
+        f.click(c.Check4);
+        QVERIFY(c.Check4->isChecked());
+        QCOMPARE(c.width(), 594);  // 9000 twips outside, less the frame
+        QCOMPARE(c.Check4->text(), QStringLiteral("<<"));
+        QCOMPARE(c.Check4->toolTip(), QStringLiteral("整理券プレビューを隠します"));
+        QVERIFY(c.picSeirikenPrev->geometry().right() < c.width());
+        f.click(c.Check4);
+        QCOMPARE(c.width(), 353);  // 5385 twips outside
+        QCOMPARE(c.Check4->text(), QStringLiteral(">>"));
+        QCOMPARE(c.Check4->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+    }
+
     void loadHandler()
     {
         ConsoleFixture f;
