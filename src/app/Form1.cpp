@@ -86,6 +86,16 @@ void Form1::SetPicture(const QImage &picture)
     update();
 }
 
+void Form1::SetLabelColour(uint32_t colour)
+{
+    for (int k = 1; k <= 16; ++k) {
+        QLabel *label = lblSeiriNum[size_t(k)];
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, Units::toQColor(colour));
+        label->setPalette(pal);
+    }
+}
+
 void Form1::SetRoundRegion()
 {
     QBitmap mask(size());

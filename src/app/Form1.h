@@ -29,6 +29,9 @@ public:
     const QImage &Picture() const { return m_picture; }
     void SetPicture(const QImage &picture);
 
+    // The text colour of the ticket-number labels 1..16 (label 0 untouched).
+    void SetLabelColour(uint32_t colour);
+
     // Step 8 of start-up: the window becomes a rounded rectangle with
     // 12 x 12 corner ellipses; only its inside is drawn and takes input.
     void SetRoundRegion();

@@ -4,7 +4,6 @@
 #include "app/mdlModel.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"
-#include "platform/Units.h"
 #include "settings/OptionStore.h"
 
 void PanelOptions::SetProp()
@@ -19,12 +18,7 @@ void PanelOptions::SetProp()
     const uint32_t colour = backlight == 2   ? m_options.TicketNumberColorOn2
                             : backlight == 1 ? m_options.TicketNumberColorOn1
                                              : m_options.TicketNumberColorOff;
-    for (int k = 1; k <= 16; ++k) {
-        QLabel *label = m_panel.lblSeiriNum[size_t(k)];
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, Units::toQColor(colour));
-        label->setPalette(pal);
-    }
+    m_panel.SetLabelColour(colour);
 
     auto colourCounter = [this](M_Degit *d) {
         d->SetBackColor(m_options.DigitBackColor);

@@ -679,12 +679,7 @@ void frmCtl::Option4_Click(int index)
         m_dialogs.MsgBox(this, QStringLiteral("エラーです。\r\n\r\nエラーコード：%1").arg(e.number()) + explanation,
                          Dialogs::Buttons::Ok, Dialogs::Icon::Critical, QStringLiteral("エラー"));
     }
-    for (int k = 1; k <= 16; ++k) {
-        QLabel *label = m_panel.lblSeiriNum[size_t(k)];
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, Units::toQColor(colours[n]));
-        label->setPalette(pal);
-    }
+    m_panel.SetLabelColour(colours[n]);
 }
 
 void frmCtl::closeEvent(QCloseEvent *e)
