@@ -1,5 +1,7 @@
 #include "app/Simulator.h"
 
+#include "app/frmCtl.h"
+#include "platform/CloseRequests.h"
 #include "platform/Dialogs.h"
 #include "platform/QtJapanese.h"
 
@@ -14,5 +16,8 @@ int main(int argc, char *argv[])
     Dialogs dialogs;
     Simulator simulator(exe.absolutePath(), exe.completeBaseName(), dialogs);
     simulator.start();
+    // A termination request asks the console's close question.
+    CloseRequests closeRequests;
+    QObject::connect(&closeRequests, &CloseRequests::closeRequested, &simulator.console(), &QWidget::close);
     return app.exec();
 }
