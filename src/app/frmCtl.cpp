@@ -367,6 +367,13 @@ void frmCtl::message(const QString &text)
     m_dialogs.MsgBox(this, text, Dialogs::Buttons::Ok, Dialogs::Icon::None, Dialogs::applicationTitle());
 }
 
+void frmCtl::paintHoldingInput()
+{
+    // Clicks made meanwhile run once the update is over: run inside it they
+    // would show one row's fares under another row's name.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void frmCtl::pauseHoldingInput(int ms)
 {
     // Timers and painting go on; clicks and keys wait in the queue.
@@ -432,7 +439,7 @@ void frmCtl::Command1_Click(int index)
     // Lamp test: every place lit as 8, painted, held for the pause.
     for (int i = 1; i <= 16; ++i)
         m_panel.Degit[size_t(i)]->ResetDegit(true);
-    QCoreApplication::processEvents();
+    paintHoldingInput();
     pauseHoldingInput(m_lampTestPause);
     for (int i = 1; i <= 16; ++i)
         m_panel.Degit[size_t(i)]->SetValue(0);
@@ -511,7 +518,7 @@ void frmCtl::DispData(int16_t n)
         if (M_Degit *d = slot(m_options.InfoDigitColumnSlot))
             d->SetValue(int(row.Values[size_t(m_options.InfoDigitColumnIndex + 1)]));
 
-    QCoreApplication::processEvents();
+    paintHoldingInput();
 
     // The stop name; the route's first stop never shows the 次は prefix.
     ChimeiCtl_MX &line = *m_panel.ChimeiCtl;

@@ -274,6 +274,26 @@ private slots:
             QCOMPARE(fare, QVariant(416));
         }
     }
+
+    // Clicks on "データ送り" made while a waited cue plays run afterwards, one
+    // whole step each: the fares and the stop name end on one row.
+    void clicksDuringAWaitedCue()
+    {
+        CueFixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.console));
+        f.options.StepSoundPlayMode = OptionStore::PlayWaited;
+        f.writeRoute(QStringLiteral("1"), route());
+        f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+        QTimer::singleShot(0, [&] {
+            ConsoleInput::queueClick(f.console.Command2[1]);
+            ConsoleInput::queueClick(f.console.Command2[1]);
+        });
+        f.click(f.console.Command2[1]);
+        QTRY_COMPARE_WITH_TIMEOUT(f.data.FarePosition(), int16_t(3), 20000);
+        QTRY_VERIFY(!f.sound.IsPlaying(QStringLiteral("S2")));
+        QCOMPARE(f.value(16), QVariant(416));
+        QVERIFY(f.showsName(QStringLiteral("停4")));
+    }
 };
 
 QTEST_MAIN(tst_ConsoleCues)
