@@ -11,13 +11,14 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Caught from the start; a termination request asks the console's
+    // close question once the event loop runs.
+    CloseRequests closeRequests;
     installQtJapanese(app);
     const QFileInfo exe(QCoreApplication::applicationFilePath());
     Dialogs dialogs;
     Simulator simulator(exe.absolutePath(), exe.completeBaseName(), dialogs);
-    simulator.start();
-    // A termination request asks the console's close question.
-    CloseRequests closeRequests;
     QObject::connect(&closeRequests, &CloseRequests::closeRequested, &simulator.console(), &QWidget::close);
+    simulator.start();
     return app.exec();
 }
