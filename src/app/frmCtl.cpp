@@ -398,9 +398,8 @@ void frmCtl::Command1_Click(int index)
         routeText = Label2[0]->text();
         sectionText = Label2[2]->text();
     }
-    m_data.SetRouteText(routeText);
     const int section = sectionText.toInt();
-    m_data.SetSectionNo(int16_t(section == 0 ? 1 : std::min(section, 300)));
+    const int16_t sectionNo = int16_t(section == 0 ? 1 : std::min(section, 300));
     const QString routeNumber = QString::number(routeText.toInt());
 
     try {
@@ -414,15 +413,19 @@ void frmCtl::Command1_Click(int index)
         }
         if (rowCount == std::numeric_limits<int16_t>::min())
             throw RunTimeError(RunTimeError::Overflow);
-        if (rowCount - 1 < m_data.SectionNo()) {
+        if (rowCount - 1 < sectionNo) {
             message(QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい."));
             return;
         }
         // The whole file is read and taken over before the state moves, so a
-        // refused file leaves the previous route in place.
+        // refused route set leaves the previous route in place, its route
+        // text and section too: fares of one route under another's section
+        // would be wrong fares.
         m_data.LoadFareRows(Hy3Format::ReadRows(file, rowCount));
+        m_data.SetRouteText(routeText);
+        m_data.SetSectionNo(sectionNo);
         m_data.SetFareRowCount(rowCount);
-        m_data.SetFarePosition(int16_t(m_data.SectionNo() - 1));
+        m_data.SetFarePosition(int16_t(sectionNo - 1));
     } catch (const RunTimeError &e) {
         message(e.number() == RunTimeError::FileNotFound ? QStringLiteral("指定した系統のデータがありません...")
                                                          : e.description());

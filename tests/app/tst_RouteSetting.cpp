@@ -75,9 +75,10 @@ private slots:
         QCOMPARE(f.dialogs.messages[0].prompt, message);
         QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("フェルノアVed4"));
         QVERIFY(f.dialogs.messages[0].buttons == Dialogs::Buttons::Ok);
-        // The entries are taken; the table, the count, the position and the
-        // display are not.
-        QCOMPARE(f.data.RouteText(), QStringLiteral("5"));
+        // Nothing is taken: the route, the section, the table, the count, the
+        // position and the display stay the previous route's.
+        QCOMPARE(f.data.RouteText(), QStringLiteral("7"));
+        QCOMPARE(f.data.SectionNo(), int16_t(4));
         QCOMPARE(f.data.FareRowCount(), int16_t(30));
         QCOMPARE(f.data.FarePosition(), int16_t(4));
         QCOMPARE(f.data.FareTable(1).StopName, QStringLiteral("前1"));
@@ -85,10 +86,12 @@ private slots:
         QCOMPARE(f.data.FareTable(31).StopName, QString());
         QCOMPARE(f.value(16), QVariant(4321));
 
-        // Stepping goes on through the previous route (fares from the
-        // section just entered on).
+        // Stepping goes on through the previous route, its fares from its
+        // own section on.
         f.click(f.console.Command2[1]);
         QCOMPARE(f.data.FarePosition(), int16_t(5));
+        QCOMPARE(f.value(3), QVariant(0));
+        QCOMPARE(f.value(4), QVariant(604));
         QCOMPARE(f.value(16), QVariant(616));
     }
 
