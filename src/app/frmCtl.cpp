@@ -78,14 +78,22 @@ void setColour(QWidget *w, QPalette::ColorRole role, const QColor &c)
     w->setPalette(pal);
 }
 
+// A text colour for the enabled look only: disabled, the platform's greyed
+// text shows that the control does not react.
+void setEnabledTextColour(QWidget *w, QPalette::ColorRole role, const QColor &c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Active, role, c);
+    pal.setColor(QPalette::Inactive, role, c);
+    w->setPalette(pal);
+}
+
 // A button's face colour and, when given, its text colour.
 void setFace(QWidget *w, const QColor &face, const QColor &text = QColor())
 {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Button, face);
+    setColour(w, QPalette::Button, face);
     if (text.isValid())
-        pal.setColor(QPalette::ButtonText, text);
-    w->setPalette(pal);
+        setEnabledTextColour(w, QPalette::ButtonText, text);
 }
 
 QLabel *label(QWidget *parent, const QString &text, int x, int y, int w, int h, Qt::Alignment align = Qt::AlignLeft)
@@ -311,7 +319,7 @@ void frmCtl::buildOperatingControls()
     place(Check2, 90, 1110, 1545, 240);
     Check2->setAutoFillBackground(true);
     setFace(Check2, QColor(0, 0, 128), QColor(255, 255, 192));
-    setColour(Check2, QPalette::WindowText, QColor(255, 255, 192));
+    setEnabledTextColour(Check2, QPalette::WindowText, QColor(255, 255, 192));
 
     Command4 = new QPushButton(QStringLiteral("設定..."), this);
     place(Command4, 3450, 2250, 840, 300);
