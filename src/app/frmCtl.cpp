@@ -173,6 +173,7 @@ void frmCtl::buildEntryPanels()
     Label7 = label(lists, QStringLiteral("区間"), 1425, 705, 360, 240);
     for (int i = 0; i < 5; ++i) {
         List2[size_t(i)] = digitList(lists, 90 + 195 * i, 915, 465, 315);
+        List2[size_t(i)]->installEventFilter(this);
         List2[size_t(i)]->viewport()->installEventFilter(this);
         connect(List2[size_t(i)], &QListWidget::itemClicked, this, [this, i] { List2_Click(i); });
     }
@@ -182,6 +183,7 @@ void frmCtl::buildEntryPanels()
     setColour(Picture1, QPalette::Window, Qt::black);
     for (int i = 0; i < 3; ++i) {
         List3[size_t(i)] = digitList(lists, 1230 + 240 * i, 915, 225, 315);
+        List3[size_t(i)]->installEventFilter(this);
         List3[size_t(i)]->viewport()->installEventFilter(this);
         connect(List3[size_t(i)], &QListWidget::itemClicked, this, [this, i] { List3_Click(i); });
     }
@@ -731,18 +733,31 @@ bool frmCtl::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    // The wheel turns a one-line digit list to the next or previous digit.
-    if (event->type() == QEvent::Wheel) {
-        std::array<QListWidget *, 8> lists{};
-        std::copy(List2.begin(), List2.end(), lists.begin());
-        std::copy(List3.begin(), List3.end(), lists.begin() + 5);
-        for (QListWidget *l : lists) {
-            if (watched == l->viewport()) {
-                const int step = static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 ? -1 : 1;
-                l->setCurrentRow(std::clamp(l->currentRow() + step, 0, l->count() - 1));
-                return true;
-            }
+    // The wheel turns a one-line digit list to the next or previous digit;
+    // a digit chosen by the wheel or a key plays the list's cue as a click
+    // does.
+    for (int i = 0; i < 8; ++i) {
+        QListWidget *l = i < 5 ? List2[size_t(i)] : List3[size_t(i - 5)];
+        const bool wheel = event->type() == QEvent::Wheel && watched == l->viewport();
+        const bool key = event->type() == QEvent::KeyPress && watched == l;
+        if (!wheel && !key)
+            continue;
+        const int before = l->currentRow();
+        bool handled = true;
+        if (wheel) {
+            const int step = static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 ? -1 : 1;
+            l->setCurrentRow(std::clamp(l->currentRow() + step, 0, l->count() - 1));
+        } else {
+            // A key the list does not take goes on to the console.
+            handled = static_cast<QObject *>(l)->event(event) && event->isAccepted();
         }
+        if (l->currentRow() != before) {
+            if (i < 5)
+                List2_Click(i);
+            else
+                List3_Click(i - 5);
+        }
+        return handled;
     }
     return QWidget::eventFilter(watched, event);
 }
