@@ -107,6 +107,17 @@ QByteArray longTable(int n, bool shareFrom150)
     return b;
 }
 
+// A refusal: exit status 1 and one message line on standard error naming the
+// file and where, with no control character from the file in it.
+void checkRefused(const Run &r, const QString &file, const QString &where)
+{
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.startsWith(QStringLiteral("hy3tool: ") + file + QStringLiteral(": ") + where), qPrintable(r.err));
+    QVERIFY(r.err.endsWith(u'\n'));
+    for (QChar c : r.err.chopped(1))
+        QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x7F, qPrintable(r.err));
+}
+
 QString fileIn(const QTemporaryDir &dir)
 {
     return QStringList(QDir(dir.path()).entryList(QDir::Files | QDir::System)).join(u' ');
@@ -161,61 +172,35 @@ private slots:
         QCOMPARE(again.readAll(), bytes);
     }
 
+    // build and build-table refuse what they cannot read, and write nothing.
     void buildRefuses_data()
     {
+        QTest::addColumn<QString>("command");
         QTest::addColumn<QByteArray>("csv");
         QTest::addColumn<QString>("where");
-
-        const QByteArray good = line(QStringLiteral("駅前"), QStringLiteral("1"), {}).toUtf8() + "\n";
-        QTest::newRow("field missing") << good + line(QStringLiteral("a"), QStringLiteral("1"), {}).section(u',', 0, -2).toUtf8() + "\n"
-                                       << QStringLiteral("line 2, column 151: the line has 151 fields");
-        QTest::newRow("field too many") << good + line(QStringLiteral("a"), QStringLiteral("1"), {}).toUtf8() + ",0\n"
-                                        << QStringLiteral("line 2, column 153: the line has 153 fields");
-        QTest::newRow("value beyond 16 bits") << good + good + line(QStringLiteral("a"), QStringLiteral("1"), {QStringLiteral("32768")}).toUtf8()
-                                              << QStringLiteral("line 3, column 3: \"32768\" is not a whole number");
-        QTest::newRow("value below 16 bits") << line(QStringLiteral("a"), QStringLiteral("1"), {QStringLiteral("0"), QStringLiteral("-32769")}).toUtf8()
-                                             << QStringLiteral("line 1, column 4: \"-32769\"");
-        QTest::newRow("not a number") << line(QStringLiteral("a"), QStringLiteral("x1"), {}).toUtf8() << QStringLiteral("line 1, column 2: \"x1\"");
-        QTest::newRow("name outside CP932") << good + line(QStringLiteral("駅한국"), QStringLiteral("1"), {}).toUtf8()
-                                            << QStringLiteral("line 2, column 1: the name \"駅한국\" has a character that CP932 cannot hold: \"한\" (U+D55C)");
-        QTest::newRow("neither UTF-8 nor CP932") << (line(QStringLiteral("a"), QStringLiteral("1"), {}) + u'\n').repeated(2).toUtf8() + QByteArray("\xff\xfe,1,") + zeros(150).toUtf8()
-                                                 << QStringLiteral("line 3, column 1: text that is neither UTF-8 nor CP932");
-        QTest::newRow("UTF-8, then CP932") << good + Hy3Bytes::name(QStringLiteral("駅前")) + ",1," + zeros(150).toUtf8()
-                                           << QStringLiteral("line 2, column 1: not valid UTF-8, though the text before it is");
-        QTest::newRow("quote not closed") << good + "\"abc,1," + zeros(150).toUtf8() << QStringLiteral("line 2, column 1: the quoted field is not closed");
-        QTest::newRow("stray quote") << good + "ab\"c,1," + zeros(150).toUtf8() << QStringLiteral("line 2, column 1: a quote inside");
-        QTest::newRow("text after a quote") << good + "1,\"2\"3," + zeros(150).toUtf8() << QStringLiteral("line 2, column 2: text after the closing quote");
-        // A byte-order mark belongs at the start of the file only.
-        QTest::newRow("byte-order mark on line 2") << good + "\xEF\xBB\xBF" + good
-                                                   << QStringLiteral("line 2, column 1: the name \"\\u{FEFF}駅前\" has a character that CP932 cannot hold");
-        // What comes from the file is quoted and escaped: the message stays
-        // one line and passes no escape sequence to the terminal.
-        QTest::newRow("line break in a value") << good + line(QStringLiteral("a"), QStringLiteral("\"1\n2\""), {}).toUtf8()
-                                               << QStringLiteral("line 2, column 2: \"1\\n2\" is not a whole number");
-        QTest::newRow("escape sequence in a value") << line(QStringLiteral("a"), QStringLiteral("\"1\x1b[2J\x1b]0;x\x07\"\"\\\""), {}).toUtf8()
-                                                    << QStringLiteral("line 1, column 2: \"1\\u{001B}[2J\\u{001B}]0;x\\u{0007}\\\"\\\\\"");
+        addRowRefusals();
+        addTableRefusals();
     }
 
     void buildRefuses()
     {
+        QFETCH(QString, command);
         QFETCH(QByteArray, csv);
         QFETCH(QString, where);
         QTemporaryDir dir;
         const QString in = dir.filePath(QStringLiteral("in.csv"));
         const QString out = dir.filePath(QStringLiteral("out.hy3"));
         write(in, csv);
-        const Run r = hy3tool({QStringLiteral("build"), in, out});
-        QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.startsWith(QStringLiteral("hy3tool: ") + in + QStringLiteral(": ") + where), qPrintable(r.err));
-        QVERIFY(r.err.endsWith(u'\n'));
-        for (QChar c : r.err.chopped(1))
-            QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x7F, qPrintable(r.err));
+        const Run r = hy3tool({command, in, out});
+        checkRefused(r, in, where);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!QFile::exists(out));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("in.csv")});
 
         // An older file of that name stays as it was.
         write(out, "old");
-        QCOMPARE(hy3tool({QStringLiteral("build"), in, out}).status, 1);
+        QCOMPARE(hy3tool({command, in, out}).status, 1);
         QFile old(out);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old"));
@@ -270,9 +255,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("x.hy3"));
         write(path, file);
         const Run r = hy3tool({command, path});
-        QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.startsWith(QStringLiteral("hy3tool: ") + path + QStringLiteral(": ") + where), qPrintable(r.err));
-        QCOMPARE(r.err.count(u'\n'), 1);
+        checkRefused(r, path, where);
         QCOMPARE(r.out, QByteArray());
     }
 
@@ -338,55 +321,6 @@ private slots:
         QCOMPARE(r.err, QString());
         QCOMPARE(r.status, 0);
         QCOMPARE(readAll(out), hy3(stops));
-    }
-
-    void buildTableRefuses_data()
-    {
-        QTest::addColumn<QByteArray>("table");
-        QTest::addColumn<QString>("where");
-
-        QTest::newRow("ragged line") << QByteArray("A\n170,B\n170,C\n")
-                                     << QStringLiteral("line 3, column 2: the line ends at column 2, but stop 3's name belongs in column 3, after the fares from stops 1 to 2");
-        QTest::newRow("ragged line 2") << QByteArray("A\n170\n") << QStringLiteral("line 2, column 1: the line ends at column 1, but stop 2's name belongs in column 2, after the fare from stop 1");
-        QTest::newRow("cell after the ticket number") << QByteArray("A\n170,B,2,190\n")
-                                                      << QStringLiteral("line 2, column 4: \"190\" after stop 2's name and ticket number; nothing may follow them");
-        QTest::newRow("non-numeric cell") << QByteArray("A\n170,B\n200円,170,C\n")
-                                          << QStringLiteral("line 3, column 1: \"200円\" is not a fare: a whole number from 0 to 32767, -1, or an empty cell");
-        QTest::newRow("negative fare") << QByteArray("A\n-2,B\n") << QStringLiteral("line 2, column 1: \"-2\" is not a fare");
-        QTest::newRow("fare beyond 16 bits") << QByteArray("A\n32768,B\n") << QStringLiteral("line 2, column 1: \"32768\" is not a fare");
-        QTest::newRow("no name") << QByteArray("A\n170,\" \",2\n") << QStringLiteral("line 2, column 2: stop 2 has no name");
-        QTest::newRow("ticket number not a number") << QByteArray("A\n170,B,x\n")
-                                                    << QStringLiteral("line 2, column 3: the ticket number \"x\" is not a whole number from 1 to 150");
-        QTest::newRow("ticket number 0") << QByteArray("A,0\n") << QStringLiteral("line 1, column 2: the ticket number \"0\"");
-        QTest::newRow("ticket number 151") << QByteArray("A,151\n") << QStringLiteral("line 1, column 2: the ticket number \"151\"");
-        QTest::newRow("shared ticket, other fares") << QByteArray("A\n170,B,1\n190,200,C\n")
-                                                    << QStringLiteral("line 3, column 2: stops 1 \"A\" and 2 \"B\" share ticket number 1, but their fares to stop 3 differ (190 and 200)");
-        QTest::newRow("151 stops, no shared ticket") << longTable(151, false)
-                                                     << QStringLiteral("line 151, column 151: stop 151 \"S151\" needs a ticket number in column 152: ticket numbers go up to 150");
-        QTest::newRow("302 stops") << longTable(302, true) << QStringLiteral("line 302, column 1: stop 302; the panel holds at most 301 stops");
-        QTest::newRow("no stops") << QByteArray(",,\n\n") << QStringLiteral("line 1, column 1: the table has no stops");
-        QTest::newRow("name outside CP932") << QByteArray("A\n170,Ω한\n") << QStringLiteral("line 2, column 2: the name \"Ω한\" has a character that CP932 cannot hold: \"한\"");
-        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE" "A\0", 4) << QStringLiteral("line 1, column 1: UTF-16 text");
-        QTest::newRow("byte-order mark on line 2") << QByteArray("A\n\xEF\xBB\xBF" "170,B\n") << QStringLiteral("line 2, column 1: \"\\u{FEFF}170\" is not a fare");
-        QTest::newRow("escape sequence in a name") << QByteArray("A\n170,B\n190,170,\"x\x1b[31m\n\",\"\x1b]0;t\x07\"\n")
-                                                   << QStringLiteral("line 4, column 4: the ticket number \"\\u{001B}]0;t\\u{0007}\"");
-    }
-
-    void buildTableRefuses()
-    {
-        QFETCH(QByteArray, table);
-        QFETCH(QString, where);
-        QTemporaryDir dir;
-        const QString in = dir.filePath(QStringLiteral("table.csv"));
-        const QString out = dir.filePath(QStringLiteral("7.hy3"));
-        write(in, table);
-        const Run r = hy3tool({QStringLiteral("build-table"), in, out});
-        QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.startsWith(QStringLiteral("hy3tool: ") + in + QStringLiteral(": ") + where), qPrintable(r.err));
-        QVERIFY(r.err.endsWith(u'\n'));
-        for (QChar c : r.err.chopped(1))
-            QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x7F, qPrintable(r.err));
-        QCOMPARE(fileIn(dir), QStringLiteral("table.csv"));
     }
 
     // The same table as UTF-8, UTF-8 with a byte-order mark and CP932 (a
@@ -579,6 +513,72 @@ private slots:
                                qEnvironmentVariable("FERNOA_BINARY_DIR") + u'/' + route + QStringLiteral(".hy3")});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, readAll(qEnvironmentVariable("FERNOA_SOURCE_DIR") + QStringLiteral("/samples/fare/") + sample));
+    }
+
+private:
+    void addRowRefusals()
+    {
+        const auto row = [](const char *name) -> QTestData & { return QTest::addRow("build: %s", name) << QStringLiteral("build"); };
+
+        const QByteArray good = line(QStringLiteral("駅前"), QStringLiteral("1"), {}).toUtf8() + "\n";
+        row("field missing") << good + line(QStringLiteral("a"), QStringLiteral("1"), {}).section(u',', 0, -2).toUtf8() + "\n"
+            << QStringLiteral("line 2, column 151: the line has 151 fields");
+        row("field too many") << good + line(QStringLiteral("a"), QStringLiteral("1"), {}).toUtf8() + ",0\n"
+            << QStringLiteral("line 2, column 153: the line has 153 fields");
+        row("value beyond 16 bits") << good + good + line(QStringLiteral("a"), QStringLiteral("1"), {QStringLiteral("32768")}).toUtf8()
+            << QStringLiteral("line 3, column 3: \"32768\" is not a whole number");
+        row("value below 16 bits") << line(QStringLiteral("a"), QStringLiteral("1"), {QStringLiteral("0"), QStringLiteral("-32769")}).toUtf8()
+            << QStringLiteral("line 1, column 4: \"-32769\"");
+        row("not a number") << line(QStringLiteral("a"), QStringLiteral("x1"), {}).toUtf8() << QStringLiteral("line 1, column 2: \"x1\"");
+        row("name outside CP932") << good + line(QStringLiteral("駅한국"), QStringLiteral("1"), {}).toUtf8()
+            << QStringLiteral("line 2, column 1: the name \"駅한국\" has a character that CP932 cannot hold: \"한\" (U+D55C)");
+        row("neither UTF-8 nor CP932") << (line(QStringLiteral("a"), QStringLiteral("1"), {}) + u'\n').repeated(2).toUtf8() + QByteArray("\xff\xfe,1,") + zeros(150).toUtf8()
+            << QStringLiteral("line 3, column 1: text that is neither UTF-8 nor CP932");
+        row("UTF-8, then CP932") << good + Hy3Bytes::name(QStringLiteral("駅前")) + ",1," + zeros(150).toUtf8()
+            << QStringLiteral("line 2, column 1: not valid UTF-8, though the text before it is");
+        row("quote not closed") << good + "\"abc,1," + zeros(150).toUtf8() << QStringLiteral("line 2, column 1: the quoted field is not closed");
+        row("stray quote") << good + "ab\"c,1," + zeros(150).toUtf8() << QStringLiteral("line 2, column 1: a quote inside");
+        row("text after a quote") << good + "1,\"2\"3," + zeros(150).toUtf8() << QStringLiteral("line 2, column 2: text after the closing quote");
+        // A byte-order mark belongs at the start of the file only.
+        row("byte-order mark on line 2") << good + "\xEF\xBB\xBF" + good
+            << QStringLiteral("line 2, column 1: the name \"\\u{FEFF}駅前\" has a character that CP932 cannot hold");
+        // What comes from the file is quoted and escaped: the message stays
+        // one line and passes no escape sequence to the terminal.
+        row("line break in a value") << good + line(QStringLiteral("a"), QStringLiteral("\"1\n2\""), {}).toUtf8()
+            << QStringLiteral("line 2, column 2: \"1\\n2\" is not a whole number");
+        row("escape sequence in a value") << line(QStringLiteral("a"), QStringLiteral("\"1\x1b[2J\x1b]0;x\x07\"\"\\\""), {}).toUtf8()
+            << QStringLiteral("line 1, column 2: \"1\\u{001B}[2J\\u{001B}]0;x\\u{0007}\\\"\\\\\"");
+    }
+
+    void addTableRefusals()
+    {
+        const auto row = [](const char *name) -> QTestData & { return QTest::addRow("build-table: %s", name) << QStringLiteral("build-table"); };
+
+        row("ragged line") << QByteArray("A\n170,B\n170,C\n")
+            << QStringLiteral("line 3, column 2: the line ends at column 2, but stop 3's name belongs in column 3, after the fares from stops 1 to 2");
+        row("ragged line 2") << QByteArray("A\n170\n") << QStringLiteral("line 2, column 1: the line ends at column 1, but stop 2's name belongs in column 2, after the fare from stop 1");
+        row("cell after the ticket number") << QByteArray("A\n170,B,2,190\n")
+            << QStringLiteral("line 2, column 4: \"190\" after stop 2's name and ticket number; nothing may follow them");
+        row("non-numeric cell") << QByteArray("A\n170,B\n200円,170,C\n")
+            << QStringLiteral("line 3, column 1: \"200円\" is not a fare: a whole number from 0 to 32767, -1, or an empty cell");
+        row("negative fare") << QByteArray("A\n-2,B\n") << QStringLiteral("line 2, column 1: \"-2\" is not a fare");
+        row("fare beyond 16 bits") << QByteArray("A\n32768,B\n") << QStringLiteral("line 2, column 1: \"32768\" is not a fare");
+        row("no name") << QByteArray("A\n170,\" \",2\n") << QStringLiteral("line 2, column 2: stop 2 has no name");
+        row("ticket number not a number") << QByteArray("A\n170,B,x\n")
+            << QStringLiteral("line 2, column 3: the ticket number \"x\" is not a whole number from 1 to 150");
+        row("ticket number 0") << QByteArray("A,0\n") << QStringLiteral("line 1, column 2: the ticket number \"0\"");
+        row("ticket number 151") << QByteArray("A,151\n") << QStringLiteral("line 1, column 2: the ticket number \"151\"");
+        row("shared ticket, other fares") << QByteArray("A\n170,B,1\n190,200,C\n")
+            << QStringLiteral("line 3, column 2: stops 1 \"A\" and 2 \"B\" share ticket number 1, but their fares to stop 3 differ (190 and 200)");
+        row("151 stops, no shared ticket") << longTable(151, false)
+            << QStringLiteral("line 151, column 151: stop 151 \"S151\" needs a ticket number in column 152: ticket numbers go up to 150");
+        row("302 stops") << longTable(302, true) << QStringLiteral("line 302, column 1: stop 302; the panel holds at most 301 stops");
+        row("no stops") << QByteArray(",,\n\n") << QStringLiteral("line 1, column 1: the table has no stops");
+        row("name outside CP932") << QByteArray("A\n170,Ω한\n") << QStringLiteral("line 2, column 2: the name \"Ω한\" has a character that CP932 cannot hold: \"한\"");
+        row("UTF-16") << QByteArray("\xFF\xFE" "A\0", 4) << QStringLiteral("line 1, column 1: UTF-16 text");
+        row("byte-order mark on line 2") << QByteArray("A\n\xEF\xBB\xBF" "170,B\n") << QStringLiteral("line 2, column 1: \"\\u{FEFF}170\" is not a fare");
+        row("escape sequence in a name") << QByteArray("A\n170,B\n190,170,\"x\x1b[31m\n\",\"\x1b]0;t\x07\"\n")
+            << QStringLiteral("line 4, column 4: the ticket number \"\\u{001B}]0;t\\u{0007}\"");
     }
 };
 

@@ -262,4 +262,12 @@ QByteArray stopName(const Field &field, int column)
     return *name;
 }
 
+QString stopName(const Hy3Format::Row &row, size_t number)
+{
+    const std::optional<QString> name = Cp932::decode(row.StopName);
+    if (!name)
+        throw RowError(row.Offset + 2, QStringLiteral("the name of row %1 is not valid CP932").arg(number));
+    return *name;
+}
+
 }

@@ -3,6 +3,8 @@
 // holding a comma, a quote, a line break or outer blanks is quoted, quotes
 // inside doubled. A file is read as UTF-8 or, when it is not UTF-8, as CP932
 // (a spreadsheet's export on a Japanese system); it is written as UTF-8.
+#include "app/Hy3Format.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -70,5 +72,9 @@ std::optional<qlonglong> number(const QString &text);
 // The field's text as CP932 bytes for a stop name; throws Error naming the
 // first character that CP932 cannot hold or a name over 65535 bytes.
 QByteArray stopName(const Field &field, int column);
+
+// The stop name of row number (1-based) of a file as text; throws RowError
+// when it is not CP932.
+QString stopName(const Hy3Format::Row &row, size_t number);
 
 }

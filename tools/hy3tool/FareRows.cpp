@@ -1,7 +1,5 @@
 #include "FareRows.h"
 
-#include "platform/Cp932.h"
-
 #include <algorithm>
 #include <limits>
 
@@ -52,10 +50,8 @@ QString toCsv(const std::vector<Hy3Format::Row> &rows)
     QString out;
     for (size_t r = 0; r < rows.size(); ++r) {
         const Hy3Format::Row &row = rows[r];
-        const std::optional<QString> name = Cp932::decode(row.StopName);
-        if (!name)
-            throw FareCsv::RowError(row.Offset + 2, QStringLiteral("the name of row %1 is not valid CP932").arg(r + 1));
-        out += FareCsv::quote(*name) + u',' + QString::number(row.TicketNo);
+        const QString name = FareCsv::stopName(row, r + 1);
+        out += FareCsv::quote(name) + u',' + QString::number(row.TicketNo);
         for (int16_t v : row.Values)
             out += u',' + QString::number(v);
         out += u'\n';

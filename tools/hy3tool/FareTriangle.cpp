@@ -132,26 +132,24 @@ QString toCsv(const std::vector<Hy3Format::Row> &rows)
     QString out;
     for (size_t j = 0; j < rows.size(); ++j) {
         const Hy3Format::Row &row = rows[j];
-        const std::optional<QString> name = Cp932::decode(row.StopName);
-        if (!name)
-            throw FareCsv::RowError(row.Offset + 2, QStringLiteral("the name of row %1 is not valid CP932").arg(j + 1));
-        if (name->trimmed().isEmpty())
+        const QString name = FareCsv::stopName(row, j + 1);
+        if (name.trimmed().isEmpty())
             throw FareCsv::RowError(row.Offset, QStringLiteral("row %1 has no stop name, which a fare table needs").arg(j + 1));
         if (row.TicketNo < 1 || row.TicketNo > Hy3Format::ValueCount)
             throw FareCsv::RowError(row.Offset + 2 + row.StopName.size(),
                                     QStringLiteral("row %1 %2 has ticket number %3; a fare table gives ticket numbers from 1 to %4")
-                                        .arg(j + 1).arg(FareCsv::shown(*name)).arg(row.TicketNo).arg(Hy3Format::ValueCount));
+                                        .arg(j + 1).arg(FareCsv::shown(name)).arg(row.TicketNo).arg(Hy3Format::ValueCount));
         Stop stop{row.StopName, row.TicketNo, {}};
         for (size_t i = 0; i < j; ++i) {
             const int16_t fare = row.Values[size_t(stops[i].ticket - 1)];
             if (!isFare(fare))
                 throw FareCsv::RowError(valueOffset(row, stops[i].ticket),
                                         QStringLiteral("row %1 %2, value %3 is %4; a fare table holds fares from 0 to %5 and -1")
-                                            .arg(j + 1).arg(FareCsv::shown(*name)).arg(stops[i].ticket).arg(fare).arg(MostFare));
+                                            .arg(j + 1).arg(FareCsv::shown(name)).arg(stops[i].ticket).arg(fare).arg(MostFare));
             stop.fares.push_back(fare);
             out += QString::number(fare) + u',';
         }
-        out += FareCsv::quote(*name);
+        out += FareCsv::quote(name);
         if (row.TicketNo != int(j) + 1)
             out += u',' + QString::number(row.TicketNo);
         out += u'\n';
