@@ -1,7 +1,7 @@
 // Draws the same stop names with every candidate face of the stop-name line,
 // dot by dot as the line shows them, side by side, to choose the faces by
 // eye. Writes one picture per role (Gothic and Mincho, plain and bold).
-// Usage: controls_show_GlyphFaces OUTDIR
+// Usage: controls_show_GlyphFaces OUTDIR (writes OUTDIR/glyph-faces-gothic.png and so on)
 #include "controls/DotFace.h"
 #include "controls/GlyphSampler.h"
 #include "platform/Cp932.h"
@@ -36,10 +36,10 @@ constexpr int CellsShown = 10;
 constexpr int CellWidth = 39;
 constexpr int LineHeight = 40;
 
-// A name cut as the line cuts it: a full-width character alone, up to two
-// consecutive half-width ones together.
 QString character(char32_t cp) { return QString::fromUcs4(&cp, 1); }
 
+// A name cut as the line cuts it: a full-width character alone, up to two
+// consecutive half-width ones together.
 QStringList cells(const QString &name)
 {
     QStringList out;
@@ -225,7 +225,7 @@ int main(int argc, char **argv)
             {QStringLiteral("14-dot, top row cut"), [=](const QString &t) { return dots(t, *k14, *h14, -1, 0); }},
             {QStringLiteral("14-dot, bottom row cut"), [=](const QString &t) { return dots(t, *k14, *h14, -1, 1); }},
         };
-        writeRole(out.filePath(r.title.toLower().replace(' ', '-') + QStringLiteral(".png")), r.title, candidates);
+        writeRole(out.filePath(QStringLiteral("glyph-faces-") + r.title.toLower().replace(QLatin1Char(' '), QLatin1Char('-')) + QStringLiteral(".png")), r.title, candidates);
     }
     return 0;
 }
