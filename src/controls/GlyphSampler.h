@@ -8,10 +8,13 @@
 // dot by dot: the 12-dot Gothic and Mincho faces, plain and bold, for
 // double-byte characters and the 6 x 12 half-width face for single-byte
 // ones. Their 12 x 12 box stands at x = 1 and y = top, so a character keeps
-// its own dots whole inside the cell's 13 x 13 dots, with two blank columns
-// between cells. A character those faces lack (JIS X 0213 and extension
-// kanji) is drawn with the outline face in the same box, character by
+// its own dots whole inside the cell's 13 x 13 dots (rows 1 to 12 at the
+// cell's top of 1), with blank columns between cells. A character those
+// faces lack (JIS X 0213 and extension kanji, characters outside CP932) is
+// drawn with the outline face at 12 px in the same box, character by
 // character. Other sizes (the small は) are drawn with the outline face.
+// The 12-dot Mincho has Mincho kana and symbols but shares most kanji and
+// the full-width letters and digits with the Gothic.
 #include <QFont>
 #include <QHash>
 #include <QImage>
