@@ -3,55 +3,23 @@
 // box one column in and one row down; a character those faces lack falls
 // back to the outline face; bold is the bold design; the font rule picks
 // the Gothic or Mincho design by code.
+#include "DotFaceBits.h"
+
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/DotFace.h"
 #include "controls/GlyphSampler.h"
 #include "platform/Units.h"
 
 #include <QTest>
-#include <bit>
 
 using Face = GlyphSampler::Face;
 using Bits = GlyphSampler::Sample;
+using namespace DotFaceBits;
 
 namespace {
 
-constexpr uint32_t Amber = 48895;    // its dots as loaded
+constexpr uint32_t Amber = 48895;    // the dots of a line loaded with its defaults
 constexpr int CellX = 39;            // the second cell of the strip
-
-// One character of a face file, by its code in the file's character set.
-struct Glyph
-{
-    QString file;
-    unsigned code;
-};
-
-// The dots the faces' own bitmaps give a cell: the first box at (1, 1), each
-// next one after the previous character's advance. Empty when a file lacks
-// a code.
-std::optional<Bits> facesOwn(const QList<Glyph> &glyphs)
-{
-    Bits bits{};
-    int x = 1;
-    for (const Glyph &g : glyphs) {
-        const DotFace face(QStringLiteral("/usr/share/fonts/X11/misc/%1.pcf.gz").arg(g.file));
-        const std::optional<DotFace::Glyph> glyph = face.glyph(g.code);
-        if (!glyph)
-            return std::nullopt;
-        for (int j = 0; j < face.height() && 1 + j < GlyphSampler::Size; ++j)
-            bits[size_t(1 + j)] |= uint16_t((uint32_t(glyph->rows[size_t(j)]) << x) & 0x3FFF);
-        x += glyph->advance;
-    }
-    return bits;
-}
-
-int litCount(const Bits &bits)
-{
-    int n = 0;
-    for (uint16_t row : bits)
-        n += std::popcount(row);
-    return n;
-}
 
 // The dots of the cell drawn at (CellX, 0), read off the strip.
 Bits cellOnStrip(const QImage &strip)
