@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class ConsoleKeys;
 class DataIo;
 class Dialogs;
 class Form1;
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<frmOption> m_optionDialog;
     std::unique_ptr<mdlModel> m_model;
     std::unique_ptr<frmCtl> m_console;
+    std::unique_ptr<ConsoleKeys> m_keys;
     std::unique_ptr<PanelOptions> m_panelOptions;
     std::unique_ptr<mdlIniIoEx> m_settings;
     std::unique_ptr<SettingsBinding> m_settingsBinding;
