@@ -252,8 +252,11 @@ bool PanelZoom::forwardMouse(QEvent *event)
     // The face itself drags the panel, unless it fills the screen.
     if (!control)
         return m_fullScreen;
-    QMouseEvent forwarded(me->type(), control->mapFrom(m_face, at), me->globalPosition(), me->button(), me->buttons(),
-                          me->modifiers());
+    // From the same device at the same time, as the window system's own
+    // events, so the next press still makes a double-click.
+    QMouseEvent forwarded(me->type(), control->mapFrom(m_face, at), at, me->globalPosition(), me->button(), me->buttons(),
+                          me->modifiers(), me->pointingDevice());
+    forwarded.setTimestamp(me->timestamp());
     m_forwarding = true;
     QCoreApplication::sendEvent(control, &forwarded);
     m_forwarding = false;

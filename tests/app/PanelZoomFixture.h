@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace PanelZoomScreens {
 
@@ -96,14 +98,21 @@ struct PanelZoomFixture
         return one.scaled(one.size() * n, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
 
-    // A double-click at this point of the window, given to the control
-    // there as the window system gives it.
+    // Two clicks at this point of the window, quickly, from the window
+    // system: Qt makes the double-click of them and gives it to the control
+    // there.
     void doubleClick(QPoint at)
     {
-        QWidget *target = panel.childAt(at);
-        if (!target)
-            target = &panel;
-        QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(&panel, at));
+        static ulong time = 1000;
+        time += 10000;
+        const QPointF global = panel.mapToGlobal(QPointF(at));
+        using WSI = QWindowSystemInterface;
+        for (ulong t : {time, time + 100}) {
+            WSI::handleMouseEvent<WSI::SynchronousDelivery>(panel.windowHandle(), t, QPointF(at), global, Qt::LeftButton,
+                                                            Qt::LeftButton, QEvent::MouseButtonPress);
+            WSI::handleMouseEvent<WSI::SynchronousDelivery>(panel.windowHandle(), t + 20, QPointF(at), global, Qt::NoButton,
+                                                            Qt::LeftButton, QEvent::MouseButtonRelease);
+        }
     }
 
     // A point of the 1x panel at the size shown.
