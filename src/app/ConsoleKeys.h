@@ -23,13 +23,13 @@ public:
     // control's key into its tool tip.
     ConsoleKeys(frmCtl &console, Form1 &panel);
 
-    // The action of a key press; false when no action takes it now.
-    bool Press(const QKeyEvent &key);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The action of a key press; false when no action takes it now.
+    bool Press(const QKeyEvent &key);
+
     struct Key
     {
         int code;
