@@ -1,8 +1,10 @@
 #include "app/Simulator.h"
 
+#include "app/ConsoleKeys.h"
 #include "app/DataIo.h"
 #include "app/Form1.h"
 #include "app/PanelOptions.h"
+#include "app/PanelZoom.h"
 #include "app/SettingsBinding.h"
 #include "app/frmCtl.h"
 #include "app/mdlModel.h"
@@ -26,6 +28,8 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
       m_optionDialog(std::make_unique<frmOption>(m_options, m_dialogs)),
       m_model(std::make_unique<mdlModel>(*m_panel, m_dialogs, m_options, *m_optionDialog)),
       m_console(std::make_unique<frmCtl>(*m_panel, *m_data, m_options, m_dialogs, *m_sound, m_programName)),
+      m_keys(std::make_unique<ConsoleKeys>(*m_console, *m_panel)),
+      m_panelZoom(std::make_unique<PanelZoom>(*m_panel, additionsFile())),
       m_panelOptions(std::make_unique<PanelOptions>(*m_panel, *m_model, m_options, [this] { return m_console->BacklightIndex(); },
                                                     [this](int index) { m_console->Option4_Click(index); })),
       m_settings(std::make_unique<mdlIniIoEx>(m_programFolder, m_programName, m_dialogs)),
@@ -73,4 +77,5 @@ void Simulator::start()
     m_panel->SetRoundRegion();
     m_panel->update();
     m_settings->LoadSettingsFile(*m_settingsBinding);
+    m_panelZoom->Restore();
 }

@@ -8,11 +8,13 @@
 #include <functional>
 #include <memory>
 
+class ConsoleKeys;
 class DataIo;
 class Dialogs;
 class Form1;
 class frmCtl;
 class PanelOptions;
+class PanelZoom;
 class SettingsBinding;
 class frmOption;
 class mdlModel;
@@ -35,6 +37,7 @@ public:
     Form1 &panel() { return *m_panel; }
     mdlSndAPI &sound() { return *m_sound; }
     frmCtl &console() { return *m_console; }
+    PanelZoom &panelZoom() { return *m_panelZoom; }
     DataIo &data() { return *m_data; }
     frmOption &optionDialog() { return *m_optionDialog; }
     OptionStore &options() { return m_options; }
@@ -42,6 +45,9 @@ public:
     mdlIniIoEx &settingsFile() { return *m_settings; }
     const QString &programFolder() const { return m_programFolder; }
     const QString &programName() const { return m_programName; }
+    // The program's own additions beside the settings file, whose layout
+    // stays as it is: "<program name>.ini", one group a subject.
+    QString additionsFile() const { return m_programFolder + QStringLiteral("/") + m_programName + QStringLiteral(".ini"); }
 
 private:
     QString m_programFolder;
@@ -54,6 +60,8 @@ private:
     std::unique_ptr<frmOption> m_optionDialog;
     std::unique_ptr<mdlModel> m_model;
     std::unique_ptr<frmCtl> m_console;
+    std::unique_ptr<ConsoleKeys> m_keys;
+    std::unique_ptr<PanelZoom> m_panelZoom;
     std::unique_ptr<PanelOptions> m_panelOptions;
     std::unique_ptr<mdlIniIoEx> m_settings;
     std::unique_ptr<SettingsBinding> m_settingsBinding;
