@@ -155,6 +155,11 @@ private slots:
         QTest::newRow("cut in the middle") << good.left(good.size() / 2);
         QTest::newRow("one byte short") << good.left(good.size() - 1);
         QTest::newRow("text longer than the file") << QByteArray("\xff\xff" "abc", 5);
+        // Whatever it begins with, a file larger than the largest layout is
+        // no settings file.
+        QByteArray larger = good;
+        larger.resize(SettingsRecords::MaxFileBytes() + 1, '\0');
+        QTest::newRow("larger than the layout allows") << larger;
     }
 
     void brokenFileShowsMessageAndAppliesNothing()
@@ -290,10 +295,9 @@ private slots:
         QCOMPARE(dialogs.messages[0].prompt, expectedMessage(RunTimeError::PathFileAccess));
     }
 
-    // The largest file the layout allows (every text at 65535 bytes) reads
-    // back; one byte more is refused as a broken file, whatever it starts
-    // with, and nothing is applied.
-    void sizeIsBoundByTheLayout()
+    // The largest file the layout allows, every text at 65535 bytes, reads
+    // back (one byte more is a broken file, above).
+    void largestLayoutReadsBack()
     {
         SettingsRecords largest;
         OptionStore &o = largest.options;
@@ -314,14 +318,7 @@ private slots:
         io.LoadSettingsFile(target);
         QVERIFY(dialogs.messages.isEmpty());
         QCOMPARE(target.applied.size(), 1);
-
-        SettingsRecords plain;
-        writeAll(io.SettingsPath(), plain.serialize());
-        QVERIFY(QFile::resize(io.SettingsPath(), SettingsRecords::MaxFileBytes() + 1));
-        io.LoadSettingsFile(target);
-        QCOMPARE(target.applied.size(), 1);
-        QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].prompt, expectedMessage(RunTimeError::InputPastEnd));
+        QCOMPARE(target.applied[0].options.TicketFixedDate, largest.options.TicketFixedDate);
     }
 
     // A file that could not be restored whole is kept as .bad before the
