@@ -1,10 +1,9 @@
 #pragma once
-// A small disk of its own, to fill up on purpose: a tmpfs of a few pages
-// mounted on a temporary folder. Mounting needs the right to (root, as the
-// tests run in CI); mounted() is false without it.
-#include <QDir>
+// A small disk of its own, to fill up on purpose: a tmpfs of the given size
+// mounted on a folder for as long as this lives. Mounting needs the right to
+// (root, as the tests run in CI); mounted() is false without it.
 #include <QFile>
-#include <QTemporaryDir>
+#include <QString>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -13,11 +12,12 @@
 class SmallDisk
 {
 public:
-    SmallDisk() : m_path(m_dir.filePath(QStringLiteral("disk")))
+    explicit SmallDisk(const QString &folder, qint64 bytes = 16 * 1024) : m_path(folder)
     {
-        m_mounted = QDir().mkpath(m_path)
-                    && ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                               "size=16k,mode=0755") == 0;
+        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
+        m_mounted = ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                            options.constData())
+                    == 0;
     }
     ~SmallDisk()
     {
@@ -30,7 +30,7 @@ public:
     bool mounted() const { return m_mounted; }
     QString path() const { return m_path; }
 
-    // Takes every block that is left with a file of its own.
+    // Takes every block that is left with a file of its own, "filler".
     void fill()
     {
         const int fd = ::open(QFile::encodeName(m_path + QStringLiteral("/filler")).constData(),
@@ -45,7 +45,6 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
     QString m_path;
     bool m_mounted = false;
 };

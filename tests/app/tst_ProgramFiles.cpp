@@ -1,58 +1,48 @@
-// The real program, started as a user starts it, with odd files where it
-// keeps its settings: it must get through start-up without opening them.
+// The real program, started and driven as a user does it (ProgramUnderX),
+// with an odd or refused settings file and a disk that fills up: start-up
+// goes on with the file's message, and the exit keeps what the user saved.
 #include "NamedPipe.h"
+#include "ProgramUnderX.h"
+#include "SmallDisk.h"
+
+#include "platform/Dialogs.h"
+#include "settings/SettingsRecords.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <unistd.h>
+#include <QFileInfo>
 
 namespace {
 
-// The program in a program folder of its own (its settings file is named
-// after it and lies beside it), as a second link to the built one.
-bool placeProgram(const QString &folder)
+const QString CloseQuestion = QStringLiteral("フェルノアの終了確認");
+
+QByteArray readFile(const QString &path)
 {
-    const QString built = qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/fernoa4");
-    const QString placed = folder + QStringLiteral("/fernoa4");
-    return ::link(QFile::encodeName(built).constData(), QFile::encodeName(placed).constData()) == 0
-           || QFile::copy(built, placed);
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// CPU time the process has used, in clock ticks; -1 once it is gone.
-long long cpuTicks(qint64 pid)
+bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    // The fields after the command name, which is in parentheses.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13 || fields[0] == "Z")
-        return -1;
-    return fields[11].toLongLong() + fields[12].toLongLong();
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// Waits until the process has stopped working (less than a tenth of a
-// second of CPU in a second), so its start-up is over.
-bool waitUntilIdle(qint64 pid, int timeoutMs)
+// A settings file as an earlier run wrote it, with a sound chosen.
+SettingsRecords saved()
 {
-    const long long perSecond = sysconf(_SC_CLK_TCK);
-    QElapsedTimer clock;
-    clock.start();
-    long long before = cpuTicks(pid);
-    while (before >= 0 && clock.elapsed() < timeoutMs) {
-        QTest::qWait(1000);
-        const long long now = cpuTicks(pid);
-        if (now >= 0 && now - before < perSecond / 10)
-            return true;
-        before = now;
-    }
-    return false;
+    SettingsRecords r;
+    r.options.StepSound2 = QStringLiteral("/音/二.wav");
+    r.options.TicketFixedDate = QStringLiteral("2026/12/20");
+    return r;
+}
+
+// The message box a settings file's error shows, answered with OK.
+bool confirmMessage(ProgramUnderX &x)
+{
+    if (x.window(Dialogs::applicationTitle()).isEmpty())
+        return false;
+    x.key(QStringLiteral("Return"));
+    return true;
 }
 
 }
@@ -62,30 +52,88 @@ class tst_ProgramFiles : public QObject
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QFAIL("Xvfb and xdotool are needed (packages-test.txt)");
+    }
+
     // A named pipe as the settings file used to hold start-up for ever, the
-    // program waiting in opening it for someone to write.
+    // program waiting in opening it for someone to write. It is refused with
+    // a message without being opened; the exit writes a file in its place.
     void namedPipeAsSettingsFile()
     {
-        QTemporaryDir dir(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/program-XXXXXX"));
-        QVERIFY(dir.isValid());
-        QVERIFY(placeProgram(dir.path()));
-        NamedPipe pipe(dir.filePath(QStringLiteral("fernoa4.in4")));
+        ProgramUnderX x;
+        QVERIFY(x.ready());
+        NamedPipe pipe(x.settingsFile());
         QVERIFY(pipe.made());
+        QVERIFY(x.start());
+        QVERIFY(confirmMessage(x));
+        QVERIFY2(!pipe.wasOpened(), "the program opened the pipe as its settings file");
 
-        QProcess program;
-        program.setWorkingDirectory(dir.path());
-        program.start(dir.filePath(QStringLiteral("fernoa4")), QStringList());
-        QVERIFY(program.waitForStarted());
-        const bool idle = waitUntilIdle(program.processId(), 120000);
-        const bool running = program.state() == QProcess::Running;
-        const bool opened = pipe.wasOpened();
-        program.kill();
-        program.waitForFinished();
-        QVERIFY2(running, program.readAllStandardError().constData());
-        QVERIFY(idle);
-        QVERIFY2(!opened, "the program opened the pipe as its settings file");
+        x.requestClose();
+        QVERIFY(!x.window(CloseQuestion).isEmpty());
+        x.key(QStringLiteral("y"));
+        QVERIFY(x.waitForExit(5000));
+        QCOMPARE(x.program.exitCode(), 0);
+        QVERIFY(QFileInfo(x.settingsFile()).isFile());
+        QCOMPARE(QFileInfo(x.settingsFile()).size(), 354);
+        QVERIFY(!QFile::exists(x.settingsFile() + QStringLiteral(".bad")));
+    }
+
+    // A ticket-number scheme out of range stops the restore before the
+    // sounds; the exit keeps the user's file whole as fernoa4.in4.bad
+    // before it writes the settings of this run.
+    void refusedValueKeepsTheUsersFile()
+    {
+        ProgramUnderX x;
+        QVERIFY(x.ready());
+        SettingsRecords refused = saved();
+        refused.options.TicketNumberScheme = 99;
+        const QByteArray users = refused.serialize();
+        QVERIFY(writeFile(x.settingsFile(), users));
+        QVERIFY(x.start());
+        QVERIFY(confirmMessage(x));
+
+        x.requestClose();
+        QVERIFY(!x.window(CloseQuestion).isEmpty());
+        x.key(QStringLiteral("y"));
+        QVERIFY(x.waitForExit(5000));
+        QCOMPARE(x.program.exitCode(), 0);
+        QCOMPARE(readFile(x.settingsFile() + QStringLiteral(".bad")), users);
+        const SettingsRecords written = SettingsRecords::parse(readFile(x.settingsFile()));
+        QCOMPARE(written.options.TicketNumberScheme, 0);
+        QCOMPARE(written.options.StepSound2, QString());
+    }
+
+    // The disk fills up while the program runs: the save at the exit fails
+    // with the full disk's message, the program still ends, and the file of
+    // the earlier run is there as it was, with no temporary file beside it.
+    void fullDiskAtExitKeepsTheFile()
+    {
+        ProgramUnderX x;
+        QVERIFY(x.ready());
+        const qint64 program = QFileInfo(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/fernoa4")).size();
+        SmallDisk disk(x.folder.path(), program + 256 * 1024);
+        if (!disk.mounted())
+            QSKIP("no right to mount a small disk here (the tests run as root in CI)");
+        const QByteArray earlier = saved().serialize();
+        QVERIFY(writeFile(x.settingsFile(), earlier));
+        QVERIFY(x.start());
+        disk.fill();
+
+        x.requestClose();
+        QVERIFY(!x.window(CloseQuestion).isEmpty());
+        x.key(QStringLiteral("y"));
+        QVERIFY2(confirmMessage(x), "no message for the failed save");
+        QVERIFY(x.waitForExit(5000));
+        QCOMPARE(x.program.exitCode(), 0);
+        QCOMPARE(readFile(x.settingsFile()), earlier);
+        QCOMPARE(QDir(x.folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+                 QStringList({"fernoa4", "fernoa4.in4", "filler"}));
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ProgramFiles)
+QTEST_MAIN(tst_ProgramFiles)
 #include "tst_ProgramFiles.moc"

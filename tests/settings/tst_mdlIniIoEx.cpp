@@ -218,7 +218,8 @@ private slots:
     // file stays whole and no temporary file is left behind.
     void fullDiskKeepsPreviousFile()
     {
-        SmallDisk disk;
+        QTemporaryDir dir;
+        SmallDisk disk(dir.path());
         if (!disk.mounted())
             QSKIP("no right to mount a small disk here (the tests run as root in CI)");
         FakeDialogs dialogs;
