@@ -24,13 +24,16 @@ constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy
 constexpr int kLetterCount = 62;
 constexpr int kStaleSeconds = 60;
 
-// The sixth letter of a temporary name, from the five before it.
-char checkLetter(QStringView five)
+// The last two letters of a temporary name, from the four before it.
+QString checkLetters(QStringView four)
 {
-    int sum = 0;
-    for (QChar c : five)
-        sum += int(std::find(kLetters, kLetters + kLetterCount, char(c.unicode())) - kLetters);
-    return kLetters[sum % kLetterCount];
+    int sum = 0, weighted = 0;
+    for (qsizetype i = 0; i < four.size(); ++i) {
+        const int n = int(std::find(kLetters, kLetters + kLetterCount, char(four[i].unicode())) - kLetters);
+        sum += n;
+        weighted += int(i + 1) * n;
+    }
+    return QString(QLatin1Char(kLetters[sum % kLetterCount])) + QLatin1Char(kLetters[weighted % kLetterCount]);
 }
 
 bool isOurTemporaryName(const QString &name, const QString &fileName)
@@ -41,7 +44,7 @@ bool isOurTemporaryName(const QString &name, const QString &fileName)
     for (QChar c : letters)
         if (c.unicode() > 0x7F || !std::isalnum(c.unicode()))
             return false;
-    return letters[5] == QLatin1Char(checkLetter(letters.left(5)));
+    return letters.right(2) == checkLetters(letters.left(4));
 }
 
 void removeStaleTemporaries(const QFileInfo &target)
@@ -166,9 +169,9 @@ QByteArray Read(const QString &path, qint64 maxBytes)
 QString TemporaryPath(const QString &path)
 {
     QString letters;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 4; ++i)
         letters += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(kLetterCount)]);
-    letters += QLatin1Char(checkLetter(letters));
+    letters += checkLetters(letters);
     return path + QLatin1Char('.') + letters;
 }
 

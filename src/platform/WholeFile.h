@@ -25,9 +25,10 @@ QByteArray Read(const QString &path, qint64 maxBytes);
 // they are a minute old (so never one that another save is writing now).
 void Replace(const QString &path, const QByteArray &bytes);
 
-// A new name for a temporary file beside path: path, ".", then five random
-// letters or digits and a sixth that checks them, so that a file the user
-// named alike (fernoa4.in4.backup) is never taken for one of ours.
+// A new name for a temporary file beside path: path, ".", then four random
+// letters or digits and two that check them, so that a file the user named
+// alike (fernoa4.in4.backup) is taken for one of ours by one name in 3844 at
+// most.
 QString TemporaryPath(const QString &path);
 
 // Keeps the file at path as it is now under the name copyPath (replacing
