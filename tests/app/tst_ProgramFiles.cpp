@@ -36,13 +36,31 @@ SettingsRecords saved()
     return r;
 }
 
+// Answers the message box of that title with a key, once the box has come
+// and takes the keys (the pointer on it); true when it is gone then.
+bool answer(ProgramUnderX &x, const QString &title, const QString &key)
+{
+    const QString box = x.window(title);
+    if (box.isEmpty())
+        return false;
+    x.click(box, QPoint(4, 4));
+    x.key(key);
+    for (int i = 0; i < 200 && x.hasWindow(title); ++i)
+        QTest::qWait(50);
+    return !x.hasWindow(title);
+}
+
 // The message box a settings file's error shows, answered with OK.
 bool confirmMessage(ProgramUnderX &x)
 {
-    if (x.window(Dialogs::applicationTitle()).isEmpty())
-        return false;
-    x.key(QStringLiteral("Return"));
-    return true;
+    return answer(x, Dialogs::applicationTitle(), QStringLiteral("Return"));
+}
+
+// The close request and its question's Yes: the program ends with status 0.
+bool closeWithYes(ProgramUnderX &x)
+{
+    x.requestClose();
+    return answer(x, CloseQuestion, QStringLiteral("y"));
 }
 
 }
@@ -72,9 +90,7 @@ private slots:
         QVERIFY(confirmMessage(x));
         QVERIFY2(!pipe.wasOpened(), "the program opened the pipe as its settings file");
 
-        x.requestClose();
-        QVERIFY(!x.window(CloseQuestion).isEmpty());
-        x.key(QStringLiteral("y"));
+        QVERIFY(closeWithYes(x));
         QVERIFY(x.waitForExit(5000));
         QCOMPARE(x.program.exitCode(), 0);
         QVERIFY(QFileInfo(x.settingsFile()).isFile());
@@ -96,9 +112,7 @@ private slots:
         QVERIFY(x.start());
         QVERIFY(confirmMessage(x));
 
-        x.requestClose();
-        QVERIFY(!x.window(CloseQuestion).isEmpty());
-        x.key(QStringLiteral("y"));
+        QVERIFY(closeWithYes(x));
         QVERIFY(x.waitForExit(5000));
         QCOMPARE(x.program.exitCode(), 0);
         QCOMPARE(readFile(x.settingsFile() + QStringLiteral(".bad")), users);
@@ -123,9 +137,7 @@ private slots:
         QVERIFY(x.start());
         disk.fill();
 
-        x.requestClose();
-        QVERIFY(!x.window(CloseQuestion).isEmpty());
-        x.key(QStringLiteral("y"));
+        QVERIFY(closeWithYes(x));
         QVERIFY2(confirmMessage(x), "no message for the failed save");
         QVERIFY(x.waitForExit(5000));
         QCOMPARE(x.program.exitCode(), 0);
