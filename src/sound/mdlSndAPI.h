@@ -5,16 +5,16 @@
 // from the start, waited or stop-and-play. Sounds on different channels
 // overlap. Nothing here ever reports a failure: a sound that cannot be played
 // is simply not heard.
+#include "sound/SoundCache.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 class MidiRenderer;
-struct Mix_Chunk;
 
 class mdlSndAPI : public QObject
 {
@@ -39,6 +39,12 @@ public:
     // The audio driver in use: the default one, "dummy" when no device
     // opened, empty when not even that worked.
     QString AudioDriver() const { return m_driver; }
+    // How many sound files have been decoded; a sound whose file is
+    // unchanged since it was decoded last plays from the decoded sounds kept.
+    int Decodes() const { return m_decodes; }
+    // The bytes the decoded sounds kept besides the one used last may take
+    // (SoundCache::DefaultLimitBytes unless set).
+    void SetKeptSoundBytes(qsizetype bytes) { m_kept.SetLimitBytes(bytes); }
 
 signals:
     // A play ended or was cut off; posted from the mixer's thread.
@@ -49,8 +55,7 @@ private:
     {
         QString name;
         int mixer = 0;
-        Mix_Chunk *chunk = nullptr;
-        std::vector<int16_t> pcm;  // rendered MIDI the chunk plays from
+        std::shared_ptr<const DecodedSound> sound;
         QString path;
         QStringList log;
     };
@@ -62,6 +67,7 @@ private:
     void record(Channel &ch, const QString &command);
     void close(Channel &ch);
     bool open(Channel &ch, const QString &path, const QString &type);
+    std::shared_ptr<const DecodedSound> decode(const QString &path, const QString &type);
     void stop(Channel &ch);
     void play(Channel &ch, bool wait);
     void pauseFor(int milliseconds);
@@ -75,5 +81,7 @@ private:
     int m_outputLatencyMs = 0;
     quint64 m_nextTag = 0;
     std::array<Channel, 4> m_channels;
+    SoundCache m_kept;
+    int m_decodes = 0;
     std::unique_ptr<MidiRenderer> m_midi;
 };

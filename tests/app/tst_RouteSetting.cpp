@@ -2,10 +2,14 @@
 // messages of "リセット", the state after each refusal, the lamp test and its
 // pause, the entry panel swap.
 #include "ConsoleFixture.h"
+#include "NamedPipe.h"
 
 #include "platform/RunTimeError.h"
 
+#include <QFile>
 #include <QTimer>
+
+#include <optional>
 
 using namespace Hy3Bytes;
 
@@ -287,6 +291,48 @@ private slots:
         QTest::mouseDClick(f.console.Frame1[0], Qt::LeftButton, {}, QPoint(5, 120));
         QCOMPARE(f.console.ConsoleEntryPanel(), int16_t(0));
         QCOMPARE(f.console.childAt(inside), f.console.Frame1[1]);
+    }
+
+    // A route file that is no regular file or is larger than the layout
+    // allows: the route set ends in the reader's message at once (the pipe
+    // never opened), and the previous route stays.
+    void oddRouteFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("error");
+        QTest::newRow("link to /dev/zero") << QStringLiteral("zero") << int(RunTimeError::PathFileAccess);
+        QTest::newRow("named pipe") << QStringLiteral("pipe") << int(RunTimeError::PathFileAccess);
+        QTest::newRow("larger than 301 rows of the longest names") << QStringLiteral("large")
+                                                                    << int(RunTimeError::InputPastEnd);
+    }
+
+    void oddRouteFilesAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, error);
+        ConsoleFixture f;
+        f.writeRoute(QStringLiteral("7"), numbered(30, QStringLiteral("前")));
+        f.setRoute(QStringLiteral("7"), QStringLiteral("1"));
+        QVERIFY(f.dialogs.messages.isEmpty());
+
+        const QString path = f.folder.filePath(QStringLiteral("5.hy3"));
+        std::optional<NamedPipe> pipe;
+        if (kind == u"zero") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (kind == u"pipe") {
+            pipe.emplace(path);
+            QVERIFY(pipe->made());
+        } else {
+            f.writeRoute(QStringLiteral("5"), numbered(3, QStringLiteral("大")));
+            QVERIFY(QFile::resize(path, DataIo::MaxFareFileBytes + 1));
+        }
+        f.setRoute(QStringLiteral("5"), QStringLiteral("1"));
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QCOMPARE(f.dialogs.messages[0].prompt, RunTimeError::describe(error));
+        if (pipe)
+            QVERIFY(!pipe->wasOpened());
+        QCOMPARE(f.data.FareRowCount(), int16_t(30));
+        QCOMPARE(f.data.FareTable(1).StopName, QStringLiteral("前1"));
     }
 };
 
