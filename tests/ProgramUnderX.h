@@ -111,6 +111,27 @@ public:
     // A key typed into the window that has the focus.
     void key(const QString &keysym) { xdotool({QStringLiteral("key"), keysym}); }
 
+    // Answers the message box of that title with a key, once the box has
+    // come and takes the keys (the pointer on it); true when it is gone then.
+    bool answer(const QString &title, const QString &keysym)
+    {
+        const QString box = window(title);
+        if (box.isEmpty())
+            return false;
+        click(box, QPoint(4, 4));
+        key(keysym);
+        for (int i = 0; i < 200 && hasWindow(title); ++i)
+            QTest::qWait(50);
+        return !hasWindow(title);
+    }
+
+    // Whether the X server and xdotool are installed (packages-test.txt).
+    static bool toolsInstalled()
+    {
+        return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+               && !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+    }
+
     // What a session's end or kill asks of the program.
     void requestClose() { ::kill(pid_t(program.processId()), SIGTERM); }
 

@@ -1,22 +1,14 @@
 // The real program, started as a child process on its own X server and
 // driven with the mouse and keys: it starts, sets a route from the keypad,
 // steps, and ends through the close question, its settings file written.
-#include "ProgramUnderX.h"
+#include "ProgramConsole.h"
 #include "SimulatorFixture.h"
-
-#include <QPushButton>
 
 namespace {
 
-const QString Console = QStringLiteral("集中操作盤");
+using ProgramConsole::Console;
 const QString Panel = QStringLiteral("フェルノア - 型番:fernoa4");
 const QString CloseQuestion = QStringLiteral("フェルノアの終了確認");
-
-// Where a console control is, in the console's own pixels.
-QPoint centre(const frmCtl &console, const QWidget *w)
-{
-    return w->mapTo(&console, w->rect().center());
-}
 
 }
 
@@ -27,8 +19,7 @@ class tst_Program : public QObject
 private slots:
     void init()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        if (!ProgramUnderX::toolsInstalled())
             QFAIL("Xvfb and xdotool are needed (packages-test.txt)");
     }
 
@@ -47,16 +38,13 @@ private slots:
         QVERIFY(x.start());
 
         x.requestClose();
-        QVERIFY(!x.window(CloseQuestion).isEmpty());
-        x.key(QStringLiteral("n"));
+        QVERIFY(x.answer(CloseQuestion, QStringLiteral("n")));
         QVERIFY(!x.waitForExit(500));
-        QVERIFY(!x.hasWindow(CloseQuestion));
         QVERIFY(x.hasWindow(Console));
         QVERIFY(!QFile::exists(x.settingsFile()));
 
         x.requestClose();
-        QVERIFY(!x.window(CloseQuestion).isEmpty());
-        x.key(QStringLiteral("y"));
+        QVERIFY(x.answer(CloseQuestion, QStringLiteral("y")));
         QVERIFY2(x.waitForExit(1000), "the program runs on after Yes");
         QCOMPARE(x.program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(x.program.exitCode(), 0);
@@ -78,15 +66,10 @@ private slots:
         ProgramUnderX x;
         QVERIFY(x.ready());
         QVERIFY(x.start({QStringLiteral("1.hy3")}));
-        const QString console = x.window(Console);
-        frmCtl &c = sim.console;
-        for (QWidget *w : {static_cast<QWidget *>(c.CommandButton1[10]), static_cast<QWidget *>(c.CommandButton1[1]),
-                           static_cast<QWidget *>(c.CommandButton1[11]), static_cast<QWidget *>(c.CommandButton1[1]),
-                           static_cast<QWidget *>(c.Command1[1])})
-            x.click(console, centre(c, w));
-        QTest::qWait(3500);  // the lamp test
-        x.click(console, centre(c, c.Command2[1]));
-        x.click(console, centre(c, c.Command2[1]));
+        const frmCtl &c = sim.console;
+        ProgramConsole::setRoute(x, c, QStringLiteral("1"), QStringLiteral("1"));
+        ProgramConsole::click(x, c, c.Command2[1]);
+        ProgramConsole::click(x, c, c.Command2[1]);
         QTest::qWait(500);
 
         const QImage shown = x.grab(x.window(Panel));
@@ -100,8 +83,7 @@ private slots:
         QCOMPARE(differing, 0);
 
         x.requestClose();
-        QVERIFY(!x.window(CloseQuestion).isEmpty());
-        x.key(QStringLiteral("y"));
+        QVERIFY(x.answer(CloseQuestion, QStringLiteral("y")));
         QVERIFY(x.waitForExit(1000));
         QCOMPARE(x.program.exitCode(), 0);
     }

@@ -36,31 +36,17 @@ SettingsRecords saved()
     return r;
 }
 
-// Answers the message box of that title with a key, once the box has come
-// and takes the keys (the pointer on it); true when it is gone then.
-bool answer(ProgramUnderX &x, const QString &title, const QString &key)
-{
-    const QString box = x.window(title);
-    if (box.isEmpty())
-        return false;
-    x.click(box, QPoint(4, 4));
-    x.key(key);
-    for (int i = 0; i < 200 && x.hasWindow(title); ++i)
-        QTest::qWait(50);
-    return !x.hasWindow(title);
-}
-
 // The message box a settings file's error shows, answered with OK.
 bool confirmMessage(ProgramUnderX &x)
 {
-    return answer(x, Dialogs::applicationTitle(), QStringLiteral("Return"));
+    return x.answer(Dialogs::applicationTitle(), QStringLiteral("Return"));
 }
 
 // The close request and its question's Yes: the program ends with status 0.
 bool closeWithYes(ProgramUnderX &x)
 {
     x.requestClose();
-    return answer(x, CloseQuestion, QStringLiteral("y"));
+    return x.answer(CloseQuestion, QStringLiteral("y"));
 }
 
 }
@@ -72,8 +58,7 @@ class tst_ProgramFiles : public QObject
 private slots:
     void init()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        if (!ProgramUnderX::toolsInstalled())
             QFAIL("Xvfb and xdotool are needed (packages-test.txt)");
     }
 

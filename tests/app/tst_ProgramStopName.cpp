@@ -2,7 +2,7 @@
 // route set from the keypad and two steps, the stop's name stands on the
 // panel's line dot for dot as the 12-dot Gothic face draws it.
 #include "DotFaceBits.h"
-#include "ProgramUnderX.h"
+#include "ProgramConsole.h"
 #include "SimulatorFixture.h"
 
 using namespace DotFaceBits;
@@ -14,8 +14,7 @@ class tst_ProgramStopName : public QObject
 private slots:
     void stopNameInTheDotFace()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        if (!ProgramUnderX::toolsInstalled())
             QFAIL("Xvfb and xdotool are needed (packages-test.txt)");
         // The simulator built here tells where the console's keys and the
         // panel's line are.
@@ -26,15 +25,9 @@ private slots:
         ProgramUnderX x;
         QVERIFY(x.ready());
         QVERIFY(x.start({QStringLiteral("1.hy3")}));
-        const QString console = x.window(QStringLiteral("集中操作盤"));
-        // 系統 1 区間 1 リセット
-        for (const QWidget *w : {static_cast<const QWidget *>(c.CommandButton1[10]), static_cast<const QWidget *>(c.CommandButton1[1]),
-                                 static_cast<const QWidget *>(c.CommandButton1[11]), static_cast<const QWidget *>(c.CommandButton1[1]),
-                                 static_cast<const QWidget *>(c.Command1[1])})
-            x.click(console, w->mapTo(&c, w->rect().center()));
-        QTest::qWait(3500);  // the lamp test
-        x.click(console, c.Command2[1]->mapTo(&c, c.Command2[1]->rect().center()));  // データ送り
-        x.click(console, c.Command2[1]->mapTo(&c, c.Command2[1]->rect().center()));
+        ProgramConsole::setRoute(x, c, QStringLiteral("1"), QStringLiteral("1"));
+        ProgramConsole::click(x, c, c.Command2[1]);  // データ送り
+        ProgramConsole::click(x, c, c.Command2[1]);
         QTest::qWait(500);
         const QImage shown = x.grab(x.window(QStringLiteral("フェルノア - 型番:fernoa4")));
         QVERIFY(!shown.isNull());
