@@ -1,5 +1,7 @@
 // The stop-name line: SetChimei of a 40-cell name with the line repainted,
-// cold (nothing sampled yet) and warm; and the CPU time a second of
+// cold (nothing sampled yet) and warm; SetChimei by name length (10 to 320
+// cells), which must grow in proportion; the largest names a fare data file
+// holds (65,535 bytes, valid or damaged); and the CPU time a second of
 // scrolling a long name on the panel costs, as a fraction of one core.
 //
 // bench_chimei --show NAME [SPEED [WAIT [TSUGIWAMODE]]] shows the panel with
@@ -7,6 +9,7 @@
 #include "app/Form1.h"
 #include "app/Simulator.h"
 #include "controls/ChimeiCtl_MX.h"
+#include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -84,6 +87,60 @@ void BM_SetChimeiWarm(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SetChimeiWarm)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A name of state.range(0) full-width cells, warm: the time per cell must
+// stay the same as the name grows.
+void BM_SetChimeiCells(benchmark::State &state)
+{
+    const int cells = int(state.range(0));
+    QString name;
+    while (name.size() < cells)
+        name += LongName;
+    name.truncate(cells);
+    Panel panel;
+    ChimeiCtl_MX &line = panel.line();
+    line.SetChimei(name);
+    for (auto _ : state) {
+        line.SetChimei(name);
+        line.repaint();
+    }
+    line.SetChimei(QString());
+    state.counters["per_cell"] = benchmark::Counter(
+        double(cells), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SetChimeiCells)->Arg(10)->Arg(40)->Arg(160)->Arg(320)->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The largest stop name the fare data file holds, 65,535 bytes, as the fare
+// data reader hands it over: 32,767 kanji and a letter, or damaged bytes
+// throughout (lone lead bytes and bytes no character begins with). Set,
+// repainted, then replaced by a short name: each must stay within a frame.
+QString largestName(bool damaged)
+{
+    QByteArray bytes;
+    const QByteArray kanji = *Cp932::encode(QStringLiteral("駅"));
+    const char bad[] = {char(0x81), char(0xFD), char(0xA0), char(0xEF), ' '};
+    for (int i = 0; bytes.size() < 65535; ++i)
+        bytes += damaged ? QByteArray(1, bad[i % 5]) : kanji;
+    bytes.truncate(65534);
+    bytes += 'A';
+    return Cp932::decodeLossy(bytes);
+}
+
+void BM_SetChimeiLargest(benchmark::State &state)
+{
+    const QString name = largestName(state.range(0) != 0);
+    Panel panel;
+    ChimeiCtl_MX &line = panel.line();
+    line.SetChimei(name);
+    for (auto _ : state) {
+        line.SetChimei(name);
+        line.repaint();
+    }
+    line.SetChimei(QString());
+}
+BENCHMARK(BM_SetChimeiLargest)->ArgName("damaged")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)->ReportAggregatesOnly(true);
 
 // Scrolls the long name for a few seconds of wall-clock time with the frame
 // timer and the event loop as the program runs them. Reports the process's
