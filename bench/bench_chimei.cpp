@@ -112,20 +112,34 @@ BENCHMARK(BM_SetChimeiCells)->Arg(10)->Arg(40)->Arg(160)->Arg(320)->Unit(benchma
     ->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The largest stop name the fare data file holds, 65,535 bytes, as the fare
-// data reader hands it over: 32,767 kanji and a letter, or damaged bytes
-// throughout (lone lead bytes and bytes no character begins with). Set,
-// repainted, then replaced by a short name: each must stay within a frame.
+// data reader hands it over: 32,767 kanji, every kanji of the code page in
+// turn, and a letter; or damaged bytes throughout (lone lead bytes and bytes
+// no character begins with).
 QString largestName(bool damaged)
 {
     QByteArray bytes;
-    const QByteArray kanji = *Cp932::encode(QStringLiteral("駅"));
-    const char bad[] = {char(0x81), char(0xFD), char(0xA0), char(0xEF), ' '};
-    for (int i = 0; bytes.size() < 65535; ++i)
-        bytes += damaged ? QByteArray(1, bad[i % 5]) : kanji;
+    if (damaged) {
+        const char bad[] = {char(0x81), char(0xFD), char(0xA0), char(0xEF), ' '};
+        for (int i = 0; bytes.size() < 65534; ++i)
+            bytes += bad[i % 5];
+    } else {
+        QByteArray kanji;
+        for (int lead = 0x88; lead <= 0xEA; lead = lead == 0x9F ? 0xE0 : lead + 1)
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                const char one[] = {char(lead), char(trail), 0};
+                if (Cp932::decode(one))
+                    kanji += one;
+            }
+        while (bytes.size() < 65534)
+            bytes += kanji;
+    }
     bytes.truncate(65534);
     bytes += 'A';
     return Cp932::decodeLossy(bytes);
 }
+
+// Set and repainted, which replaces the same name shown before: each must
+// stay within a frame.
 
 void BM_SetChimeiLargest(benchmark::State &state)
 {
@@ -141,6 +155,29 @@ void BM_SetChimeiLargest(benchmark::State &state)
 }
 BENCHMARK(BM_SetChimeiLargest)->ArgName("damaged")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
     ->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Frames of the largest name scrolling, each one far enough on that the
+// stretch on screen is turned into pixels anew, its glyphs sampled for the
+// first time: the dearest frame the line has.
+void BM_ScrollLargestFrame(benchmark::State &state)
+{
+    const QString name = largestName(false);
+    Panel panel;
+    ChimeiCtl_MX &line = panel.line();
+    int64_t t = 0;
+    line.SetClock([&t] { return t; });
+    line.SetSpeed(31200);  // 156 px a millisecond
+    line.SetScrollStartWait(0);
+    line.SetChimei(name);
+    line.repaint();
+    for (auto _ : state) {
+        t += 8;  // 1248 px on, the width of the stretch in pixels
+        line.advanceScroll();
+        line.repaint();
+    }
+    line.SetChimei(QString());
+}
+BENCHMARK(BM_ScrollLargestFrame)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // Scrolls the long name for a few seconds of wall-clock time with the frame
 // timer and the event loop as the program runs them. Reports the process's
