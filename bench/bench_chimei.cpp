@@ -76,15 +76,23 @@ void BM_SetChimeiCold(benchmark::State &state)
 }
 BENCHMARK(BM_SetChimeiCold)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_SetChimeiWarm(benchmark::State &state)
+// The name set on the panel's line and repainted at every iteration, after
+// a first time that samples its glyphs: each time replaces the name shown.
+void setWarm(benchmark::State &state, const QString &name)
 {
     Panel panel;
     ChimeiCtl_MX &line = panel.line();
-    line.SetChimei(LongName);
+    line.SetChimei(name);
     for (auto _ : state) {
-        line.SetChimei(LongName);
+        line.SetChimei(name);
         line.repaint();
     }
+    line.SetChimei(QString());
+}
+
+void BM_SetChimeiWarm(benchmark::State &state)
+{
+    setWarm(state, LongName);
 }
 BENCHMARK(BM_SetChimeiWarm)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -97,14 +105,7 @@ void BM_SetChimeiCells(benchmark::State &state)
     while (name.size() < cells)
         name += LongName;
     name.truncate(cells);
-    Panel panel;
-    ChimeiCtl_MX &line = panel.line();
-    line.SetChimei(name);
-    for (auto _ : state) {
-        line.SetChimei(name);
-        line.repaint();
-    }
-    line.SetChimei(QString());
+    setWarm(state, name);
     state.counters["per_cell"] = benchmark::Counter(
         double(cells), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -138,20 +139,11 @@ QString largestName(bool damaged)
     return Cp932::decodeLossy(bytes);
 }
 
-// Set and repainted, which replaces the same name shown before: each must
-// stay within a frame.
-
+// Set and repainted, replacing the name shown before: each must stay
+// within a frame.
 void BM_SetChimeiLargest(benchmark::State &state)
 {
-    const QString name = largestName(state.range(0) != 0);
-    Panel panel;
-    ChimeiCtl_MX &line = panel.line();
-    line.SetChimei(name);
-    for (auto _ : state) {
-        line.SetChimei(name);
-        line.repaint();
-    }
-    line.SetChimei(QString());
+    setWarm(state, largestName(state.range(0) != 0));
 }
 BENCHMARK(BM_SetChimeiLargest)->ArgName("damaged")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
     ->Repetitions(3)->ReportAggregatesOnly(true);
