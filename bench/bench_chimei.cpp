@@ -1,5 +1,7 @@
 // The stop-name line: SetChimei of a 40-cell name with the line repainted,
-// cold (nothing sampled yet) and warm; and the CPU time a second of
+// cold (nothing sampled yet) and warm; SetChimei by name length (10 to 320
+// cells), which must grow in proportion; the largest names a fare data file
+// holds (65,535 bytes, valid or damaged); and the CPU time a second of
 // scrolling a long name on the panel costs, as a fraction of one core.
 //
 // bench_chimei --show NAME [SPEED [WAIT [TSUGIWAMODE]]] shows the panel with
@@ -7,6 +9,7 @@
 #include "app/Form1.h"
 #include "app/Simulator.h"
 #include "controls/ChimeiCtl_MX.h"
+#include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -73,17 +76,100 @@ void BM_SetChimeiCold(benchmark::State &state)
 }
 BENCHMARK(BM_SetChimeiCold)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_SetChimeiWarm(benchmark::State &state)
+// The name set on the panel's line and repainted at every iteration, after
+// a first time that samples its glyphs: each time replaces the name shown.
+void setWarm(benchmark::State &state, const QString &name)
 {
     Panel panel;
     ChimeiCtl_MX &line = panel.line();
-    line.SetChimei(LongName);
+    line.SetChimei(name);
     for (auto _ : state) {
-        line.SetChimei(LongName);
+        line.SetChimei(name);
         line.repaint();
     }
+    line.SetChimei(QString());
+}
+
+void BM_SetChimeiWarm(benchmark::State &state)
+{
+    setWarm(state, LongName);
 }
 BENCHMARK(BM_SetChimeiWarm)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A name of state.range(0) full-width cells, warm: the time per cell must
+// stay the same as the name grows.
+void BM_SetChimeiCells(benchmark::State &state)
+{
+    const int cells = int(state.range(0));
+    QString name;
+    while (name.size() < cells)
+        name += LongName;
+    name.truncate(cells);
+    setWarm(state, name);
+    state.counters["per_cell"] = benchmark::Counter(
+        double(cells), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SetChimeiCells)->Arg(10)->Arg(40)->Arg(160)->Arg(320)->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The largest stop name the fare data file holds, 65,535 bytes, as the fare
+// data reader hands it over: 32,767 kanji, every kanji of the code page in
+// turn, and a letter; or damaged bytes throughout (lone lead bytes and bytes
+// no character begins with).
+QString largestName(bool damaged)
+{
+    QByteArray bytes;
+    if (damaged) {
+        const char bad[] = {char(0x81), char(0xFD), char(0xA0), char(0xEF), ' '};
+        for (int i = 0; bytes.size() < 65534; ++i)
+            bytes += bad[i % 5];
+    } else {
+        QByteArray kanji;
+        for (int lead = 0x88; lead <= 0xEA; lead = lead == 0x9F ? 0xE0 : lead + 1)
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                const char one[] = {char(lead), char(trail), 0};
+                if (Cp932::decode(one))
+                    kanji += one;
+            }
+        while (bytes.size() < 65534)
+            bytes += kanji;
+    }
+    bytes.truncate(65534);
+    bytes += 'A';
+    return Cp932::decodeLossy(bytes);
+}
+
+// Set and repainted, replacing the name shown before: each must stay
+// within a frame.
+void BM_SetChimeiLargest(benchmark::State &state)
+{
+    setWarm(state, largestName(state.range(0) != 0));
+}
+BENCHMARK(BM_SetChimeiLargest)->ArgName("damaged")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Frames of the largest name scrolling, each one far enough on that the
+// stretch on screen is turned into pixels anew, its glyphs sampled for the
+// first time: the dearest frame the line has.
+void BM_ScrollLargestFrame(benchmark::State &state)
+{
+    const QString name = largestName(false);
+    Panel panel;
+    ChimeiCtl_MX &line = panel.line();
+    int64_t t = 0;
+    line.SetClock([&t] { return t; });
+    line.SetSpeed(31200);  // 156 px a millisecond
+    line.SetScrollStartWait(0);
+    line.SetChimei(name);
+    line.repaint();
+    for (auto _ : state) {
+        t += 8;  // 1248 px on, the width of the stretch in pixels
+        line.advanceScroll();
+        line.repaint();
+    }
+    line.SetChimei(QString());
+}
+BENCHMARK(BM_ScrollLargestFrame)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // Scrolls the long name for a few seconds of wall-clock time with the frame
 // timer and the event loop as the program runs them. Reports the process's

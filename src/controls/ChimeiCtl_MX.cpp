@@ -1,13 +1,13 @@
 #include "controls/ChimeiCtl_MX.h"
 
 #include "platform/AnsiString.h"
-#include "platform/Cp932.h"
 #include "platform/Units.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using Face = GlyphSampler::Face;
 
@@ -24,6 +24,9 @@ constexpr int32_t DefaultScrollStartWait = 1500;
 // the small は of 8 pt 11 px.
 constexpr int CellPixels = 13;
 constexpr int SmallPixels = 11;
+
+// The widest stretch of the strip turned into pixels at once.
+constexpr int ViewWidth = 4 * ChimeiCtl_MX::LineWidth;
 
 // The scroll wakes when its shown position next changes or a pause ends,
 // but at most about 60 times a second.
@@ -45,27 +48,44 @@ Layout layoutFor(int cells, bool prefix)
     return prefix ? after[row] : plain[row];
 }
 
-// Characters the line shows as another one.
-QString replacement(const QString &text)
+// Characters the line shows as another one; whether text was one.
+bool replaceSpecial(QString &text)
 {
-    if (text == QStringLiteral("丨")) return QStringLiteral("ー");
-    if (text == QStringLiteral("｜")) return QStringLiteral("－");
-    if (text == QStringLiteral("↓")) return QStringLiteral("→");
-    if (text == QStringLiteral("↑")) return QStringLiteral("←");
-    return text;
+    static const std::pair<QString, QString> table[] = {
+        {QStringLiteral("丨"), QStringLiteral("ー")},
+        {QStringLiteral("｜"), QStringLiteral("－")},
+        {QStringLiteral("↓"), QStringLiteral("→")},
+        {QStringLiteral("↑"), QStringLiteral("←")},
+    };
+    for (const auto &[from, to] : table)
+        if (text == from) {
+            text = to;
+            return true;
+        }
+    return false;
 }
 
 // The CP932 code of the first character: lead byte * 256 + trail byte, or
 // the single byte.
 unsigned codeOfFirst(const QString &text)
 {
-    if (text.isEmpty())
-        return 0;
-    const int n = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
-    const QByteArray b = Cp932::encodeLossy(text.left(n));
-    if (b.size() >= 2)
-        return unsigned(uchar(b[0])) << 8 | uchar(b[1]);
-    return b.isEmpty() ? 0 : uchar(b[0]);
+    const QList<AnsiCell> cells = SplitAnsiCells(text.left(2));
+    return cells.isEmpty() ? 0 : cells.first().code;
+}
+
+// The face the font rule gives a character of CP932 code under a FontMode.
+Face faceOfCode(unsigned code, int16_t fontMode)
+{
+    // Double-byte symbols, digits, letters and kana: 0x8000 up to the first kanji.
+    const bool nonKanji = code >= 0x8000 && code < 0x889F;
+    const bool alphanumeric = code >= 0x824F && code <= 0x829A;
+    switch (fontMode) {
+    case 1: return Face::Mincho;
+    case 2: return nonKanji ? Face::Mincho : Face::Gothic;
+    case 3: return nonKanji ? Face::Gothic : Face::Mincho;
+    case 4: return alphanumeric ? Face::Gothic : Face::Mincho;
+    default: return Face::Gothic;
+    }
 }
 
 QRgb toRgb(uint32_t c) { return Units::toQColor(c).rgb(); }
@@ -100,15 +120,15 @@ void ChimeiCtl_MX::create()
 
 void ChimeiCtl_MX::clearStrip(int width)
 {
-    if (m_strip.width() != width)
-        m_strip = QImage(width, StripHeight, QImage::Format_RGB32);
-    m_strip.fill(toRgb(m_backColor));
+    m_stripWidth = width;
+    m_drawn.clear();
+    m_view = QImage();
 }
 
 void ChimeiCtl_MX::SetBackColor(uint32_t c)
 {
     m_backColor = c;
-    clearStrip(m_strip.width());
+    clearStrip(m_stripWidth);
     emit PropertyChanged(QStringLiteral("BackColor"));
     update();
 }
@@ -136,7 +156,7 @@ void ChimeiCtl_MX::SetAppearance(int16_t v)
     // The frame has no border, so the look shows nothing; setting it clears
     // the strip.
     m_appearance = v;
-    clearStrip(m_strip.width());
+    clearStrip(m_stripWidth);
     emit PropertyChanged(QStringLiteral("Appearance"));
     update();
 }
@@ -189,51 +209,67 @@ void ChimeiCtl_MX::SetTsugiwaBold(bool v)
 
 Face ChimeiCtl_MX::faceFor(const QString &cellText, int16_t fontMode)
 {
-    const unsigned code = codeOfFirst(cellText);
-    // Double-byte symbols, digits, letters and kana: 0x8000 up to the first kanji.
-    const bool nonKanji = code >= 0x8000 && code < 0x889F;
-    const bool alphanumeric = code >= 0x824F && code <= 0x829A;
-    switch (fontMode) {
-    case 1: return Face::Mincho;
-    case 2: return nonKanji ? Face::Mincho : Face::Gothic;
-    case 3: return nonKanji ? Face::Gothic : Face::Mincho;
-    case 4: return alphanumeric ? Face::Gothic : Face::Mincho;
-    default: return Face::Gothic;
-    }
+    return faceOfCode(codeOfFirst(cellText), fontMode);
 }
 
-void ChimeiCtl_MX::sampleToStrip(const GlyphSampler::Sample &s, int x, int y, uint32_t colour)
+void ChimeiCtl_MX::addToStrip(DrawnCell cell)
 {
-    const QRgb dot = toRgb(colour);
-    const int w = m_strip.width(), h = m_strip.height();
-    for (int j = 0; j < GlyphSampler::Size; ++j) {
-        if (!s[size_t(j)])
+    m_drawn.push_back(std::move(cell));
+    m_view = QImage();
+}
+
+void ChimeiCtl_MX::paintCells(QImage &image, int left) const
+{
+    // Every cell whose dots, 14 on a 3 px pitch, reach into the picture.
+    constexpr int Reach = 3 * GlyphSampler::Size;
+    const int w = image.width(), h = image.height();
+    for (const DrawnCell &c : m_drawn) {
+        const int x = c.x - left;
+        if (x + Reach <= 0 || x >= w)
             continue;
-        for (int dy = 0; dy < 2; ++dy) {
-            const int py = y + 3 * j + dy;
-            if (py < 0 || py >= h)
+        const GlyphSampler::Sample s = m_sampler.sample(c.text, c.face, c.pixelSize, c.bold, c.top);
+        for (int j = 0; j < GlyphSampler::Size; ++j) {
+            if (!s[size_t(j)])
                 continue;
-            auto *line = reinterpret_cast<QRgb *>(m_strip.scanLine(py));
-            for (int i = 0; i < GlyphSampler::Size; ++i) {
-                if (!(s[size_t(j)] >> i & 1))
+            for (int dy = 0; dy < 2; ++dy) {
+                const int py = c.y + 3 * j + dy;
+                if (py < 0 || py >= h)
                     continue;
-                for (int dx = 0; dx < 2; ++dx) {
-                    const int px = x + 3 * i + dx;
-                    if (px >= 0 && px < w)
-                        line[px] = dot;
+                auto *line = reinterpret_cast<QRgb *>(image.scanLine(py));
+                for (int i = 0; i < GlyphSampler::Size; ++i) {
+                    if (!(s[size_t(j)] >> i & 1))
+                        continue;
+                    for (int dx = 0; dx < 2; ++dx) {
+                        const int px = x + 3 * i + dx;
+                        if (px >= 0 && px < w)
+                            line[px] = c.colour;
+                    }
                 }
             }
         }
     }
 }
 
+QImage ChimeiCtl_MX::strip(int left, int width) const
+{
+    QImage image(std::max(0, width), StripHeight, QImage::Format_RGB32);
+    image.fill(toRgb(m_backColor));
+    paintCells(image, left);
+    return image;
+}
+
+void ChimeiCtl_MX::drawCell(int x, int y, const QString &text, unsigned code)
+{
+    m_sampleFace = faceOfCode(code, m_fontMode);
+    addToStrip({x, y, text, m_sampleFace, CellPixels, m_fontBold, 1, toRgb(m_foreColor)});
+}
+
 void ChimeiCtl_MX::DrawDot40(int32_t X, int32_t Y, QString &strText)
 {
     if (strText.isEmpty())
         return;
-    strText = replacement(strText);
-    m_sampleFace = faceFor(strText, m_fontMode);
-    sampleToStrip(m_sampler.sample(strText, m_sampleFace, CellPixels, m_fontBold, 1), X, Y, m_foreColor);
+    replaceSpecial(strText);
+    drawCell(X, Y, strText, codeOfFirst(strText));
 }
 
 void ChimeiCtl_MX::DrawTsugiwa()
@@ -246,11 +282,12 @@ void ChimeiCtl_MX::DrawTsugiwa()
     case 3: tsugi = Face::Mincho; ha = Face::Gothic; break;
     default: break;
     }
-    sampleToStrip(m_sampler.sample(QStringLiteral("次"), tsugi, CellPixels, m_tsugiwaBold, 1), 0, 0, m_tsugiwaColor);
+    const QRgb colour = toRgb(m_tsugiwaColor);
+    addToStrip({0, 0, QStringLiteral("次"), tsugi, CellPixels, m_tsugiwaBold, 1, colour});
     // A small は stands 3 px lower.
     const bool small = m_tsugiwaMode == 1;
-    sampleToStrip(m_sampler.sample(QStringLiteral("は"), ha, small ? SmallPixels : CellPixels, m_tsugiwaBold, small ? 4 : 1),
-                  CellWidth, 0, m_tsugiwaColor);
+    addToStrip({CellWidth, 0, QStringLiteral("は"), ha, small ? SmallPixels : CellPixels, m_tsugiwaBold, small ? 4 : 1,
+                colour});
     m_sampleFace = ha;
 }
 
@@ -259,23 +296,25 @@ void ChimeiCtl_MX::SetChimei(const QString &strText)
     // Whatever ran before, no earlier scroll moves the strip again.
     stopScroll();
     if (strText.isEmpty()) {
-        clearStrip(m_strip.width());
+        clearStrip(m_stripWidth);
         update();
         return;
     }
-    // Two-byte pieces; an odd last byte makes a piece of its own and a cell
-    // of its own, so that every piece stands on the strip.
-    const int bytes = LenB_ASCII(strText);
-    const int cells = (bytes + 1) / 2;
+    // One full-width character or up to two half-width ones a cell; the
+    // cells decide the layout and the strip's width alike.
+    const QList<AnsiCell> pieces = SplitAnsiCells(strText);
+    const int cells = int(pieces.size());
     const bool prefix = m_tsugiwaMode != 0;
     const int total = cells + (prefix ? 2 : 0);
     clearStrip(std::max(LineWidth, total * CellWidth));
     if (prefix)
         DrawTsugiwa();
     const Layout layout = layoutFor(cells, prefix);
-    for (int i = 1; i <= cells; ++i) {
-        QString piece = MidB_ASCII(strText, 2 * i - 1, 2);
-        DrawDot40(layout.start + layout.pitch * (i - 1), 0, piece);
+    m_drawn.reserve(m_drawn.size() + size_t(cells));
+    for (int i = 0; i < cells; ++i) {
+        QString text = pieces[i].text;
+        const unsigned code = replaceSpecial(text) ? codeOfFirst(text) : pieces[i].code;
+        drawCell(layout.start + layout.pitch * i, 0, text, code);
     }
     update();
     if (total >= 9)
@@ -340,7 +379,7 @@ void ChimeiCtl_MX::advanceScroll()
         // One step a millisecond, Speed read afresh at every step.
         ++m_time;
         m_position -= m_speed / 200.0;
-        if (m_position + m_strip.width() <= -FrameWidth) {
+        if (m_position + m_stripWidth <= -FrameWidth) {
             // The strip's right end is a frame's width past the left edge: back to the start.
             m_position = 0;
             beginWait(m_time);
@@ -407,7 +446,7 @@ void ChimeiCtl_MX::ReadProperties(const QVariantMap &bag)
     m_tsugiwaColor = bag.value(QStringLiteral("TsugiwaColor"), DefaultTsugiwa).toUInt();
     m_tsugiwaFontMode = get16("TsugiwaFontMode", 0);
     m_tsugiwaBold = bag.value(QStringLiteral("TsugiwaBold"), false).toBool();
-    clearStrip(m_strip.width());
+    clearStrip(m_stripWidth);
     update();
 }
 
@@ -416,7 +455,17 @@ void ChimeiCtl_MX::paintEvent(QPaintEvent *)
     // The frame shares the strip's background; the strip sits 1 px above it.
     QPainter p(this);
     p.fillRect(rect(), QColor(toRgb(m_backColor)));
-    p.drawImage(m_shownLeft, -1, m_strip);
+    // The stretch of the strip behind the line, turned into pixels anew
+    // only when the line has moved out of the picture of it.
+    const int left = -m_shownLeft;
+    const int right = std::min(m_stripWidth, left + width());
+    if (left >= right)
+        return;
+    if (m_view.isNull() || left < m_viewLeft || right > m_viewLeft + m_view.width()) {
+        m_viewLeft = left;
+        m_view = strip(left, std::min(ViewWidth, m_stripWidth - left));
+    }
+    p.drawImage(m_viewLeft + m_shownLeft, -1, m_view);
 }
 
 void ChimeiCtl_MX::mousePressEvent(QMouseEvent *e)

@@ -1,11 +1,18 @@
 #pragma once
-// The dot-matrix stop-name line. A name is cut into two-byte cells; each cell
-// is drawn into a hidden 14 x 14 glyph sample and every black sample pixel
-// becomes a 2 x 2 px dot on a 3 px pitch on the strip, an image that can be
-// wider than the 312 x 39 px line. A name of more than eight cells scrolls:
-// a frame timer moves the strip left by Speed / 200 px for every elapsed
-// millisecond, pausing ScrollStartWait ms before each pass. The timer wakes
-// only when the shown position changes or a pause ends.
+// The dot-matrix stop-name line. A name is cut into cells of one full-width
+// character or up to two half-width ones; each cell is drawn into a hidden
+// 14 x 14 glyph sample and every black sample pixel becomes a 2 x 2 px dot on
+// a 3 px pitch on the strip, which can be wider than the 312 x 39 px line. A
+// name of more than eight cells scrolls: a frame timer moves the strip left
+// by Speed / 200 px for every elapsed millisecond, pausing ScrollStartWait ms
+// before each pass. The timer wakes only when the shown position changes or
+// a pause ends.
+//
+// The strip keeps what was drawn on it as a list of cells, in drawing order,
+// and turns it into pixels for the stretch on screen only: a picture of a
+// bounded width, kept until the line moves out of it or the strip changes.
+// So the longest name costs time in proportion to its length to set, and
+// nothing more to show than a short one.
 #include "controls/GlyphSampler.h"
 
 #include <QElapsedTimer>
@@ -15,6 +22,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class ChimeiCtl_MX : public QWidget
 {
@@ -77,9 +85,12 @@ public:
     QVariantMap WriteProperties() const;
     void ReadProperties(const QVariantMap &bag);
 
-    // The strip as drawn, its left edge in the frame as shown (whole
-    // pixels) and whether a scroll is running.
-    const QImage &strip() const { return m_strip; }
+    // The strip as drawn, whole or the stretch [left, left + width) of it;
+    // its width; its left edge in the frame as shown (whole pixels); and
+    // whether a scroll is running.
+    QImage strip() const { return strip(0, m_stripWidth); }
+    QImage strip(int left, int width) const;
+    int stripWidth() const { return m_stripWidth; }
     int stripLeft() const { return m_shownLeft; }
     bool isScrolling() const { return m_phase != Phase::Idle; }
 
@@ -99,9 +110,23 @@ protected:
 private:
     enum class Phase { Idle, Waiting, Moving };
 
+    // A glyph as it is to be sampled and where its dots go on the strip.
+    struct DrawnCell
+    {
+        int x, y;
+        QString text;
+        GlyphSampler::Face face;
+        int pixelSize;
+        bool bold;
+        int top;
+        QRgb colour;
+    };
+
     void create();
     void clearStrip(int width);
-    void sampleToStrip(const GlyphSampler::Sample &s, int x, int y, uint32_t colour);
+    void drawCell(int x, int y, const QString &text, unsigned code);
+    void addToStrip(DrawnCell cell);
+    void paintCells(QImage &image, int left) const;
     void startScroll();
     void stopScroll();
     void beginWait(int64_t from);
@@ -121,12 +146,18 @@ private:
     int16_t m_tsugiwaFontMode = 0;
     bool m_tsugiwaBold = false;
 
-    GlyphSampler m_sampler;
+    // Filled as the strip is turned into pixels.
+    mutable GlyphSampler m_sampler;
     // The face the sample last drew with; the prefix keeps it for an
     // unknown TsugiwaFontMode.
     GlyphSampler::Face m_sampleFace = GlyphSampler::Face::Gothic;
 
-    QImage m_strip;
+    int m_stripWidth = LineWidth;
+    std::vector<DrawnCell> m_drawn;
+    // The pixels of the strip from m_viewLeft on, at most a few lines wide;
+    // null until needed after a change.
+    QImage m_view;
+    int m_viewLeft = 0;
     int m_shownLeft = 0;
 
     // The running scroll.

@@ -1,6 +1,7 @@
 #pragma once
 // Byte-wise string helpers on the code page 932 (Shift-JIS) form of a text.
 // Characters without a CP932 form count as one byte ('?').
+#include <QList>
 #include <QString>
 
 // Length of the text in CP932 bytes.
@@ -14,3 +15,18 @@ int LenB_ASCII(const QString &text);
 // one piece, none broken into stray bytes. A start past the end, a start
 // below 1 or a count below 1 give the empty text.
 QString MidB_ASCII(const QString &text, int start, int count);
+
+// A cell of the CP932 form: one double-byte character, or up to two
+// consecutive single-byte characters, never one of each. text holds its
+// characters as CP932 carries them ('?' for one without a CP932 form), code
+// the CP932 code of the first: lead byte * 256 + trail byte, or the byte.
+struct AnsiCell
+{
+    QString text;
+    unsigned code = 0;
+};
+
+// The text cut into cells from its start, every character in exactly one
+// cell: a run of single-byte characters pairs up, an odd one left alone
+// before a double-byte character or the end. Time in proportion to length.
+QList<AnsiCell> SplitAnsiCells(const QString &text);

@@ -4,6 +4,7 @@
 
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/GlyphSampler.h"
+#include "platform/Cp932.h"
 #include "platform/Units.h"
 
 #include <QSignalSpy>
@@ -32,6 +33,16 @@ bool samplesDiffer(const QString &text, Face a, Face b, bool boldA = false, bool
 std::unique_ptr<ChimeiCtl_MX> loaded(const QVariantMap &saved = {})
 {
     return std::make_unique<ChimeiCtl_MX>(saved, nullptr);
+}
+
+// What the line shows with the strip's left edge at -left: the cells, given
+// by their texts in a row from the strip's start, that reach into view.
+QImage expectedView(const QStringList &texts, int left)
+{
+    QList<Cell> cells;
+    for (qsizetype i = std::max<qsizetype>(0, left / 39 - 1); i < texts.size() && 39 * i < left + 312; ++i)
+        cells << Cell{int(39 * i - left), texts[i]};
+    return expectedStrip(312, Grey, cells).copy(0, 1, 312, 39);
 }
 
 // A line whose scroll clock is in the test's hand.
@@ -173,34 +184,148 @@ private slots:
     void namesWithSingleByteCharacters_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("tsugiwaMode");
         QTest::addColumn<QList<Cell>>("cells");
         QTest::addColumn<int>("stripWidth");
 
-        // Two single-byte characters share a cell; a double-byte one cut by
-        // the two-byte pieces stands in the piece of its lead byte.
-        QTest::newRow("AB") << QStringLiteral("AB") << QList<Cell>{{136, QStringLiteral("AB")}} << 312;
-        QTest::newRow("one byte stands as one cell") << QStringLiteral("A") << QList<Cell>{{136, QStringLiteral("A")}} << 312;
-        QTest::newRow("odd byte count") << QStringLiteral("駅A") << QList<Cell>{{39, QStringLiteral("駅")}, {234, QStringLiteral("A")}} << 312;
-        QTest::newRow("cut character") << QStringLiteral("3丁目")
-                                       << QList<Cell>{{39, QStringLiteral("3丁")}, {136, QStringLiteral("目")}} << 312;
+        const auto cellsAt = [](const QList<int> &xs, const QStringList &texts) {
+            QList<Cell> cells;
+            for (int i = 0; i < xs.size(); ++i)
+                cells << Cell{xs[i], texts[i]};
+            return cells;
+        };
+        const QList<int> five{20, 78, 136, 194, 252};
+        // A cell holds one full-width character or up to two half-width ones
+        // in a row, never one of each; the cell count follows.
+        QTest::newRow("AB") << QStringLiteral("AB") << 0 << QList<Cell>{{136, QStringLiteral("AB")}} << 312;
+        QTest::newRow("one byte stands as one cell") << QStringLiteral("A") << 0 << QList<Cell>{{136, QStringLiteral("A")}} << 312;
+        QTest::newRow("odd byte count") << QStringLiteral("駅A") << 0
+                                        << QList<Cell>{{39, QStringLiteral("駅")}, {234, QStringLiteral("A")}} << 312;
+        QTest::newRow("3丁目") << QStringLiteral("3丁目") << 0
+                              << cellsAt({39, 136, 233}, {QStringLiteral("3"), QStringLiteral("丁"), QStringLiteral("目")}) << 312;
+        QTest::newRow("1番のりば") << QStringLiteral("1番のりば") << 0
+                               << cellsAt(five, {QStringLiteral("1"), QStringLiteral("番"), QStringLiteral("の"),
+                                                 QStringLiteral("り"), QStringLiteral("ば")})
+                               << 312;
+        QTest::newRow("ｼﾔｸｼｮﾏｴ行") << QStringLiteral("ｼﾔｸｼｮﾏｴ行") << 0
+                                   << cellsAt(five, {QStringLiteral("ｼﾔ"), QStringLiteral("ｸｼ"), QStringLiteral("ｮﾏ"),
+                                                     QStringLiteral("ｴ"), QStringLiteral("行")})
+                                   << 312;
+        QTest::newRow("第1駐車場") << QStringLiteral("第1駐車場") << 0
+                               << cellsAt(five, {QStringLiteral("第"), QStringLiteral("1"), QStringLiteral("駐"),
+                                                 QStringLiteral("車"), QStringLiteral("場")})
+                               << 312;
+        QTest::newRow("第1駐車場, prefix") << QStringLiteral("第1駐車場") << 2
+                                       << QList<Cell>{{0, QStringLiteral("次"), Face::Gothic, TsugiwaDefault},
+                                                      {39, QStringLiteral("は"), Face::Gothic, TsugiwaDefault}}
+                                              + cellsAt({78, 127, 176, 225, 274},
+                                                        {QStringLiteral("第"), QStringLiteral("1"), QStringLiteral("駐"),
+                                                         QStringLiteral("車"), QStringLiteral("場")})
+                                       << 312;
+        // 13 bytes in nine cells: more than the line holds, so it scrolls.
+        const QStringList nineTexts{"1", "番", "2", "番", "3", "番", "4", "番", "5"};
+        QTest::newRow("nine mixed cells scroll") << QStringLiteral("1番2番3番4番5") << 0
+                                                 << cellsAt({0, 39, 78, 117, 156, 195, 234, 273, 312}, nineTexts) << 351;
         // 17 bytes: the last byte is a ninth cell, on the strip, and scrolls.
         QList<Cell> nine;
         for (int i = 0; i < 8; ++i)
             nine << Cell{39 * i, Kana.mid(i, 1)};
         nine << Cell{312, QStringLiteral("Z")};
-        QTest::newRow("8 cells and a byte") << Kana.left(8) + QStringLiteral("Z") << nine << 351;
+        QTest::newRow("8 cells and a byte") << Kana.left(8) + QStringLiteral("Z") << 0 << nine << 351;
     }
 
+    // Through the pixels the line shows as well as the strip.
     void namesWithSingleByteCharacters()
     {
         QFETCH(QString, name);
+        QFETCH(int, tsugiwaMode);
         QFETCH(QList<Cell>, cells);
         QFETCH(int, stripWidth);
         ClockedLine line;
         ChimeiCtl_MX *ctl = line.ctl.get();
+        ctl->SetTsugiwaMode(int16_t(tsugiwaMode));
+        ctl->show();
         ctl->SetChimei(name);
-        COMPARE_STRIP(ctl->strip(), expectedStrip(stripWidth, Grey, cells));
+        const QImage expected = expectedStrip(stripWidth, Grey, cells);
+        COMPARE_STRIP(ctl->strip(), expected);
         QCOMPARE(ctl->isScrolling(), stripWidth > 312);
+        COMPARE_STRIP(ctl->grab().toImage(), expected.copy(0, 1, 312, 39));
+        if (stripWidth > 312) {
+            // The last cell whole in view once the strip has moved along.
+            ctl->SetSpeed(200);
+            line.at(1500 + stripWidth - 312);
+            COMPARE_STRIP(ctl->grab().toImage(), expected.copy(stripWidth - 312, 1, 312, 39));
+        }
+    }
+
+    // A strip many times wider than the stretch of it turned into pixels at
+    // once: wherever it stands, and after the jump back, the line shows it.
+    void longStripShownWhereverItStands()
+    {
+        ClockedLine line;
+        line->SetSpeed(200);
+        line->SetScrollStartWait(0);
+        line->show();
+        QStringList texts;
+        for (int i = 0; i < 100; ++i)
+            texts << Kana.mid(i % Kana.size(), 1);
+        line->SetChimei(texts.join(QString()));
+        QCOMPARE(line->stripWidth(), 3900);
+        for (int at : {0, 45, 1247, 1248, 1300, 2600, 3900 - 312, 3800, 3900 + 389}) {
+            QCOMPARE(line.at(at), -at);
+            COMPARE_STRIP(line->grab().toImage(), expectedView(texts, at));
+        }
+        QCOMPARE(line.at(3900 + 390), 0);
+        COMPARE_STRIP(line->grab().toImage(), expectedView(texts, 0));
+        QCOMPARE(line.at(3900 + 390 + 2000), -2000);
+        COMPARE_STRIP(line->grab().toImage(), expectedView(texts, 2000));
+    }
+
+    // The largest stop name a fare data file holds, 65,535 bytes, whole or
+    // damaged, as the fare data reader hands it over: shown, scrolled to its
+    // end and replaced like any other name.
+    void largestName_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("pair");  // the text of each full cell
+        QTest::addColumn<QString>("last");
+
+        const QByteArray eki = *Cp932::encode(QStringLiteral("駅"));
+        QTest::newRow("32,767 kanji and a letter") << eki.repeated(32767) + "A" << QStringLiteral("駅")
+                                                   << QStringLiteral("A");
+        // Bytes no character begins with, and a lead byte at the end: each a '?'.
+        QTest::newRow("damaged") << QByteArray(65534, char(0xFD)) + char(0x81) << QStringLiteral("??")
+                                 << QStringLiteral("?");
+    }
+
+    void largestName()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, pair);
+        QFETCH(QString, last);
+        QCOMPARE(bytes.size(), 65535);
+        QStringList texts(32767, pair);
+        texts << last;
+
+        ClockedLine line;
+        line->SetSpeed(31200);  // four cells a millisecond
+        line->show();
+        line->SetChimei(Cp932::decodeLossy(bytes));
+        QCOMPARE(line->stripWidth(), 32768 * 39);
+        QVERIFY(line->isScrolling());
+        COMPARE_STRIP(line->grab().toImage(), expectedView(texts, 0));
+        // The last cells in view, 8190 ms after the start wait.
+        const int end = line->stripWidth() - 312;
+        QCOMPARE(line.at(1500 + 8190), -end);
+        COMPARE_STRIP(line->grab().toImage(), expectedView(texts, end));
+
+        line->SetChimei(QStringLiteral("駅"));
+        QVERIFY(!line->isScrolling());
+        QCOMPARE(line->stripWidth(), 312);
+        COMPARE_STRIP(line->grab().toImage(), expectedStrip(312, Grey, {{136, QStringLiteral("駅")}}).copy(0, 1, 312, 39));
+        line->SetChimei(Cp932::decodeLossy(bytes));
+        line->SetChimei(QString());
+        COMPARE_STRIP(line->grab().toImage(), expectedStrip(312, Grey, {}).copy(0, 1, 312, 39));
     }
 
     void fontRule_data()

@@ -1,6 +1,8 @@
 // Byte-wise helpers on the CP932 form of a text.
 #include "platform/AnsiString.h"
 
+#include "platform/Cp932.h"
+
 #include <QTest>
 
 class tst_AnsiString : public QObject
@@ -72,6 +74,44 @@ private slots:
         for (int start = 1; start <= LenB_ASCII(text); start += 2)
             joined += MidB_ASCII(text, start, 2);
         QCOMPARE(joined, text);
+    }
+
+    void splitCells_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QList<unsigned>>("codes");
+        QTest::newRow("empty") << QString() << QStringList{} << QList<unsigned>{};
+        QTest::newRow("kanji") << QStringLiteral("駅前") << QStringList{"駅", "前"} << QList<unsigned>{0x8977, 0x914F};
+        QTest::newRow("letters pair up") << QStringLiteral("ABCDE") << QStringList{"AB", "CD", "E"}
+                                         << QList<unsigned>{'A', 'C', 'E'};
+        QTest::newRow("1番のりば") << QStringLiteral("1番のりば") << QStringList{"1", "番", "の", "り", "ば"}
+                               << QList<unsigned>{'1', 0x94D4, 0x82CC, 0x82E8, 0x82CE};
+        QTest::newRow("ｼﾔｸｼｮﾏｴ行") << QStringLiteral("ｼﾔｸｼｮﾏｴ行") << QStringList{"ｼﾔ", "ｸｼ", "ｮﾏ", "ｴ", "行"}
+                                   << QList<unsigned>{0xBC, 0xB8, 0xAE, 0xB4, 0x8D73};
+        QTest::newRow("3丁目") << QStringLiteral("3丁目") << QStringList{"3", "丁", "目"}
+                              << QList<unsigned>{'3', 0x929A, 0x96DA};
+        QTest::newRow("第1駐車場") << QStringLiteral("第1駐車場") << QStringList{"第", "1", "駐", "車", "場"}
+                               << QList<unsigned>{0x91E6, '1', 0x9293, 0x8ED4, 0x8FEA};
+        QTest::newRow("no CP932 form is a single byte") << QStringLiteral("é😀駅") << QStringList{"??", "駅"}
+                                                        << QList<unsigned>{'?', 0x8977};
+        QTest::newRow("damaged bytes") << Cp932::decodeLossy("\xfd" "A\x81") << QStringList{"?A", "?"}
+                                       << QList<unsigned>{'?', '?'};
+    }
+
+    void splitCells()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, cells);
+        QFETCH(QList<unsigned>, codes);
+        QStringList texts;
+        QList<unsigned> firsts;
+        for (const AnsiCell &c : SplitAnsiCells(text)) {
+            texts << c.text;
+            firsts << c.code;
+        }
+        QCOMPARE(texts, cells);
+        QCOMPARE(firsts, codes);
     }
 };
 
