@@ -2,12 +2,13 @@
 // the console's sounds set to the sample sounds. Window places are left
 // off every screen, so both windows open at their usual start places.
 //   demo-settings OUT.in4 SOUNDS_FOLDER
+#include "platform/RunTimeError.h"
+#include "platform/WholeFile.h"
 #include "settings/SettingsRecords.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QSaveFile>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -31,9 +32,10 @@ int main(int argc, char *argv[])
     r.console.ConsoleLeft = r.console.ConsoleTop = -15 * 100000;
     r.panel.PanelLeft = r.panel.PanelTop = -15 * 100000;
 
-    QSaveFile file(args[1]);
-    if (!file.open(QIODevice::WriteOnly) || file.write(r.serialize()) < 0 || !file.commit()) {
-        std::fprintf(stderr, "%s: cannot write: %s\n", qPrintable(args[1]), qPrintable(file.errorString()));
+    try {
+        WholeFile::Replace(args[1], r.serialize());
+    } catch (const RunTimeError &e) {
+        std::fprintf(stderr, "%s: cannot write: %s\n", qPrintable(args[1]), qPrintable(e.description()));
         return 1;
     }
     return 0;
