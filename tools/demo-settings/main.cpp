@@ -1,7 +1,8 @@
 // demo-settings: writes a settings file for a first run of the demo, with
-// the console's sounds set to the sample sounds. Window places are left
-// off every screen, so both windows open at their usual start places.
-//   demo-settings OUT.in4 SOUNDS_FOLDER
+// the console's sounds set to the sample sounds and the ticket preview on,
+// open, with the plain sample plug-in. Window places are left off every
+// screen, so both windows open at their usual start places.
+//   demo-settings OUT.in4 SOUNDS_FOLDER PLUGINS_FOLDER
 #include "settings/SettingsRecords.h"
 
 #include <QCoreApplication>
@@ -14,11 +15,12 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: demo-settings OUT.in4 SOUNDS_FOLDER\n");
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: demo-settings OUT.in4 SOUNDS_FOLDER PLUGINS_FOLDER\n");
         return 2;
     }
     const QDir sounds(QDir(args[2]).absolutePath());
+    const QDir plugins(QDir(args[3]).absolutePath());
     SettingsRecords r;
     OptionStore &o = r.options;
     o.RouteSetSound = sounds.filePath(QStringLiteral("routeset.wav"));
@@ -28,6 +30,9 @@ int main(int argc, char *argv[])
     o.StepSound2 = sounds.filePath(QStringLiteral("step2.mid"));
     o.StepSound3 = sounds.filePath(QStringLiteral("step3.mid"));
     o.TicketFixedDate = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+    o.TicketPreviewOn = 1;
+    o.TicketPluginFile = plugins.filePath(QStringLiteral("plain.4SP"));
+    r.console.PreviewPaneOpen = 1;
     r.console.ConsoleLeft = r.console.ConsoleTop = -15 * 100000;
     r.panel.PanelLeft = r.panel.PanelTop = -15 * 100000;
 
