@@ -95,8 +95,8 @@ public:
     {
         if (!has(key))
             return fallback;
-        const QString s = text(key, 7, 7);
-        bool ok = s.startsWith(QLatin1Char('#'));
+        const QString s = text(key, 0, 20);
+        bool ok = s.size() == 7 && s.startsWith(QLatin1Char('#'));
         for (int i = 1; i < 7 && ok; ++i)
             ok = std::isxdigit(s[i].unicode() < 128 ? int(s[i].unicode()) : 0);
         if (!ok)
