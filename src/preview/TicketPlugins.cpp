@@ -50,8 +50,12 @@ void TicketPlugins::NR4_SetPlgComment(QString &path, QPlainTextEdit *box)
 
 void TicketPlugins::NR4_SetCorpAddList(QString &path, QComboBox *list)
 {
-    if (const auto p = plugin(path))
+    // Adding names selects none: what was selected (or nothing) stays.
+    if (const auto p = plugin(path)) {
+        const int selected = list->currentIndex();
         list->addItems(p->companies);
+        list->setCurrentIndex(selected);
+    }
 }
 
 void TicketPlugins::NR4_DrawSeiriken(const QString &path, QPaintDevice &dc, QByteArray &stopName, QByteArray &date,

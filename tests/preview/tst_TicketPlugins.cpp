@@ -153,6 +153,13 @@ void tst_TicketPlugins::remarksAndCompanies()
     QCOMPARE(list.itemText(0), QStringLiteral("already there"));
     QCOMPARE(list.itemText(1), QStringLiteral("みなと交通"));
     QCOMPARE(list.itemText(2), QStringLiteral("さくら観光バス"));
+    QCOMPARE(list.currentIndex(), 0);
+
+    // Names added to an empty list leave none selected.
+    QComboBox empty;
+    plugins.NR4_SetCorpAddList(path, &empty);
+    QCOMPARE(empty.count(), 2);
+    QCOMPARE(empty.currentIndex(), -1);
 }
 
 void tst_TicketPlugins::drawingArgumentsReachTheTicket()
