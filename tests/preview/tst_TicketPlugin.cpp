@@ -20,6 +20,7 @@ private slots:
     void notJsonRefused();
     void everyCutOfASampleRefused();
     void flagsKeepAnyValue();
+    void documentedExampleIsThePlainSample();
 };
 
 void tst_TicketPlugin::plainSample()
@@ -196,6 +197,19 @@ void tst_TicketPlugin::flagsKeepAnyValue()
                                                  QJsonValue(-7))));
     QVERIFY(p);
     QCOMPARE(p->info.CanPrintTime, -7);
+}
+
+void tst_TicketPlugin::documentedExampleIsThePlainSample()
+{
+    QFile doc(qEnvironmentVariable("FERNOA_SOURCE_DIR") + QStringLiteral("/docs/ticket-plugins.md"));
+    QVERIFY(doc.open(QIODevice::ReadOnly));
+    const QByteArray text = doc.readAll();
+    const qsizetype start = text.indexOf("```json\n");
+    QVERIFY(start >= 0);
+    const qsizetype end = text.indexOf("```", start + 8);
+    const QByteArray example = text.mid(start + 8, end - start - 8);
+    QVERIFY(TicketPlugin::read(example));
+    QCOMPARE(QJsonDocument::fromJson(example).object(), sample(QStringLiteral("plain")));
 }
 
 QTEST_GUILESS_MAIN(tst_TicketPlugin)

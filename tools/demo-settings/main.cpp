@@ -1,7 +1,9 @@
 // demo-settings: writes a settings file for a first run of the demo, with
 // the console's sounds set to the sample sounds and the ticket preview on,
-// open, with the plain sample plug-in. Window places are left off every
-// screen, so both windows open at their usual start places.
+// open, with the plain sample plug-in. The panel's place is left off every
+// screen, so it opens at its start place, the top-left corner; the console,
+// widened by its open preview, is put below the panel at the left, where it
+// fits on a small screen too.
 //   demo-settings OUT.in4 SOUNDS_FOLDER PLUGINS_FOLDER
 #include "settings/SettingsRecords.h"
 
@@ -33,7 +35,8 @@ int main(int argc, char *argv[])
     o.TicketPreviewOn = 1;
     o.TicketPluginFile = plugins.filePath(QStringLiteral("plain.4SP"));
     r.console.PreviewPaneOpen = 1;
-    r.console.ConsoleLeft = r.console.ConsoleTop = -15 * 100000;
+    r.console.ConsoleLeft = 0;
+    r.console.ConsoleTop = 15 * 260;
     r.panel.PanelLeft = r.panel.PanelTop = -15 * 100000;
 
     QSaveFile file(args[1]);
