@@ -8,8 +8,15 @@ PreviewPane::PreviewPane(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+QImage &PreviewPane::Image()
+{
+    fitImage();
+    return m_image;
+}
+
 void PreviewPane::Clear()
 {
+    fitImage();
     m_image.fill(Qt::white);
     update();
 }
@@ -30,7 +37,8 @@ void PreviewPane::fitImage()
     if (m_image.size() == size())
         return;
     m_image = QImage(size(), QImage::Format_RGB32);
-    Clear();
+    m_image.fill(Qt::white);
+    update();
 }
 
 void PreviewPane::paintEvent(QPaintEvent *)

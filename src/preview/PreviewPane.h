@@ -10,9 +10,9 @@ class PreviewPane : public QWidget
 public:
     explicit PreviewPane(QWidget *parent = nullptr);
 
-    // The persistent image; draw into it, then update().
-    QImage &Image() { return m_image; }
-    const QImage &Image() const { return m_image; }
+    // The persistent image, always of the pane's size (also while the pane
+    // has never been shown); draw into it, then update().
+    QImage &Image();
 
     // Blank white.
     void Clear();
