@@ -35,7 +35,9 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
                                                           *m_panelOptions))
 {
     m_panel->SetConsole(m_console.get());
-    m_console->SetExitHandler([] { QCoreApplication::quit(); });
+    // exit(), not quit(): quit() first asks every window to close, and the
+    // panel refuses, so the program would run on.
+    m_console->SetExitHandler([] { QCoreApplication::exit(0); });
     m_optionDialog->SetApplyOptions([this] { m_panelOptions->SetProp(); });
     m_console->SetShowOptions([this] { m_optionDialog->exec(); });
     m_console->SetPlugins(m_plugins.get());

@@ -29,7 +29,7 @@ public:
     // The panel's load handler: the start-up steps in order.
     void start();
 
-    // What ends the program once the console's close is confirmed; quits the
+    // What ends the program once the console's close is confirmed; ends the
     // application's event loop unless a test sets another.
     void SetExitHandler(std::function<void()> handler);
 

@@ -6,8 +6,6 @@
 #include "platform/RunTimeError.h"
 
 #include <QTimer>
-#include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
 
 using namespace Hy3Bytes;
 
@@ -77,9 +75,10 @@ private slots:
         QCOMPARE(f.dialogs.messages[0].prompt, message);
         QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("フェルノアVed4"));
         QVERIFY(f.dialogs.messages[0].buttons == Dialogs::Buttons::Ok);
-        // The entries are taken; the table, the count, the position and the
-        // display are not.
-        QCOMPARE(f.data.RouteText(), QStringLiteral("5"));
+        // Nothing is taken: the route, the section, the table, the count, the
+        // position and the display stay the previous route's.
+        QCOMPARE(f.data.RouteText(), QStringLiteral("7"));
+        QCOMPARE(f.data.SectionNo(), int16_t(4));
         QCOMPARE(f.data.FareRowCount(), int16_t(30));
         QCOMPARE(f.data.FarePosition(), int16_t(4));
         QCOMPARE(f.data.FareTable(1).StopName, QStringLiteral("前1"));
@@ -87,10 +86,12 @@ private slots:
         QCOMPARE(f.data.FareTable(31).StopName, QString());
         QCOMPARE(f.value(16), QVariant(4321));
 
-        // Stepping goes on through the previous route (fares from the
-        // section just entered on).
+        // Stepping goes on through the previous route, its fares from its
+        // own section on.
         f.click(f.console.Command2[1]);
         QCOMPARE(f.data.FarePosition(), int16_t(5));
+        QCOMPARE(f.value(3), QVariant(0));
+        QCOMPARE(f.value(4), QVariant(604));
         QCOMPARE(f.value(16), QVariant(616));
     }
 
@@ -232,18 +233,9 @@ private slots:
         QCOMPARE(f.data.FarePosition(), int16_t(1));
 
         f.console.SetLampTestPause(400);
-        QWindow *window = f.console.windowHandle();
-        QPushButton *forward = f.console.Command2[1];
-        const QPointF at = forward->mapTo(&f.console, forward->rect().center());
-        const QPointF global = f.console.mapToGlobal(at);
         int16_t positionAfterClick = -1;
         QString counterAfterClick;
-        QTimer::singleShot(100, [&] {
-            QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-            QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-        });
+        QTimer::singleShot(100, [&] { ConsoleInput::queueClick(f.console.Command2[1]); });
         QTimer::singleShot(300, [&] {
             positionAfterClick = f.data.FarePosition();
             counterAfterClick = f.shown(5);
@@ -256,6 +248,25 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(f.data.FarePosition(), int16_t(5));
         QCOMPARE(f.value(7), QVariant(607));
+    }
+
+    // Two clicks on "データ送り" during the lamp test of the very first route
+    // set run after it, each a whole step: fares and stop name of one row.
+    void heldStepsShowOneRow()
+    {
+        ConsoleFixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.console));
+        f.writeRoute(QStringLiteral("2"), numbered(10));
+        f.console.SetLampTestPause(300);
+        QTimer::singleShot(100, [&] {
+            ConsoleInput::queueClick(f.console.Command2[1]);
+            ConsoleInput::queueClick(f.console.Command2[1]);
+        });
+        f.setRoute(QStringLiteral("2"), QStringLiteral("1"));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.data.FarePosition(), int16_t(2));
+        QCOMPARE(f.value(5), QVariant(305));
+        QVERIFY(f.showsName(QStringLiteral("停留所3")));
     }
 
     void panelSwap()

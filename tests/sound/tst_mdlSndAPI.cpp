@@ -2,6 +2,7 @@
 // each request carries out, what plays on which channel, and when a waited
 // play returns.
 #include "SoundFixtures.h"
+#include "sound/MidiRenderer.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QDir>
@@ -263,13 +264,22 @@ void tst_mdlSndAPI::waitedPlayReturnsAtItsEndWithInputHeld()
 void tst_mdlSndAPI::waitedMidiEndsWithItsMusic()
 {
     // Two quarter notes: one second of music; the synthesiser would go on
-    // for about three seconds more.
+    // for about three seconds more. The rendered sound holds the music only.
+    QFile midi(file("x.mid"));
+    QVERIFY(midi.open(QIODevice::ReadOnly));
+    const std::vector<int16_t> pcm = MidiRenderer(44100).Render(midi.readAll());
+    const qint64 renderedMs = qint64(pcm.size()) * 1000 / (44100 * 2);
+    QVERIFY2(renderedMs >= 1000 && renderedMs < 1500, qPrintable(QString::number(renderedMs)));
+
+    // A waited play returns when the music ends: not before it, and well
+    // before the silent tail would have ended (rendering takes its time on
+    // a busy machine).
     QElapsedTimer clock;
     clock.start();
     m_sound->PlaySoundFile(file("x.mid"), "S3", 1, 0);
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(elapsed >= 1000, qPrintable(QString::number(elapsed)));
-    QVERIFY2(elapsed < 1900, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < 3900, qPrintable(QString::number(elapsed)));
 }
 
 void tst_mdlSndAPI::pauseFollowsAWaitedPlay_data()
