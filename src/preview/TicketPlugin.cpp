@@ -190,6 +190,7 @@ QRect readBox(const Members &m, const PlgInfo &info)
     return QRect(x, y, w, h);
 }
 
+// The members of a text's or field's look, listed with each one's own.
 #define LOOK_KEYS "x", "y", "width", "height", "face", "size", "bold", "align", "color"
 
 TicketPlugin::Look readLook(const Members &m, const PlgInfo &info)
@@ -261,6 +262,7 @@ TicketPlugin readPlugin(const QByteArray &bytes)
 {
     if (bytes.size() > TicketPlugin::MaxFileSize)
         refuse(QStringLiteral("the file is too large"));
+    // Decoded only to learn whether the bytes are UTF-8 at all.
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString decoded = utf8(bytes);
     if (utf8.hasError())
@@ -341,6 +343,8 @@ TicketPlugin readPlugin(const QByteArray &bytes)
     }
     return p;
 }
+
+#undef LOOK_KEYS
 
 }
 
