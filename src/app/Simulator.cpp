@@ -10,6 +10,7 @@
 #include "app/mdlModel.h"
 #include "controls/M_Degit.h"
 #include "platform/Dialogs.h"
+#include "preview/TicketPlugins.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
 #include "sound/mdlSndAPI.h"
@@ -23,6 +24,7 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
       m_programName(std::move(programName)),
       m_dialogs(dialogs),
       m_sound(std::make_unique<mdlSndAPI>(m_programName)),
+      m_plugins(std::make_unique<TicketPlugins>()),
       m_data(std::make_unique<DataIo>()),
       m_panel(std::make_unique<Form1>()),
       m_optionDialog(std::make_unique<frmOption>(m_options, m_dialogs)),
@@ -42,6 +44,8 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
     m_console->SetExitHandler([] { QCoreApplication::exit(0); });
     m_optionDialog->SetApplyOptions([this] { m_panelOptions->SetProp(); });
     m_console->SetShowOptions([this] { m_optionDialog->exec(); });
+    m_console->SetPlugins(m_plugins.get());
+    m_optionDialog->SetTicketPreview(m_plugins.get(), m_console->picSeirikenPrev, m_console->Combo1);
     m_console->SetSaveSettings([this] { m_settings->SaveSettingsFile(*m_settingsBinding); });
     for (int i = 1; i <= 16; ++i)
         m_panel->Degit[size_t(i)]->SetSettingsDialog(

@@ -20,6 +20,7 @@ class frmOption;
 class mdlModel;
 class mdlIniIoEx;
 class mdlSndAPI;
+class TicketPlugins;
 
 class Simulator
 {
@@ -43,6 +44,7 @@ public:
     OptionStore &options() { return m_options; }
     Dialogs &dialogs() { return m_dialogs; }
     mdlIniIoEx &settingsFile() { return *m_settings; }
+    TicketPlugins &plugins() { return *m_plugins; }
     const QString &programFolder() const { return m_programFolder; }
     const QString &programName() const { return m_programName; }
     // The program's own additions beside the settings file, whose layout
@@ -54,6 +56,7 @@ private:
     QString m_programName;
     Dialogs &m_dialogs;
     std::unique_ptr<mdlSndAPI> m_sound;
+    std::unique_ptr<TicketPlugins> m_plugins;
     OptionStore m_options;
     std::unique_ptr<DataIo> m_data;
     std::unique_ptr<Form1> m_panel;

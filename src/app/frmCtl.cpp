@@ -4,6 +4,7 @@
 #include "app/DataIo.h"
 #include "app/Form1.h"
 #include "app/Hy3Format.h"
+#include "app/TicketPreview.h"
 #include "platform/WrapButton.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"
@@ -11,18 +12,21 @@
 #include "platform/RunTimeError.h"
 #include "platform/Units.h"
 #include "preview/PanelPicture.h"
+#include "preview/PreviewPane.h"
 #include "settings/OptionStore.h"
 #include "settings/SettingsRecords.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QBitmap>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -151,6 +155,8 @@ frmCtl::frmCtl(Form1 &panel, DataIo &data, const OptionStore &options, Dialogs &
     buildOperatingControls();
     buildPreviewPane();
 }
+
+frmCtl::~frmCtl() = default;
 
 void frmCtl::buildEntryPanels()
 {
@@ -339,14 +345,32 @@ void frmCtl::buildPreviewPane()
     Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
     connect(Check4, &QPushButton::toggled, this, &frmCtl::Check4_Click);
     Label4 = label(this, QStringLiteral("整理券プレビュー"), 5370, 135, 1350, 225);
-    picSeirikenPrev = new QLabel(this);
+    picSeirikenPrev = new PreviewPane(this);
     place(picSeirikenPrev, 5415, 390, 3300, 1395);
-    picSeirikenPrev->setAutoFillBackground(true);
-    setColour(picSeirikenPrev, QPalette::Window, White);
+    connect(picSeirikenPrev, &PreviewPane::MouseDown, this, &frmCtl::picSeirikenPrev_MouseDown);
     Combo1 = new QComboBox(this);
     place(Combo1, 5430, 2160, 3000, 300);
     MnuHide = new QMenu(this);
-    MnuHide->addAction(QStringLiteral("コピー(&C)"));
+    connect(MnuHide->addAction(QStringLiteral("コピー(&C)")), &QAction::triggered, this, &frmCtl::MnuHideCopy_Click);
+    m_preview = std::make_unique<TicketPreview>(*picSeirikenPrev, *Combo1, m_options, m_data);
+}
+
+void frmCtl::SetPlugins(PluginBridge *plugins)
+{
+    m_preview->SetPlugins(plugins);
+}
+
+void frmCtl::picSeirikenPrev_MouseDown(Qt::MouseButton button, const QPoint &globalPos)
+{
+    if (button == Qt::RightButton)
+        MnuHide->popup(globalPos);
+}
+
+void frmCtl::MnuHideCopy_Click()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(picSeirikenPrev->Image());
 }
 
 void frmCtl::Form_Load()
@@ -460,6 +484,7 @@ void frmCtl::Command1_Click(int index)
     Command2[0]->setEnabled(true);
     Command2[1]->setEnabled(true);
     Check1->setEnabled(true);
+    m_preview->CaptureRouteSetDate();
 
     line.SetTsugiwaMode(savedTsugiwaMode);
     DispData(int16_t(m_data.FarePosition() + 1));
@@ -531,6 +556,7 @@ void frmCtl::DispData(int16_t n)
         if (M_Degit *d = slot(m_options.InfoDigitColumnSlot))
             d->SetValue(int(row.Values[size_t(m_options.InfoDigitColumnIndex + 1)]));
 
+    m_preview->Draw(n);
     paintHoldingInput();
 
     // The stop name; the route's first stop never shows the 次は prefix.

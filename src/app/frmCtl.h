@@ -8,12 +8,16 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class DataIo;
 class Dialogs;
 class Form1;
 struct ConsoleState;
 class mdlSndAPI;
+class PluginBridge;
+class PreviewPane;
+class TicketPreview;
 struct OptionStore;
 class QCheckBox;
 class QComboBox;
@@ -31,6 +35,7 @@ class frmCtl : public QWidget
 public:
     frmCtl(Form1 &panel, DataIo &data, const OptionStore &options, Dialogs &dialogs, mdlSndAPI &sound,
            QString programName, QWidget *parent = nullptr);
+    ~frmCtl() override;
 
     // Entry panels: 0 digit lists, 1 keypad.
     std::array<QFrame *, 2> Frame1{};
@@ -63,7 +68,7 @@ public:
 
     QPushButton *Check4 = nullptr;  // ">>", opens the ticket preview pane
     QLabel *Label4 = nullptr;
-    QLabel *picSeirikenPrev = nullptr;
+    PreviewPane *picSeirikenPrev = nullptr;
     QComboBox *Combo1 = nullptr;
     QMenu *MnuHide = nullptr;
 
@@ -85,6 +90,12 @@ public:
     void Check4_Click();                   // widens or narrows the console for the preview pane
     void HScroll1_Change(int index);       // scroll speed or interval moved
     void Option4_Click(int index);         // backlight OFF, ON1, ON2: panel picture and label colour
+    void picSeirikenPrev_MouseDown(Qt::MouseButton button, const QPoint &globalPos);  // right button: MnuHide
+    void MnuHideCopy_Click();              // the preview's image onto the clipboard
+
+    // The ticket preview: its plug-in bridge, its clock, the route-set date.
+    TicketPreview &Preview() { return *m_preview; }
+    void SetPlugins(PluginBridge *plugins);
 
     // The selected backlight button: 0 OFF, else 1 ON1, else 2.
     int BacklightIndex() const;
@@ -132,4 +143,5 @@ private:
     std::function<void()> m_exitHandler;
     std::function<void()> m_showOptions;
     std::function<void()> m_saveSettings;
+    std::unique_ptr<TicketPreview> m_preview;
 };

@@ -2,9 +2,11 @@
 
 #include "controls/M_Degit.h"
 #include "platform/Faces.h"
+#include "platform/PluginBridge.h"
 #include "platform/RunTimeError.h"
 #include "platform/Units.h"
 #include "platform/WrapButton.h"
+#include "preview/PreviewPane.h"
 #include "settings/OptionStore.h"
 #include "settings/WrapRadioButton.h"
 
@@ -321,6 +323,9 @@ void frmOption::SetOptionInfo(const OptionStore &saved, const std::function<void
         throw;
     }
     RefreshControls();
+    // The restored plug-in is described again; one no longer usable says nothing.
+    QString plugin = o.TicketPluginFile;
+    SetPlgin(plugin);
 }
 
 // ---- pages ------------------------------------------------------------------
@@ -841,6 +846,7 @@ void frmOption::buildPage5()
     m_refresh.push_back([this] { Label10->setText(m_options.TicketFixedDate); });
 
     connect(chkUseSeiriPrev, &QCheckBox::toggled, this, &frmOption::chkUseSeiriPrev_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmOption::Command1_Click);
     connect(Command11, &QPushButton::clicked, this, &frmOption::Command11_Click);
     connect(Command7, &QPushButton::clicked, this, &frmOption::Command7_Click);
 }
@@ -1049,6 +1055,61 @@ void frmOption::Command6_Click(int Index)
                    {QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp"), QStringLiteral("GIF画像(*.gif)"),
                     QStringLiteral("*.gif"), QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")},
                    QStringLiteral("パネル画像の選択"));
+}
+
+void frmOption::SetTicketPreview(PluginBridge *plugins, PreviewPane *pane, QComboBox *companies)
+{
+    m_plugins = plugins;
+    m_previewPane = pane;
+    m_companies = companies;
+}
+
+int frmOption::SetPlgin(QString &path)
+{
+    if (path.isEmpty() || !m_plugins)
+        return 0;
+    PlgInfo info{};
+    if (m_plugins->NR4_GetPlgInfo(path, info) == 0)
+        return 0;
+    m_plugins->NR4_SetPlgComment(path, txtPlginComment);
+
+    auto can = [](int32_t flag) { return flag == 1 ? QStringLiteral("---> 可能") : QStringLiteral("---> 不可"); };
+    List1->clear();
+    List1->addItem(QStringLiteral("日付の印字 ") + can(info.CanPrintDate));
+    List1->addItem(QStringLiteral("時刻の印字 ") + can(info.CanPrintTime));
+    List1->addItem(QStringLiteral("系統番号の印字 ") + can(info.CanPrintRoute));
+    List1->addItem(QStringLiteral("停名の印字 ") + can(info.CanPrintStop));
+    List1->addItem(QStringLiteral("バーコード印字 ") + can(info.CanPrintBarcode));
+    if (info.CanPrintBarcode == 1) {
+        List1->addItem(QStringLiteral("バーコード本数 ---> ") + QString::number(info.BarcodeCount));
+        List1->addItem(QStringLiteral("バーコード系統方式 ")
+                       + (info.BarcodeRouteMode == 1 ? QStringLiteral("---> 連番式")
+                                                     : QStringLiteral("---> 系統番号＋往復フラグ")));
+        List1->addItem(QStringLiteral("設定可能な系統範囲 ---> 1 \uFF5E ") + QString::number(info.RouteMax));
+        List1->addItem(QStringLiteral("停留所認識範囲 ---> ") + QString::number(info.StopRangeLow)
+                       + QStringLiteral(" \uFF5E ") + QString::number(info.StopRangeHigh));
+    }
+    List1->addItem(QStringLiteral("社名切り替え:") + can(info.CompanySwitch >= 1 ? 1 : 0));
+
+    if (m_previewPane)
+        m_previewPane->SetPaneSize(info.PreviewWidth, info.PreviewHeight);
+    if (info.CompanySwitch >= 1 && m_companies)
+        m_plugins->NR4_SetCorpAddList(path, m_companies);
+    return 2;
+}
+
+void frmOption::Command1_Click()
+{
+    QString path = m_dialogs.Nr3FileDlg(this, 0, {QStringLiteral("整理券プラグイン(*.4SP)"), QStringLiteral("*.4SP")},
+                                        QString(), QStringLiteral("プラグインの選択"));
+    if (m_companies)
+        m_companies->clear();
+    if (SetPlgin(path) != 0) {
+        txtSeiriPlgDir->setText(path);
+        return;
+    }
+    m_dialogs.MsgBox(this, QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"), Dialogs::Buttons::Ok,
+                     Dialogs::Icon::Critical, QStringLiteral("プラグインロードエラー"));
 }
 
 void frmOption::Command11_Click()

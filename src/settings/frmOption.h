@@ -14,6 +14,8 @@
 #include <vector>
 
 class M_Degit;
+class PluginBridge;
+class PreviewPane;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -92,6 +94,15 @@ public:
     QLabel *Label10 = nullptr;
     QPushButton *Command7 = nullptr;  // "日付選択..."
 
+    // The ticket plug-in bridge and the console's preview pane and company
+    // list that the plug-in's description prepares.
+    void SetTicketPreview(PluginBridge *plugins, PreviewPane *pane, QComboBox *companies);
+
+    // Describes the plug-in at path: the property list, the remarks, the
+    // pane's size and the companies. 2 when it is usable, else 0 with the
+    // description left as it was.
+    int SetPlgin(QString &path);
+
     // Applies the options to the panel: what the composition root set.
     void SetApplyOptions(std::function<void()> apply) { m_apply = std::move(apply); }
     void SetProp();
@@ -126,6 +137,7 @@ public:
     void Command8_Click(int Index);
     void Command9_Click(int Index);
     void Command6_Click(int Index);
+    void Command1_Click();
     void Command11_Click();
     void Command7_Click();
     void Command4_Click();
@@ -178,4 +190,7 @@ private:
     std::vector<std::function<void()>> m_refresh;
     QStackedWidget *m_pages = nullptr;
     QStackedWidget *m_soundPages = nullptr;
+    PluginBridge *m_plugins = nullptr;
+    PreviewPane *m_previewPane = nullptr;
+    QComboBox *m_companies = nullptr;
 };

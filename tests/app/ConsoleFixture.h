@@ -11,6 +11,7 @@
 #include "app/Form1.h"
 #include "app/frmCtl.h"
 #include "controls/M_Degit.h"
+#include "preview/PreviewPane.h"
 #include "settings/OptionStore.h"
 #include "sound/mdlSndAPI.h"
 

@@ -1,6 +1,9 @@
 // Shows the options dialog page by page and saves a screenshot of each:
-// show_frmOption OUTDIR (run it under a display, e.g. Xvfb).
+// show_frmOption OUTDIR [PLUGIN.4SP] (run it under a display, e.g. Xvfb);
+// with a plug-in, the preview page is shot once more with it described.
 #include "platform/Dialogs.h"
+#include "preview/PreviewPane.h"
+#include "preview/TicketPlugins.h"
 #include "settings/OptionStore.h"
 #include "settings/frmOption.h"
 
@@ -8,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -74,5 +78,16 @@ int main(int argc, char *argv[])
     shot(QStringLiteral("5"));
     dialog.chkUseSeiriPrev->click();
     shot(QStringLiteral("5-on"));
+    if (argc > 2) {
+        TicketPlugins plugins;
+        PreviewPane pane;
+        QComboBox companies;
+        dialog.SetTicketPreview(&plugins, &pane, &companies);
+        QString plugin = QString::fromLocal8Bit(argv[2]);
+        if (dialog.SetPlgin(plugin) == 0)
+            return 1;
+        dialog.txtSeiriPlgDir->setText(plugin);
+        shot(QStringLiteral("5-plugin"));
+    }
     return 0;
 }

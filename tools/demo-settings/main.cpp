@@ -1,7 +1,10 @@
 // demo-settings: writes a settings file for a first run of the demo, with
-// the console's sounds set to the sample sounds. Window places are left
-// off every screen, so both windows open at their usual start places.
-//   demo-settings OUT.in4 SOUNDS_FOLDER
+// the console's sounds set to the sample sounds and the ticket preview on,
+// open, with the plain sample plug-in. The panel's place is left off every
+// screen, so it opens at its start place, the top-left corner; the console,
+// widened by its open preview, is put below the panel at the left, where it
+// fits on a small screen too.
+//   demo-settings OUT.in4 SOUNDS_FOLDER PLUGINS_FOLDER
 #include "platform/RunTimeError.h"
 #include "platform/WholeFile.h"
 #include "settings/SettingsRecords.h"
@@ -15,11 +18,12 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: demo-settings OUT.in4 SOUNDS_FOLDER\n");
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: demo-settings OUT.in4 SOUNDS_FOLDER PLUGINS_FOLDER\n");
         return 2;
     }
     const QDir sounds(QDir(args[2]).absolutePath());
+    const QDir plugins(QDir(args[3]).absolutePath());
     SettingsRecords r;
     OptionStore &o = r.options;
     o.RouteSetSound = sounds.filePath(QStringLiteral("routeset.wav"));
@@ -29,7 +33,11 @@ int main(int argc, char *argv[])
     o.StepSound2 = sounds.filePath(QStringLiteral("step2.mid"));
     o.StepSound3 = sounds.filePath(QStringLiteral("step3.mid"));
     o.TicketFixedDate = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
-    r.console.ConsoleLeft = r.console.ConsoleTop = -15 * 100000;
+    o.TicketPreviewOn = 1;
+    o.TicketPluginFile = plugins.filePath(QStringLiteral("plain.4SP"));
+    r.console.PreviewPaneOpen = 1;
+    r.console.ConsoleLeft = 0;
+    r.console.ConsoleTop = 15 * 260;
     r.panel.PanelLeft = r.panel.PanelTop = -15 * 100000;
 
     try {

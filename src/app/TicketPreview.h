@@ -1,0 +1,47 @@
+#pragma once
+// The console's numbered-ticket preview: the date captured at route set and
+// the preview step of the display update, which has the ticket plug-in
+// print the shown stop's ticket into the preview pane.
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class DataIo;
+class PluginBridge;
+class PreviewPane;
+class QComboBox;
+struct OptionStore;
+
+class TicketPreview
+{
+public:
+    TicketPreview(PreviewPane &pane, QComboBox &companies, const OptionStore &options, DataIo &data);
+
+    void SetPlugins(PluginBridge *plugins) { m_plugins = plugins; }
+    // The clock the dates and times are read from (the system's unless a
+    // test sets one).
+    void SetClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    // Run by the route set: today's date, or the fixed date in date mode 2.
+    void CaptureRouteSetDate();
+    const QString &RouteSetDate() const { return m_routeSetDate; }
+
+    // The ticket date of the display update for the date mode.
+    QString TicketDate() const;
+
+    // The preview step for row n: the pane cleared, then the ticket drawn
+    // while the preview is on. The plug-in may rewrite the stop name.
+    void Draw(int16_t n);
+
+private:
+    QString today() const;
+
+    PreviewPane &m_pane;
+    QComboBox &m_companies;
+    const OptionStore &m_options;
+    DataIo &m_data;
+    PluginBridge *m_plugins = nullptr;
+    std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
+    QString m_routeSetDate;
+};

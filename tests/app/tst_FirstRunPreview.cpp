@@ -1,0 +1,91 @@
+// The first run of the demo as ./run makes it: demo-settings writes a
+// settings file with the preview on and the plain sample plug-in, and the
+// real program, started with it on its own X server, prints the shown
+// stop's ticket into its preview pane.
+#include "PluginFixtures.h"
+#include "ProgramUnderX.h"
+#include "SimulatorFixture.h"
+#include "preview/TicketPlugins.h"
+#include "preview/PreviewPane.h"
+#include "settings/SettingsRecords.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_FirstRunPreview : public QObject
+{
+    Q_OBJECT
+private slots:
+    void demoSettingsShowThePlainPlugin();
+};
+
+void tst_FirstRunPreview::demoSettingsShowThePlainPlugin()
+{
+    const QString binaries = qEnvironmentVariable("FERNOA_BINARY_DIR");
+    const QString sources = qEnvironmentVariable("FERNOA_SOURCE_DIR");
+    QTemporaryDir folder;
+    const QString settings = folder.filePath(QStringLiteral("fernoa4.in4"));
+    QCOMPARE(QProcess::execute(binaries + QStringLiteral("/demo-settings"),
+                               {settings, sources + QStringLiteral("/samples/sounds"),
+                                sources + QStringLiteral("/samples/plugins")}),
+             0);
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+    const SettingsRecords r = SettingsRecords::parse(written);
+    QCOMPARE(r.options.TicketPreviewOn, 1);
+    QCOMPARE(r.options.TicketPluginFile, PluginFixtures::samplePath(QStringLiteral("plain")));
+    QCOMPARE(r.console.PreviewPaneOpen, 1);
+    TicketPlugins plugins;
+    QString path = r.options.TicketPluginFile;
+    PlgInfo info;
+    QCOMPARE(plugins.NR4_GetPlgInfo(path, info), 1);
+    // The widened console (600 px) fits at the left below the panel.
+    QCOMPARE(r.console.ConsoleLeft, 0);
+    QVERIFY(r.console.ConsoleTop >= 15 * 240);
+
+    // The real program with these settings: a route set and a step print
+    // the stop's ticket into its pane as the simulator built here prints it.
+    SimulatorFixture sim(5, written);
+    QVERIFY(QFile::copy(binaries + QStringLiteral("/1.hy3"), QDir(sim.fareFolder()).filePath(QStringLiteral("1.hy3"))));
+    sim.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+    sim.click(sim.console.Command2[1]);
+    const QImage expected = sim.console.picSeirikenPrev->Image();
+    QCOMPARE(expected.size(), QSize(220, 110));
+    int ink = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            ink += qGray(expected.pixel(x, y)) < 100;
+    QVERIFY2(ink > 500, "no ticket printed");
+
+    ProgramUnderX x;
+    QVERIFY(x.ready());
+    QVERIFY(QFile::copy(settings, x.settingsFile()));
+    QVERIFY(x.start({QStringLiteral("1.hy3")}));
+    const QString console = x.window(QStringLiteral("集中操作盤"));
+    frmCtl &c = sim.console;
+    auto centre = [&c](const QWidget *w) { return w->mapTo(&c, w->rect().center()); };
+    for (const QWidget *w : {static_cast<QWidget *>(c.CommandButton1[10]), static_cast<QWidget *>(c.CommandButton1[1]),
+                             static_cast<QWidget *>(c.CommandButton1[11]), static_cast<QWidget *>(c.CommandButton1[1]),
+                             static_cast<QWidget *>(c.Command1[1])})
+        x.click(console, centre(w));
+    QTest::qWait(3500);  // the lamp test
+    x.click(console, centre(c.Command2[1]));
+    QTest::qWait(500);
+    const QImage shown = x.grab(console);
+    QCOMPARE(shown.size(), c.size());
+    // Pixel by pixel: the grabbed picture carries a colour space of its own.
+    const QRect pane = c.picSeirikenPrev->geometry();
+    int differing = 0;
+    for (int y = 0; y < pane.height(); ++y)
+        for (int x = 0; x < pane.width(); ++x)
+            differing += (shown.pixel(pane.x() + x, pane.y() + y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
+    QCOMPARE(differing, 0);
+}
+
+QTEST_MAIN(tst_FirstRunPreview)
+#include "tst_FirstRunPreview.moc"
