@@ -34,6 +34,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -636,6 +637,14 @@ void frmCtl::Check4_Click()
     const int frame = px(5385) - px(5295);
     if (Check4->isChecked()) {
         setFixedWidth(px(9000) - frame);
+        // At the screen's right edge the widened console moves left, so the
+        // pane it opens shows.
+        if (const QScreen *s = screen()) {
+            const QRect shown = s->availableGeometry();
+            const int beyond = frameGeometry().right() - shown.right();
+            if (beyond > 0)
+                move(std::max(shown.left(), x() - beyond), y());
+        }
         Check4->setText(QStringLiteral("<<"));
         Check4->setToolTip(QStringLiteral("整理券プレビューを隠します"));
     } else {

@@ -148,6 +148,14 @@ private slots:
         QCOMPARE(c.width(), 353);  // 5385 twips outside
         QCOMPARE(c.Check4->text(), QStringLiteral(">>"));
         QCOMPARE(c.Check4->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+
+        // Opened at the screen's right edge, the pane still shows.
+        const QRect screen = c.screen()->availableGeometry();
+        c.move(screen.right() - c.frameGeometry().width() + 1, 40);
+        f.click(c.Check4);
+        QVERIFY(c.frameGeometry().right() <= screen.right());
+        QVERIFY(c.frameGeometry().left() >= screen.left());
+        QCOMPARE(c.y(), 40);
     }
 
     void loadHandler()
