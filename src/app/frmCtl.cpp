@@ -155,6 +155,7 @@ frmCtl::frmCtl(Form1 &panel, DataIo &data, const OptionStore &options, Dialogs &
     buildEntryPanels();
     buildOperatingControls();
     buildPreviewPane();
+    keepFocusOffTheCoveredPanel();
 }
 
 frmCtl::~frmCtl() = default;
@@ -523,6 +524,17 @@ void frmCtl::Frame1_DblClick(int index)
 {
     m_consoleEntryPanel = int16_t(index);
     Frame1[size_t(index)]->stackUnder(Frame1[size_t(1 - index)]);
+    keepFocusOffTheCoveredPanel();
+}
+
+void frmCtl::keepFocusOffTheCoveredPanel()
+{
+    // A control of the panel behind cannot be reached, so it must not keep
+    // the keys either (a hidden digit list would turn on PageDown): the
+    // console itself takes the focus.
+    QWidget *focus = focusWidget();
+    if (!focus || Frame1[size_t(m_consoleEntryPanel)]->isAncestorOf(focus))
+        setFocus();
 }
 
 void frmCtl::DispData(int16_t n)

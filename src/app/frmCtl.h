@@ -127,6 +127,7 @@ private:
     void buildOperatingControls();
     void buildPreviewPane();
     void message(const QString &text);
+    void keepFocusOffTheCoveredPanel();
     void paintHoldingInput();
     void pauseHoldingInput(int ms);
 

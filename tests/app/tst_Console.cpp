@@ -158,6 +158,24 @@ private slots:
         QCOMPARE(c.y(), 40);
     }
 
+    // The entry panel behind keeps no focus: keys go to the console.
+    void focusStaysOffTheCoveredPanel()
+    {
+        ConsoleFixture f;
+        frmCtl &c = f.console;
+        c.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&c));
+        auto focusBehind = [&c] {
+            return c.Frame1[size_t(c.ConsoleEntryPanel())]->isAncestorOf(QApplication::focusWidget());
+        };
+        QVERIFY(!focusBehind());
+        c.Frame1_DblClick(1);  // the lists come forward
+        c.List2[2]->setFocus();
+        c.Frame1_DblClick(0);  // and go behind again
+        QVERIFY(!focusBehind());
+        QVERIFY(QApplication::focusWidget() != c.List2[2]);
+    }
+
     void loadHandler()
     {
         ConsoleFixture f;
