@@ -10,6 +10,8 @@
 #include "platform/Dialogs.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
+#include "sound/JTalkEngine.h"
+#include "sound/mdlM_Tape.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QCoreApplication>
@@ -21,11 +23,13 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
       m_programName(std::move(programName)),
       m_dialogs(dialogs),
       m_sound(std::make_unique<mdlSndAPI>(m_programName)),
+      m_tape(std::make_unique<mdlM_Tape>([this] { return JTalkEngine::Create(*m_sound, additionsFile()); })),
       m_data(std::make_unique<DataIo>()),
       m_panel(std::make_unique<Form1>()),
       m_optionDialog(std::make_unique<frmOption>(m_options, m_dialogs)),
       m_model(std::make_unique<mdlModel>(*m_panel, m_dialogs, m_options, *m_optionDialog)),
-      m_console(std::make_unique<frmCtl>(*m_panel, *m_data, m_options, m_dialogs, *m_sound, m_programName)),
+      m_console(std::make_unique<frmCtl>(*m_panel, *m_data, m_options, m_dialogs, *m_sound, *m_tape,
+                                           m_programName)),
       m_panelOptions(std::make_unique<PanelOptions>(*m_panel, *m_model, m_options, [this] { return m_console->BacklightIndex(); },
                                                     [this](int index) { m_console->Option4_Click(index); })),
       m_settings(std::make_unique<mdlIniIoEx>(m_programFolder, m_programName, m_dialogs)),

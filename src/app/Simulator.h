@@ -17,6 +17,7 @@ class SettingsBinding;
 class frmOption;
 class mdlModel;
 class mdlIniIoEx;
+class mdlM_Tape;
 class mdlSndAPI;
 
 class Simulator
@@ -34,6 +35,7 @@ public:
 
     Form1 &panel() { return *m_panel; }
     mdlSndAPI &sound() { return *m_sound; }
+    mdlM_Tape &tape() { return *m_tape; }
     frmCtl &console() { return *m_console; }
     DataIo &data() { return *m_data; }
     frmOption &optionDialog() { return *m_optionDialog; }
@@ -42,12 +44,16 @@ public:
     mdlIniIoEx &settingsFile() { return *m_settings; }
     const QString &programFolder() const { return m_programFolder; }
     const QString &programName() const { return m_programName; }
+    // The program's additions file beside the settings file: settings of
+    // our own that the settings file's layout has no place for.
+    QString additionsFile() const { return m_programFolder + u'/' + m_programName + QStringLiteral(".ini"); }
 
 private:
     QString m_programFolder;
     QString m_programName;
     Dialogs &m_dialogs;
     std::unique_ptr<mdlSndAPI> m_sound;
+    std::unique_ptr<mdlM_Tape> m_tape;
     OptionStore m_options;
     std::unique_ptr<DataIo> m_data;
     std::unique_ptr<Form1> m_panel;

@@ -13,6 +13,7 @@ class DataIo;
 class Dialogs;
 class Form1;
 struct ConsoleState;
+class mdlM_Tape;
 class mdlSndAPI;
 struct OptionStore;
 class QCheckBox;
@@ -30,7 +31,7 @@ class frmCtl : public QWidget
     Q_OBJECT
 public:
     frmCtl(Form1 &panel, DataIo &data, const OptionStore &options, Dialogs &dialogs, mdlSndAPI &sound,
-           QString programName, QWidget *parent = nullptr);
+           mdlM_Tape &tape, QString programName, QWidget *parent = nullptr);
 
     // Entry panels: 0 digit lists, 1 keypad.
     std::array<QFrame *, 2> Frame1{};
@@ -85,6 +86,10 @@ public:
     void Check4_Click();                   // widens or narrows the console for the preview pane
     void HScroll1_Change(int index);       // scroll speed or interval moved
     void Option4_Click(int index);         // backlight OFF, ON1, ON2: panel picture and label colour
+    void cmdTapeNext_Click();              // tape "送り", then the linked data step
+    void cmdTapeBack_Click();              // tape "戻し", then the linked data step
+    void cmdTapeStop_Click();              // "■"
+    void cmdTapeSet_Click();               // "調整": the voice dialog
 
     // The selected backlight button: 0 OFF, else 1 ON1, else 2.
     int BacklightIndex() const;
@@ -123,6 +128,7 @@ private:
     const OptionStore &m_options;
     Dialogs &m_dialogs;
     mdlSndAPI &m_sound;
+    mdlM_Tape &m_tape;
     QString m_programName;
 
     int16_t m_keypadTarget = 0;
