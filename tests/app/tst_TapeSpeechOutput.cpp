@@ -3,6 +3,7 @@
 // pre-broadcast cue must be there first, at its pitch and length, then the
 // announcement, which is speech (not a tone) of about the row's length.
 #include "ConsoleFixture.h"
+#include "DiskRecording.h"
 
 #include "sound/JTalkEngine.h"
 #include "sound/VoiceLocator.h"
@@ -15,33 +16,8 @@ using namespace Hy3Bytes;
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = Recording::kRate;
 
-struct Recording
-{
-    QByteArray bytes;
-    int frames() const { return int(bytes.size() / 4); }
-    int left(int frame) const { return reinterpret_cast<const int16_t *>(bytes.constData())[2 * frame]; }
-    // The first frame from `from` on where a 10 ms window is louder than level.
-    int firstLoud(int from, int level) const
-    {
-        for (int i = from; i < frames(); ++i)
-            if (std::abs(left(i)) > level)
-                return i;
-        return -1;
-    }
-    // The first frame from `from` on that starts 100 ms of near silence.
-    int firstQuiet(int from, int level) const
-    {
-        int quiet = 0;
-        for (int i = from; i < frames(); ++i) {
-            quiet = std::abs(left(i)) <= level ? quiet + 1 : 0;
-            if (quiet >= kRate / 10)
-                return i - quiet + 1;
-        }
-        return frames();
-    }
-};
 
 // sox's rough frequency and RMS amplitude of a stretch of the recording.
 struct Stat

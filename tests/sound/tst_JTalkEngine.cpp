@@ -46,6 +46,16 @@ bool engineHere(SpeechRenderer::Voice &voice)
 
 constexpr int kRate = 44100;
 
+// The engine as the program makes it, on a silent sound layer, keeping its
+// settings in a temporary additions file.
+struct EngineFixture
+{
+    QTemporaryDir dir;
+    QString ini = dir.filePath(QStringLiteral("fernoa4.ini"));
+    mdlSndAPI sound{QStringLiteral("fernoa4")};
+    std::unique_ptr<JTalkEngine> engine = JTalkEngine::Create(sound, ini);
+};
+
 double seconds(const std::vector<int16_t> &stereo)
 {
     return double(stereo.size()) / 2.0 / kRate;
@@ -124,9 +134,8 @@ private slots:
 
         // The engine renders the reading: the text and its reading by hand
         // are one and the same rendering.
-        QTemporaryDir dir;
-        mdlSndAPI sound(QStringLiteral("fernoa4"));
-        auto engine = JTalkEngine::Create(sound, dir.filePath(QStringLiteral("fernoa4.ini")));
+        EngineFixture f;
+        auto &engine = f.engine;
         QVERIFY(engine);
         engine->Prepare({text});
         QTRY_VERIFY_WITH_TIMEOUT(engine->IsRendered(text), 20000);
@@ -204,9 +213,9 @@ private slots:
     void preparedSpeechStartsAtOnceAndStopSilencesIt()
     {
         REQUIRE_ENGINE(voice);
-        QTemporaryDir dir;
-        mdlSndAPI sound(QStringLiteral("fernoa4"));
-        auto engine = JTalkEngine::Create(sound, dir.filePath(QStringLiteral("fernoa4.ini")));
+        EngineFixture f;
+        auto &engine = f.engine;
+        auto &sound = f.sound;
         QVERIFY(engine);
         const QString text = QStringLiteral("次は、県立総合病院です。お降りの方はお知らせください。");
         engine->Prepare({text});
@@ -233,9 +242,9 @@ private slots:
     void missSpeaksTheFirstSentenceFirst()
     {
         REQUIRE_ENGINE(voice);
-        QTemporaryDir dir;
-        mdlSndAPI sound(QStringLiteral("fernoa4"));
-        auto engine = JTalkEngine::Create(sound, dir.filePath(QStringLiteral("fernoa4.ini")));
+        EngineFixture f;
+        auto &engine = f.engine;
+        auto &sound = f.sound;
         QVERIFY(engine);
         const QString text = QStringLiteral("次は駅前です。") + QStringLiteral("終点、若葉台車庫まで、ご乗車ありがとうございました。").repeated(3);
         engine->Speak(text);
@@ -251,9 +260,8 @@ private slots:
     void nothingToSpeakIsRefused()
     {
         REQUIRE_ENGINE(voice);
-        QTemporaryDir dir;
-        mdlSndAPI sound(QStringLiteral("fernoa4"));
-        auto engine = JTalkEngine::Create(sound, dir.filePath(QStringLiteral("fernoa4.ini")));
+        EngineFixture f;
+        auto &engine = f.engine;
         QVERIFY(engine);
         engine->Speak(QStringLiteral("、。"));
         QVERIFY(engine->Status());
