@@ -5,7 +5,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
 
 #include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -138,8 +142,65 @@ void BM_IdleWithDeviceOpen(benchmark::State &state)
     state.SetLabel(sound.AudioDriver().toStdString());
 }
 
+// A WAV of the given length, 44.1 kHz 16-bit stereo, of a quiet ramp.
+QString longWav(const QTemporaryDir &dir, int seconds)
+{
+    const quint32 dataBytes = quint32(seconds) * 44100 * 4;
+    QByteArray bytes(44 + qsizetype(dataBytes), '\0');
+    char *h = bytes.data();
+    const auto put32 = [h](int at, quint32 v) { qToLittleEndian(v, h + at); };
+    const auto put16 = [h](int at, quint16 v) { qToLittleEndian(v, h + at); };
+    memcpy(h, "RIFF", 4);
+    put32(4, 36 + dataBytes);
+    memcpy(h + 8, "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, 2);
+    put32(24, 44100);
+    put32(28, 44100 * 4);
+    put16(32, 4);
+    put16(34, 16);
+    memcpy(h + 36, "data", 4);
+    put32(40, dataBytes);
+    for (quint32 i = 0; i < dataBytes / 2; ++i)
+        qToLittleEndian(qint16(i % 512), h + 44 + 2 * i);
+    const QString path = dir.filePath(QStringLiteral("long.wav"));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return path;
+}
+
+// A key pressed again with a long sound (state.range(0) seconds, 10.6 MB a
+// minute): the call of the first press decodes the file, every later one
+// plays the sound decoded then.
+void BM_LongWavPressed(benchmark::State &state, bool again)
+{
+    QTemporaryDir dir;
+    const QString path = longWav(dir, int(state.range(0)));
+    mdlSndAPI sound(QStringLiteral("bench"));
+    std::vector<double> call;
+    for (auto _ : state) {
+        if (!again) {
+            state.PauseTiming();
+            sound.SetKeptSoundBytes(0);
+            sound.PlaySoundFile(sample("routeset.wav"), QStringLiteral("S2"), 0, 0);
+            state.ResumeTiming();
+        }
+        const Clock::time_point start = Clock::now();
+        sound.PlaySoundFile(path, QStringLiteral("S1"), 0, 0);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        call.push_back(seconds * 1000.0);
+    }
+    state.counters["call_median_ms"] = median(call);
+    state.counters["decodes"] = sound.Decodes();
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(BM_LongWavPressed, first, false)->Arg(60)->Arg(600)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_LongWavPressed, again, true)->Arg(60)->Arg(600)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(BM_PlayToSound, wav, "routeset.wav")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK_CAPTURE(BM_PlayToSound, mp3, "step.mp3")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK_CAPTURE(BM_PlayToSound, midi, "step3.mid")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);

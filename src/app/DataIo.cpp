@@ -2,9 +2,8 @@
 
 #include "platform/Cp932.h"
 #include "platform/RunTimeError.h"
+#include "platform/WholeFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <cmath>
 #include <limits>
 
@@ -73,14 +72,12 @@ void DataIo::LoadFareRows(const std::vector<Hy3Format::Row> &rows)
 
 QByteArray DataIo::ReadFareFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw RunTimeError(RunTimeError::FileNotFound);
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        throw RunTimeError(RunTimeError::PathFileAccess);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw RunTimeError(RunTimeError::DeviceIo);
-    return bytes;
+    try {
+        return WholeFile::Read(path, MaxFareFileBytes);
+    } catch (const RunTimeError &e) {
+        // A missing folder means no file for the route as well.
+        if (e.number() == RunTimeError::PathNotFound)
+            throw RunTimeError(RunTimeError::FileNotFound);
+        throw;
+    }
 }

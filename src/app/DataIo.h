@@ -42,8 +42,13 @@ public:
     // with error 9 before anything changes.
     void LoadFareRows(const std::vector<Hy3Format::Row> &rows);
 
+    // The largest file the layout allows: 301 rows with the longest names.
+    static constexpr qint64 MaxFareFileBytes = 2 + qint64(RowCapacity) * (Hy3Format::FixedRowBytes + 0xFFFF);
+
     // The whole of a route's file: error 53 when there is no such file, 75
-    // when it cannot be read.
+    // when it is no regular file (a folder, a pipe, a device) or cannot be
+    // read, 70 without permission, 62 (as a file cut short) when it is larger
+    // than MaxFareFileBytes.
     static QByteArray ReadFareFile(const QString &path);
 
     int16_t FareRowCount() const { return m_fareRowCount; }

@@ -1,8 +1,10 @@
 #include "app/Simulator.h"
 
+#include "app/ConsoleKeys.h"
 #include "app/DataIo.h"
 #include "app/Form1.h"
 #include "app/PanelOptions.h"
+#include "app/PanelZoom.h"
 #include "app/SettingsBinding.h"
 #include "app/frmCtl.h"
 #include "app/mdlModel.h"
@@ -29,7 +31,9 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
       m_optionDialog(std::make_unique<frmOption>(m_options, m_dialogs)),
       m_model(std::make_unique<mdlModel>(*m_panel, m_dialogs, m_options, *m_optionDialog)),
       m_console(std::make_unique<frmCtl>(*m_panel, *m_data, m_options, m_dialogs, *m_sound, *m_tape,
-                                           m_programName)),
+                                         m_programName)),
+      m_keys(std::make_unique<ConsoleKeys>(*m_console, *m_panel)),
+      m_panelZoom(std::make_unique<PanelZoom>(*m_panel, additionsFile())),
       m_panelOptions(std::make_unique<PanelOptions>(*m_panel, *m_model, m_options, [this] { return m_console->BacklightIndex(); },
                                                     [this](int index) { m_console->Option4_Click(index); })),
       m_settings(std::make_unique<mdlIniIoEx>(m_programFolder, m_programName, m_dialogs)),
@@ -37,7 +41,9 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
                                                           *m_panelOptions))
 {
     m_panel->SetConsole(m_console.get());
-    m_console->SetExitHandler([] { QCoreApplication::quit(); });
+    // exit(), not quit(): quit() first asks every window to close, and the
+    // panel refuses, so the program would run on.
+    m_console->SetExitHandler([] { QCoreApplication::exit(0); });
     m_optionDialog->SetApplyOptions([this] { m_panelOptions->SetProp(); });
     m_console->SetShowOptions([this] { m_optionDialog->exec(); });
     m_console->SetSaveSettings([this] { m_settings->SaveSettingsFile(*m_settingsBinding); });
@@ -75,4 +81,5 @@ void Simulator::start()
     m_panel->SetRoundRegion();
     m_panel->update();
     m_settings->LoadSettingsFile(*m_settingsBinding);
+    m_panelZoom->Restore();
 }

@@ -8,11 +8,13 @@
 #include <functional>
 #include <memory>
 
+class ConsoleKeys;
 class DataIo;
 class Dialogs;
 class Form1;
 class frmCtl;
 class PanelOptions;
+class PanelZoom;
 class SettingsBinding;
 class frmOption;
 class mdlModel;
@@ -29,7 +31,7 @@ public:
     // The panel's load handler: the start-up steps in order.
     void start();
 
-    // What ends the program once the console's close is confirmed; quits the
+    // What ends the program once the console's close is confirmed; ends the
     // application's event loop unless a test sets another.
     void SetExitHandler(std::function<void()> handler);
 
@@ -37,6 +39,7 @@ public:
     mdlSndAPI &sound() { return *m_sound; }
     mdlM_Tape &tape() { return *m_tape; }
     frmCtl &console() { return *m_console; }
+    PanelZoom &panelZoom() { return *m_panelZoom; }
     DataIo &data() { return *m_data; }
     frmOption &optionDialog() { return *m_optionDialog; }
     OptionStore &options() { return m_options; }
@@ -44,9 +47,9 @@ public:
     mdlIniIoEx &settingsFile() { return *m_settings; }
     const QString &programFolder() const { return m_programFolder; }
     const QString &programName() const { return m_programName; }
-    // The program's additions file beside the settings file: settings of
-    // our own that the settings file's layout has no place for.
-    QString additionsFile() const { return m_programFolder + u'/' + m_programName + QStringLiteral(".ini"); }
+    // The program's own additions beside the settings file, whose layout
+    // stays as it is: "<program name>.ini", one group a subject.
+    QString additionsFile() const { return m_programFolder + QStringLiteral("/") + m_programName + QStringLiteral(".ini"); }
 
 private:
     QString m_programFolder;
@@ -60,6 +63,8 @@ private:
     std::unique_ptr<frmOption> m_optionDialog;
     std::unique_ptr<mdlModel> m_model;
     std::unique_ptr<frmCtl> m_console;
+    std::unique_ptr<ConsoleKeys> m_keys;
+    std::unique_ptr<PanelZoom> m_panelZoom;
     std::unique_ptr<PanelOptions> m_panelOptions;
     std::unique_ptr<mdlIniIoEx> m_settings;
     std::unique_ptr<SettingsBinding> m_settingsBinding;

@@ -79,14 +79,22 @@ void setColour(QWidget *w, QPalette::ColorRole role, const QColor &c)
     w->setPalette(pal);
 }
 
+// A text colour for the enabled look only: disabled, the platform's greyed
+// text shows that the control does not react.
+void setEnabledTextColour(QWidget *w, QPalette::ColorRole role, const QColor &c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Active, role, c);
+    pal.setColor(QPalette::Inactive, role, c);
+    w->setPalette(pal);
+}
+
 // A button's face colour and, when given, its text colour.
 void setFace(QWidget *w, const QColor &face, const QColor &text = QColor())
 {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Button, face);
+    setColour(w, QPalette::Button, face);
     if (text.isValid())
-        pal.setColor(QPalette::ButtonText, text);
-    w->setPalette(pal);
+        setEnabledTextColour(w, QPalette::ButtonText, text);
 }
 
 QLabel *label(QWidget *parent, const QString &text, int x, int y, int w, int h, Qt::Alignment align = Qt::AlignLeft)
@@ -167,6 +175,7 @@ void frmCtl::buildEntryPanels()
     Label7 = label(lists, QStringLiteral("区間"), 1425, 705, 360, 240);
     for (int i = 0; i < 5; ++i) {
         List2[size_t(i)] = digitList(lists, 90 + 195 * i, 915, 465, 315);
+        List2[size_t(i)]->installEventFilter(this);
         List2[size_t(i)]->viewport()->installEventFilter(this);
         connect(List2[size_t(i)], &QListWidget::itemClicked, this, [this, i] { List2_Click(i); });
     }
@@ -176,6 +185,7 @@ void frmCtl::buildEntryPanels()
     setColour(Picture1, QPalette::Window, Qt::black);
     for (int i = 0; i < 3; ++i) {
         List3[size_t(i)] = digitList(lists, 1230 + 240 * i, 915, 225, 315);
+        List3[size_t(i)]->installEventFilter(this);
         List3[size_t(i)]->viewport()->installEventFilter(this);
         connect(List3[size_t(i)], &QListWidget::itemClicked, this, [this, i] { List3_Click(i); });
     }
@@ -320,7 +330,7 @@ void frmCtl::buildOperatingControls()
     place(Check2, 90, 1110, 1545, 240);
     Check2->setAutoFillBackground(true);
     setFace(Check2, QColor(0, 0, 128), QColor(255, 255, 192));
-    setColour(Check2, QPalette::WindowText, QColor(255, 255, 192));
+    setEnabledTextColour(Check2, QPalette::WindowText, QColor(255, 255, 192));
 
     Command4 = new QPushButton(QStringLiteral("設定..."), this);
     place(Command4, 3450, 2250, 840, 300);
@@ -377,6 +387,13 @@ void frmCtl::message(const QString &text)
     m_dialogs.MsgBox(this, text, Dialogs::Buttons::Ok, Dialogs::Icon::None, Dialogs::applicationTitle());
 }
 
+void frmCtl::paintHoldingInput()
+{
+    // Clicks made meanwhile run once the update is over: run inside it they
+    // would show one row's fares under another row's name.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void frmCtl::pauseHoldingInput(int ms)
 {
     // Timers and painting go on; clicks and keys wait in the queue.
@@ -401,9 +418,8 @@ void frmCtl::Command1_Click(int index)
         routeText = Label2[0]->text();
         sectionText = Label2[2]->text();
     }
-    m_data.SetRouteText(routeText);
     const int section = sectionText.toInt();
-    m_data.SetSectionNo(int16_t(section == 0 ? 1 : std::min(section, 300)));
+    const int16_t sectionNo = int16_t(section == 0 ? 1 : std::min(section, 300));
     const QString routeNumber = QString::number(routeText.toInt());
     m_tape.LoadBroadcastData(m_options.BroadcastDataFolder, routeNumber);
 
@@ -418,15 +434,19 @@ void frmCtl::Command1_Click(int index)
         }
         if (rowCount == std::numeric_limits<int16_t>::min())
             throw RunTimeError(RunTimeError::Overflow);
-        if (rowCount - 1 < m_data.SectionNo()) {
+        if (rowCount - 1 < sectionNo) {
             message(QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい."));
             return;
         }
         // The whole file is read and taken over before the state moves, so a
-        // refused file leaves the previous route in place.
+        // refused route set leaves the previous route in place, its route
+        // text and section too: fares of one route under another's section
+        // would be wrong fares.
         m_data.LoadFareRows(Hy3Format::ReadRows(file, rowCount));
+        m_data.SetRouteText(routeText);
+        m_data.SetSectionNo(sectionNo);
         m_data.SetFareRowCount(rowCount);
-        m_data.SetFarePosition(int16_t(m_data.SectionNo() - 1));
+        m_data.SetFarePosition(int16_t(sectionNo - 1));
     } catch (const RunTimeError &e) {
         message(e.number() == RunTimeError::FileNotFound ? QStringLiteral("指定した系統のデータがありません...")
                                                          : e.description());
@@ -443,7 +463,7 @@ void frmCtl::Command1_Click(int index)
     // Lamp test: every place lit as 8, painted, held for the pause.
     for (int i = 1; i <= 16; ++i)
         m_panel.Degit[size_t(i)]->ResetDegit(true);
-    QCoreApplication::processEvents();
+    paintHoldingInput();
     pauseHoldingInput(m_lampTestPause);
     for (int i = 1; i <= 16; ++i)
         m_panel.Degit[size_t(i)]->SetValue(0);
@@ -522,7 +542,7 @@ void frmCtl::DispData(int16_t n)
         if (M_Degit *d = slot(m_options.InfoDigitColumnSlot))
             d->SetValue(int(row.Values[size_t(m_options.InfoDigitColumnIndex + 1)]));
 
-    QCoreApplication::processEvents();
+    paintHoldingInput();
 
     // The stop name; the route's first stop never shows the 次は prefix.
     ChimeiCtl_MX &line = *m_panel.ChimeiCtl;
@@ -750,18 +770,31 @@ bool frmCtl::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    // The wheel turns a one-line digit list to the next or previous digit.
-    if (event->type() == QEvent::Wheel) {
-        std::array<QListWidget *, 8> lists{};
-        std::copy(List2.begin(), List2.end(), lists.begin());
-        std::copy(List3.begin(), List3.end(), lists.begin() + 5);
-        for (QListWidget *l : lists) {
-            if (watched == l->viewport()) {
-                const int step = static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 ? -1 : 1;
-                l->setCurrentRow(std::clamp(l->currentRow() + step, 0, l->count() - 1));
-                return true;
-            }
+    // The wheel turns a one-line digit list to the next or previous digit;
+    // a digit chosen by the wheel or a key plays the list's cue as a click
+    // does.
+    for (int i = 0; i < 8; ++i) {
+        QListWidget *l = i < 5 ? List2[size_t(i)] : List3[size_t(i - 5)];
+        const bool wheel = event->type() == QEvent::Wheel && watched == l->viewport();
+        const bool key = event->type() == QEvent::KeyPress && watched == l;
+        if (!wheel && !key)
+            continue;
+        const int before = l->currentRow();
+        bool handled = true;
+        if (wheel) {
+            const int step = static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 ? -1 : 1;
+            l->setCurrentRow(std::clamp(l->currentRow() + step, 0, l->count() - 1));
+        } else {
+            // A key the list does not take goes on to the console.
+            handled = static_cast<QObject *>(l)->event(event) && event->isAccepted();
         }
+        if (l->currentRow() != before) {
+            if (i < 5)
+                List2_Click(i);
+            else
+                List3_Click(i - 5);
+        }
+        return handled;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -121,6 +121,7 @@ private:
     void buildOperatingControls();
     void buildPreviewPane();
     void message(const QString &text);
+    void paintHoldingInput();
     void pauseHoldingInput(int ms);
 
     Form1 &m_panel;

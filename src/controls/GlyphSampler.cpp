@@ -1,9 +1,53 @@
 #include "controls/GlyphSampler.h"
 
+#include "controls/DotFace.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QtDebug>
+#include <memory>
+
+namespace {
+
+// Where the dot faces' box stands in the sample: one column in, so that a
+// 12-dot character sits in the middle of the cell's 13 columns.
+constexpr int DotLeft = 1;
+// The outline face draws a character the dot faces lack at the size of
+// their box.
+constexpr int FallbackPixels = 12;
+
+enum DotFaceFile { Gothic12, Gothic12Bold, Mincho12, Mincho12Bold, Half12, Half12Bold, DotFaceFiles };
+
+// The dot faces are read once for the process, when first used, and shared
+// by every sampler: unpacking one costs milliseconds.
+const DotFace &dotFace(DotFaceFile which)
+{
+    static const char *const files[DotFaceFiles] = {"shnmk12", "shnmk12b", "shnmk12min", "shnmk12minb",
+                                                    "shnm6x12r", "shnm6x12rb"};
+    static std::array<std::unique_ptr<DotFace>, DotFaceFiles> faces;
+    std::unique_ptr<DotFace> &face = faces[which];
+    if (!face) {
+        face = std::make_unique<DotFace>(QStringLiteral("/usr/share/fonts/X11/misc/%1.pcf.gz")
+                                             .arg(QLatin1String(files[which])));
+        if (!face->isOpen())
+            qWarning("GlyphSampler: dot face %s is not installed; the stop names use the outline faces",
+                     files[which]);
+    }
+    return *face;
+}
+
+const DotFace &fullWidthFace(GlyphSampler::Face face, bool bold)
+{
+    if (face == GlyphSampler::Face::Mincho)
+        return dotFace(bold ? Mincho12Bold : Mincho12);
+    return dotFace(bold ? Gothic12Bold : Gothic12);
+}
+
+// Single-byte characters have one half-width design for both faces.
+const DotFace &halfWidthFace(bool bold) { return dotFace(bold ? Half12Bold : Half12); }
+
+}
 
 QString GlyphSampler::family(Face face)
 {
@@ -26,6 +70,12 @@ bool GlyphSampler::faceInstalled(Face face)
     return QFontInfo(font(face, 13, false)).family() == family(face);
 }
 
+bool GlyphSampler::dotFacesInstalled(Face face)
+{
+    return fullWidthFace(face, false).isOpen() && fullWidthFace(face, true).isOpen()
+           && halfWidthFace(false).isOpen() && halfWidthFace(true).isOpen();
+}
+
 const GlyphSampler::Sample &GlyphSampler::sample(const QString &text, Face face, int pixelSize, bool bold, int top)
 {
     Key key{text, face, pixelSize, bold, top};
@@ -33,6 +83,14 @@ const GlyphSampler::Sample &GlyphSampler::sample(const QString &text, Face face,
     if (it == m_cache.constEnd())
         it = m_cache.insert(key, draw(key));
     return *it;
+}
+
+void GlyphSampler::drawOutline(const QString &text, const QFont &f, int x, int top)
+{
+    QPainter p(&m_image);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(QPointF(x, top + QFontMetrics(f).ascent()), text);
 }
 
 GlyphSampler::Sample GlyphSampler::draw(const Key &key)
@@ -43,14 +101,31 @@ GlyphSampler::Sample GlyphSampler::draw(const Key &key)
                  qPrintable(family(key.face)));
     checked = true;
     m_image.fill(Qt::white);
-    {
-        const QFont f = font(key.face, key.pixelSize, key.bold);
-        QPainter p(&m_image);
-        p.setFont(f);
-        p.setPen(Qt::black);
-        p.drawText(QPointF(0, key.top + QFontMetrics(f).ascent()), key.text);
-    }
     Sample s{};
+    if (key.pixelSize != CellPixels) {
+        drawOutline(key.text, font(key.face, key.pixelSize, key.bold), 0, key.top);
+    } else {
+        const QFont fallback = font(key.face, FallbackPixels, key.bold);
+        int x = DotLeft;
+        for (const uint point : key.text.toUcs4()) {
+            const char32_t c = point;
+            const QString character = QString::fromUcs4(&c, 1);
+            const std::optional<DotFace::Code> code = DotFace::codeOf(character);
+            const DotFace &face = code && code->fullWidth ? fullWidthFace(key.face, key.bold) : halfWidthFace(key.bold);
+            const std::optional<DotFace::Glyph> glyph = code ? face.glyph(code->value) : std::nullopt;
+            if (!glyph) {
+                drawOutline(character, fallback, x, key.top);
+                x += QFontMetrics(fallback).horizontalAdvance(character);
+                continue;
+            }
+            for (int j = 0; j < face.height(); ++j) {
+                const int row = key.top + j;
+                if (row >= 0 && row < Size && x < Size)
+                    s[size_t(row)] |= uint16_t((uint32_t(glyph->rows[size_t(j)]) << x) & ((1u << Size) - 1));
+            }
+            x += glyph->advance;
+        }
+    }
     for (int j = 0; j < Size; ++j) {
         const auto *line = reinterpret_cast<const QRgb *>(m_image.constScanLine(j));
         for (int i = 0; i < Size; ++i)

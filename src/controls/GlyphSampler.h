@@ -3,6 +3,18 @@
 // on white without smoothing, read back as the set of exactly black pixels.
 // Each distinct (text, face, size, bold, top offset) is drawn once and its
 // pixels reused.
+//
+// At the cell's character size (13 px) the text is drawn from faces designed
+// dot by dot: the 12-dot Gothic and Mincho faces, plain and bold, for
+// double-byte characters and the 6 x 12 half-width face for single-byte
+// ones. Their 12 x 12 box stands at x = 1 and y = top, so a character keeps
+// its own dots whole inside the cell's 13 x 13 dots (rows 1 to 12 at the
+// cell's top of 1), with blank columns between cells. A character those
+// faces lack (JIS X 0213 and extension kanji, characters outside CP932) is
+// drawn with the outline face at 12 px in the same box, character by
+// character. Other sizes (the small は) are drawn with the outline face.
+// The 12-dot Mincho has Mincho kana and symbols but shares most kanji and
+// the full-width letters and digits with the Gothic.
 #include <QFont>
 #include <QHash>
 #include <QImage>
@@ -15,16 +27,20 @@ class GlyphSampler
 public:
     enum class Face { Gothic, Mincho };
     static constexpr int Size = 14;
+    // The character size of a cell, drawn from the dot faces.
+    static constexpr int CellPixels = 13;
 
     // Bit i of row j is set when sample pixel (i, j) is black.
     using Sample = std::array<uint16_t, Size>;
 
-    // The installed face standing in for a face of the display:
+    // The installed outline face standing in for a face of the display:
     // IPAGothic for "ＭＳ ゴシック", IPAMincho for "ＭＳ 明朝".
     static QString family(Face face);
     static QFont font(Face face, int pixelSize, bool bold);
     // Whether asking for the face gives that face and not a fallback.
     static bool faceInstalled(Face face);
+    // Whether the dot faces of the face, plain and bold, can be read.
+    static bool dotFacesInstalled(Face face);
 
     // The text drawn with its left edge at x = 0 and its top at y = top.
     const Sample &sample(const QString &text, Face face, int pixelSize, bool bold, int top);
@@ -45,6 +61,7 @@ private:
     };
 
     Sample draw(const Key &key);
+    void drawOutline(const QString &text, const QFont &f, int x, int top);
 
     QHash<Key, Sample> m_cache;
     std::array<bool, 2> m_checked{};  // whether each face has been checked

@@ -1,5 +1,7 @@
 #include "platform/RunTimeError.h"
 
+#include <cerrno>
+
 RunTimeError::RunTimeError(int number, QString description)
     : std::runtime_error("run-time error " + std::to_string(number)),
       m_number(number),
@@ -29,5 +31,27 @@ QString RunTimeError::describe(int number)
     case InvalidPropertyValue: return QStringLiteral("プロパティの値が不正です。");
     case InvalidPicture: return QStringLiteral("ピクチャが不正です。");
     default: return QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。");
+    }
+}
+
+int RunTimeError::fromErrno(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+        return PermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+        return DiskFull;
+    case ENOENT:
+        return FileNotFound;
+    case ENOTDIR:
+        return PathNotFound;
+    case EIO:
+        return DeviceIo;
+    default:
+        return PathFileAccess;
     }
 }

@@ -15,6 +15,12 @@ public:
     // The standard description of an error number.
     static QString describe(int number);
 
+    // The number of a failed system call's errno: 70 no permission or a
+    // read-only medium, 61 a full disk, 53 no such file, 76 no such folder
+    // on the way, 57 a device error, 75 any other path or file access error
+    // (a folder where a file should be, a name too long, ...).
+    static int fromErrno(int error);
+
     enum : int {
         OutOfMemory = 7,
         Overflow = 6,

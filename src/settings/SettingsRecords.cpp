@@ -84,6 +84,20 @@ private:
     qsizetype m_pos = 0;
 };
 
+// The largest file the layout allows: every fixed field, and every text at
+// its largest byte count.
+class Sizer
+{
+public:
+    template<typename T> void i16(const T &) { bytes += 2; }
+    template<typename T> void i32(const T &) { bytes += 4; }
+    void colour(const uint32_t &) { bytes += 4; }
+    void count(const int16_t &) { bytes += 2; }
+    void text(const QString &) { bytes += 2 + 0xFFFF; }
+    void group(const int &, std::initializer_list<int> buttons) { bytes += 2 * qsizetype(buttons.size()); }
+    qsizetype bytes = 0;
+};
+
 // Every field in file order, for both directions, so reader and writer
 // cannot disagree on the layout.
 template<typename IO, typename Records> void fields(IO &io, Records &r)
@@ -178,6 +192,14 @@ QByteArray SettingsRecords::serialize() const
     Writer w;
     fields(w, *this);
     return w.out;
+}
+
+qsizetype SettingsRecords::MaxFileBytes()
+{
+    Sizer s;
+    const SettingsRecords largest;
+    fields(s, largest);
+    return s.bytes;
 }
 
 SettingsRecords SettingsRecords::parse(const QByteArray &bytes)

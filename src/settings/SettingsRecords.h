@@ -51,4 +51,8 @@ struct SettingsRecords
     // Reads a whole file; throws RunTimeError 62 when the bytes end before
     // the layout does. Bytes after the layout are not read.
     static SettingsRecords parse(const QByteArray &bytes);
+
+    // The size of a file whose every text has the largest byte count a text
+    // can have; a larger file is no settings file of this layout.
+    static qsizetype MaxFileBytes();
 };

@@ -2,30 +2,9 @@
 
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
+#include "platform/WholeFile.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-namespace {
-
-int fileErrorNumber(QFileDevice::FileError error, const QString &path)
-{
-    switch (error) {
-    case QFileDevice::PermissionsError:
-        return RunTimeError::PermissionDenied;
-    case QFileDevice::WriteError:
-    case QFileDevice::ResizeError:
-        return RunTimeError::DiskFull;
-    case QFileDevice::ReadError:
-        return RunTimeError::DeviceIo;
-    default:
-        return QFileInfo(path).absoluteDir().exists() ? RunTimeError::PathFileAccess : RunTimeError::PathNotFound;
-    }
-}
-
-}
 
 mdlIniIoEx::mdlIniIoEx(QString programFolder, QString programName, Dialogs &dialogs)
     : m_programFolder(std::move(programFolder)), m_programName(std::move(programName)), m_dialogs(dialogs)
@@ -40,10 +19,15 @@ QString mdlIniIoEx::SettingsPath() const
     return folder + m_programName + QStringLiteral(".in4");
 }
 
-void mdlIniIoEx::showError(int number, const QString &description)
+QString mdlIniIoEx::KeptPath() const
+{
+    return SettingsPath() + QStringLiteral(".bad");
+}
+
+void mdlIniIoEx::showError(const RunTimeError &e)
 {
     m_dialogs.MsgBox(nullptr,
-                     QStringLiteral("エラー Code:%1\r\n内容:%2").arg(number).arg(description),
+                     QStringLiteral("エラー Code:%1\r\n内容:%2").arg(e.number()).arg(e.description()),
                      Dialogs::Buttons::Ok);
 }
 
@@ -51,45 +35,37 @@ void mdlIniIoEx::SaveSettingsFile(SettingsTarget &target)
 {
     target.gather(m_records);
     const QString path = SettingsPath();
-    // Written whole to a temporary file and renamed over the old one, so a
-    // failed save leaves the previous file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        const int number = fileErrorNumber(file.error(), path);
-        showError(number, RunTimeError::describe(number));
-        return;
-    }
-    const QByteArray bytes = m_records.serialize();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        const int number = fileErrorNumber(file.error(), path);
-        file.cancelWriting();
-        showError(number, RunTimeError::describe(number));
+    try {
+        // A file this run could not restore whole still holds settings the
+        // run never saw: it is kept beside the new one before that replaces it.
+        if (m_keepBeforeSaving) {
+            WholeFile::KeepCopy(path, KeptPath(), SettingsRecords::MaxFileBytes());
+            m_keepBeforeSaving = false;
+        }
+        WholeFile::Replace(path, m_records.serialize());
+    } catch (const RunTimeError &e) {
+        showError(e);
     }
 }
 
 void mdlIniIoEx::LoadSettingsFile(SettingsTarget &target)
 {
     const QString path = SettingsPath();
-    QFile file(path);
     if (!QFileInfo::exists(path))
         return;  // first run: nothing to restore, no message
     SettingsRecords read;
     try {
-        if (!file.open(QIODevice::ReadOnly))
-            throw RunTimeError(fileErrorNumber(file.error(), path));
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw RunTimeError(fileErrorNumber(file.error(), path));
-        file.close();
-        read = SettingsRecords::parse(bytes);
+        read = SettingsRecords::parse(WholeFile::Read(path, SettingsRecords::MaxFileBytes()));
     } catch (const RunTimeError &e) {
-        showError(e.number(), e.description());
+        m_keepBeforeSaving = true;
+        showError(e);
         return;
     }
     m_records = read;
     try {
         target.apply(m_records);
     } catch (const RunTimeError &e) {
-        showError(e.number(), e.description());
+        m_keepBeforeSaving = true;
+        showError(e);
     }
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 class Dialogs;
+class RunTimeError;
 
 // Gathers the live values into the records and applies read records to the
 // windows, in their fixed orders. apply() throws RunTimeError when a
@@ -26,8 +27,15 @@ public:
 
     // The program folder, then the program name and ".in4".
     QString SettingsPath() const;
+    // Where a settings file that could not be restored whole is kept before
+    // the first save replaces it: the settings path and ".bad".
+    QString KeptPath() const;
 
+    // Writes the file whole, or leaves the previous one untouched and shows
+    // the error.
     void SaveSettingsFile(SettingsTarget &target);
+    // Reads and applies the file. Only a regular file no larger than the
+    // layout allows is read; anything else is refused with a message.
     void LoadSettingsFile(SettingsTarget &target);
 
     // The records between load and save; the custom colours are used by the
@@ -35,10 +43,11 @@ public:
     SettingsRecords &records() { return m_records; }
 
 private:
-    void showError(int number, const QString &description);
+    void showError(const RunTimeError &e);
 
     QString m_programFolder;
     QString m_programName;
     Dialogs &m_dialogs;
     SettingsRecords m_records;
+    bool m_keepBeforeSaving = false;
 };

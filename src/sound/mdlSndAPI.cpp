@@ -79,12 +79,12 @@ mdlSndAPI::mdlSndAPI(QString programName, QObject *parent)
 mdlSndAPI::~mdlSndAPI()
 {
     for (Channel &ch : m_channels) {
-        if (ch.chunk) {
+        if (ch.sound)
             Mix_HaltChannel(ch.mixer);
-            Mix_FreeChunk(ch.chunk);
-        }
+        ch.sound.reset();
     }
     StopSpeech();
+    m_kept.Clear();
     if (m_deviceOpen) {
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -150,7 +150,7 @@ QString mdlSndAPI::Alias(const QString &channel) const
 bool mdlSndAPI::IsOpen(const QString &channel) const
 {
     const Channel *ch = channelNamed(channel);
-    return ch && ch->chunk;
+    return ch && ch->sound;
 }
 
 QString mdlSndAPI::OpenPath(const QString &channel) const
@@ -162,7 +162,7 @@ QString mdlSndAPI::OpenPath(const QString &channel) const
 bool mdlSndAPI::IsPlaying(const QString &channel) const
 {
     const Channel *ch = channelNamed(channel);
-    return ch && ch->chunk && Mix_Playing(ch->mixer);
+    return ch && ch->sound && Mix_Playing(ch->mixer);
 }
 
 QStringList mdlSndAPI::Commands(const QString &channel) const
@@ -206,12 +206,10 @@ void mdlSndAPI::record(Channel &ch, const QString &command)
 void mdlSndAPI::close(Channel &ch)
 {
     record(ch, QStringLiteral("close ") + Alias(ch.name));
-    if (ch.chunk) {
+    if (ch.sound) {
         Mix_HaltChannel(ch.mixer);
-        Mix_FreeChunk(ch.chunk);
-        ch.chunk = nullptr;
+        ch.sound.reset();
     }
-    std::vector<int16_t>().swap(ch.pcm);
     ch.path.clear();
 }
 
@@ -220,32 +218,42 @@ bool mdlSndAPI::open(Channel &ch, const QString &path, const QString &type)
     record(ch, QStringLiteral("open \"%1\" type %2 alias %3 wait").arg(path, type, Alias(ch.name)));
     if (!m_deviceOpen)
         return false;
+    const std::optional<SoundCache::Key> key = SoundCache::KeyOf(path);
+    if (!key)
+        return false;
+    std::shared_ptr<const DecodedSound> sound = m_kept.Find(*key);
+    if (!sound) {
+        sound = decode(path, type);
+        if (!sound)
+            return false;
+        m_kept.Keep(*key, sound);
+    }
+    ch.sound = std::move(sound);
+    ch.path = path;
+    return true;
+}
+
+std::shared_ptr<const DecodedSound> mdlSndAPI::decode(const QString &path, const QString &type)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return nullptr;
     const QByteArray bytes = file.readAll();
-    Mix_Chunk *chunk = nullptr;
+    ++m_decodes;
+    auto sound = std::make_shared<DecodedSound>();
     if (type == u"sequencer") {
         if (!m_midi)
             m_midi = std::make_unique<MidiRenderer>(m_sampleRate);
-        ch.pcm = m_midi->Render(bytes);
-        if (!ch.pcm.empty())
-            chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8 *>(ch.pcm.data()),
-                                      Uint32(ch.pcm.size() * sizeof(int16_t)));
+        sound->pcm = m_midi->Render(bytes);
+        if (!sound->pcm.empty())
+            sound->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8 *>(sound->pcm.data()),
+                                             Uint32(sound->pcm.size() * sizeof(int16_t)));
     } else if (type == u"mpegvideo" || isWave(bytes)) {
-        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), 1);
+        sound->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), 1);
     }
-    if (chunk && chunk->alen == 0) {
-        Mix_FreeChunk(chunk);
-        chunk = nullptr;
-    }
-    if (!chunk) {
-        std::vector<int16_t>().swap(ch.pcm);
-        return false;
-    }
-    ch.chunk = chunk;
-    ch.path = path;
-    return true;
+    if (!sound->chunk || sound->chunk->alen == 0)
+        return nullptr;
+    return sound;
 }
 
 void mdlSndAPI::stop(Channel &ch)
@@ -266,7 +274,7 @@ void mdlSndAPI::play(Channel &ch, bool wait)
         delete playTag;
         return;
     }
-    if (Mix_PlayChannel(ch.mixer, ch.chunk, 0) < 0) {
+    if (Mix_PlayChannel(ch.mixer, ch.sound->chunk, 0) < 0) {
         Mix_UnregisterAllEffects(ch.mixer);
         return;
     }
@@ -280,7 +288,7 @@ void mdlSndAPI::play(Channel &ch, bool wait)
         if (endedIndex == index && endedTag == tag)
             QTimer::singleShot(m_outputLatencyMs, &loop, &QEventLoop::quit);
     });
-    const qint64 lengthMs = qint64(ch.chunk->alen) * 1000 / (qint64(m_sampleRate) * 4);
+    const qint64 lengthMs = qint64(ch.sound->chunk->alen) * 1000 / (qint64(m_sampleRate) * 4);
     QTimer::singleShot(lengthMs + kWaitGuardMs, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }

@@ -6,6 +6,8 @@
 // overlap. Nothing here ever reports a failure: a sound that cannot be played
 // is simply not heard. Beside them, a speech channel plays the announcement
 // tape's synthesised PCM, so a cue not waited plays on under the speech.
+#include "sound/SoundCache.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -14,10 +16,8 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <vector>
 
 class MidiRenderer;
-struct Mix_Chunk;
 
 class mdlSndAPI : public QObject
 {
@@ -42,6 +42,12 @@ public:
     // The audio driver in use: the default one, "dummy" when no device
     // opened, empty when not even that worked.
     QString AudioDriver() const { return m_driver; }
+    // How many sound files have been decoded; a sound whose file is
+    // unchanged since it was decoded last plays from the decoded sounds kept.
+    int Decodes() const { return m_decodes; }
+    // The bytes the decoded sounds kept besides the one used last may take
+    // (SoundCache::DefaultLimitBytes unless set).
+    void SetKeptSoundBytes(qsizetype bytes) { m_kept.SetLimitBytes(bytes); }
 
     // The speech channel. Speech PCM is in the device's format: interleaved
     // 16-bit stereo at SpeechRate(). PlaySpeech cuts off what is spoken and
@@ -69,8 +75,7 @@ private:
     {
         QString name;
         int mixer = 0;
-        Mix_Chunk *chunk = nullptr;
-        std::vector<int16_t> pcm;  // rendered MIDI the chunk plays from
+        std::shared_ptr<const DecodedSound> sound;
         QString path;
         QStringList log;
     };
@@ -82,6 +87,7 @@ private:
     void record(Channel &ch, const QString &command);
     void close(Channel &ch);
     bool open(Channel &ch, const QString &path, const QString &type);
+    std::shared_ptr<const DecodedSound> decode(const QString &path, const QString &type);
     void stop(Channel &ch);
     void play(Channel &ch, bool wait);
     void pauseFor(int milliseconds);
@@ -97,6 +103,8 @@ private:
     int m_outputLatencyMs = 0;
     quint64 m_nextTag = 0;
     std::array<Channel, 4> m_channels;
+    SoundCache m_kept;
+    int m_decodes = 0;
     std::unique_ptr<MidiRenderer> m_midi;
 
     // The speech channel: the mixer channel after S1..S4.

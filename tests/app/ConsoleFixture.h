@@ -5,6 +5,7 @@
 #include "ConsoleInput.h"
 #include "FakeDialogs.h"
 #include "Hy3Bytes.h"
+#include "ShownName.h"
 
 #include "app/DataIo.h"
 #include "app/Form1.h"
@@ -66,4 +67,5 @@ struct ConsoleFixture
 
     QVariant value(int counter) const { return panel.Degit[size_t(counter)]->Value(); }
     QString shown(int counter) const { return panel.Degit[size_t(counter)]->displayText(); }
+    bool showsName(const QString &name) const { return ::showsName(*panel.ChimeiCtl, name); }
 };

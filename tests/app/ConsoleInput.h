@@ -9,10 +9,25 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace ConsoleInput {
 
 inline void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+// A click queued as the window system delivers a user's: it waits while the
+// program holds input back (a pause, a waited sound).
+inline void queueClick(QAbstractButton *b)
+{
+    QWidget *top = b->window();
+    const QPointF at = b->mapTo(top, b->rect().center());
+    const QPointF global = top->mapToGlobal(at);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        top->windowHandle(), at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        top->windowHandle(), at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+}
 
 // Route and section typed on the keypad.
 inline void keypadEntry(frmCtl &console, const QString &route, const QString &section)

@@ -6,6 +6,7 @@
 #include "ConsoleInput.h"
 #include "FakeDialogs.h"
 #include "Hy3Bytes.h"
+#include "ShownName.h"
 
 #include "app/DataIo.h"
 #include "app/Form1.h"
@@ -77,4 +78,5 @@ struct SimulatorFixture
 
     QVariant value(int counter) const { return panel.Degit[size_t(counter)]->Value(); }
     QString shown(int counter) const { return panel.Degit[size_t(counter)]->displayText(); }
+    bool showsName(const QString &name) const { return ::showsName(line, name); }
 };

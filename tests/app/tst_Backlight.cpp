@@ -3,7 +3,9 @@
 
 #include "preview/BuiltInPanel.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QtEndian>
 
 namespace {
 
@@ -92,6 +94,65 @@ private slots:
         QCOMPARE(f.dialogs.messages[0].icon, Dialogs::Icon::Critical);
         QCOMPARE(f.panel.Picture(), before);
         QCOMPARE(labelColour(f.panel, 1), QColor(0, 0, 250));
+    }
+
+    // A BMP with fewer pixel bytes than its headers announce is refused as a
+    // picture that cannot be loaded, however little is missing; the same
+    // pictures whole are shown.
+    void cutPictureShowsError481_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<int>("cut");
+        QImage rgb = solid(QColor(10, 20, 30));
+        QImage palette = rgb.convertToFormat(QImage::Format_Indexed8);
+        QImage alpha(33, 17, QImage::Format_ARGB32);
+        alpha.fill(QColor(1, 2, 3));
+        for (const auto &[name, picture] : {std::pair{"24-bit", rgb}, {"8-bit palette", palette}, {"32-bit", alpha}}) {
+            QTest::addRow("%s whole", name) << picture << 0;
+            QTest::addRow("%s without its last byte", name) << picture << 1;
+            QTest::addRow("%s cut to half", name) << picture << -2;
+        }
+        QTest::newRow("headers only") << rgb << -1;
+    }
+
+    void cutPictureShowsError481()
+    {
+        QFETCH(QImage, picture);
+        QFETCH(int, cut);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(picture.save(&buffer, "BMP"));
+        const qsizetype pixelsAt = qFromLittleEndian<quint32>(bytes.constData() + 10);
+        if (cut > 0)
+            bytes.chop(cut);
+        else if (cut == -1)
+            bytes.truncate(pixelsAt);
+        else if (cut == -2)
+            bytes.truncate(pixelsAt + (bytes.size() - pixelsAt) / 2);
+
+        ConsoleFixture f;
+        const QString path = f.folder.filePath(QStringLiteral("cut.bmp"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        f.options.PanelAssignMode = OptionStore::PanelAssignEach;
+        f.options.PanelOn1ImageSource = OptionStore::ImageUser;
+        f.options.PanelOn1ImageFile = path;
+        const QImage before = f.panel.Picture();
+        f.console.Option4_Click(1);
+        if (cut == 0) {
+            QVERIFY(f.dialogs.messages.isEmpty());
+            QCOMPARE(f.panel.Picture().size(), picture.size());
+            QCOMPARE(f.panel.Picture().pixel(picture.width() - 1, picture.height() - 1),
+                     picture.pixel(picture.width() - 1, picture.height() - 1));
+            return;
+        }
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QCOMPARE(f.dialogs.messages[0].prompt,
+                 QStringLiteral("エラーです。\r\n\r\nエラーコード：481\u3000指定した画像の内容が不正です。この部分では扱えません。"));
+        QCOMPARE(f.panel.Picture(), before);
     }
 
     void builtInPictureIsThePanelSize()

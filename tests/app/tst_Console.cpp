@@ -91,6 +91,48 @@ private slots:
         QVERIFY(c.picSeirikenPrev->geometry().left() >= c.width());
     }
 
+    // While the display is cleared the operating controls look disabled:
+    // their captions greyed as the platform draws them, on their own faces.
+    void disabledControlsLookDisabled()
+    {
+        ConsoleFixture f;
+        f.writeRoute(QStringLiteral("1"), Hy3Bytes::numbered(3));
+        f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+        // The tape has no engine here; its enabled look is made by hand.
+        f.console.grpM_Tape->setEnabled(true);
+        f.console.cmdTapeNext->setEnabled(true);
+        const QList<QWidget *> controls{f.console.Command2[0], f.console.Command2[1], f.console.CommandButton1[5],
+                                        f.console.CommandButton1[10], f.console.cmdTapeNext, f.console.Check2};
+        const QColor black(0, 0, 0);
+        const QList<QColor> captions{black, black, black, black, black, QColor(255, 255, 192)};
+        // Pixels near a colour (captions are smoothed), right of the check
+        // box's white square.
+        auto count = [](const QImage &img, const QColor &c) {
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 20; x < img.width(); ++x) {
+                    const QColor p = img.pixelColor(x, y);
+                    n += std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) < 90;
+                }
+            return n;
+        };
+        QList<QImage> enabled;
+        for (QWidget *w : controls)
+            enabled << w->grab().toImage();
+
+        f.click(f.console.Check1);
+        for (int i = 0; i < controls.size(); ++i) {
+            QWidget *w = controls[i];
+            QVERIFY(!w->isEnabled());
+            const QImage disabled = w->grab().toImage();
+            // Fewer pixels in the caption's colour: the caption is greyed.
+            QVERIFY2(count(disabled, captions[i]) < count(enabled[i], captions[i]), qPrintable(QString::number(i)));
+            // The face keeps its colour: a point beside the caption.
+            const QPoint face(w->width() - 4, w->height() / 2);
+            QCOMPARE(disabled.pixelColor(face), enabled[i].pixelColor(face));
+        }
+    }
+
     void previewPaneSwitch()
     {
         ConsoleFixture f;

@@ -4,7 +4,9 @@
 // waited step cue that holds the fares back until it has ended.
 #include "SimulatorFixture.h"
 
+#include <QApplication>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace Hy3Bytes;
 
@@ -119,27 +121,42 @@ private slots:
         QTest::addColumn<bool>("route");
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("sound");
-        QTest::newRow("route list 0") << true << 0 << "click.wav";
-        QTest::newRow("route list 4") << true << 4 << "click.wav";
-        QTest::newRow("section list 0") << false << 0 << "routeset.wav";
-        QTest::newRow("section list 2") << false << 2 << "routeset.wav";
+        QTest::addColumn<QString>("how");
+        for (const char *how : {"click", "wheel", "arrow key"}) {
+            QTest::addRow("route list 0, %s", how) << true << 0 << "click.wav" << how;
+            QTest::addRow("route list 4, %s", how) << true << 4 << "click.wav" << how;
+            QTest::addRow("section list 0, %s", how) << false << 0 << "routeset.wav" << how;
+            QTest::addRow("section list 2, %s", how) << false << 2 << "routeset.wav" << how;
+        }
     }
 
-    // A click on a digit in a list: ResetSound for the route's, RouteSetSound
-    // for the section's, and no route set.
+    // A digit chosen in a list by a click, the wheel or an arrow key:
+    // ResetSound for the route's, RouteSetSound for the section's, and no
+    // route set.
     void digitLists()
     {
         QFETCH(bool, route);
         QFETCH(int, index);
         QFETCH(QString, sound);
+        QFETCH(QString, how);
         CueFixture f;
         QVERIFY(QTest::qWaitForWindowExposed(&f.console));
         QListWidget *list = route ? f.console.List2[size_t(index)] : f.console.List3[size_t(index)];
         // The keypad stands in front at start; the lists come forward.
         f.console.Frame1_DblClick(1);
         const QRect shown = list->visualItemRect(list->item(0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, shown.center());
-        QCOMPARE(list->currentRow(), 0);
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, shown.center());
+        } else if (how == QLatin1String("wheel")) {
+            const QPointF at = shown.center();
+            QWheelEvent turn(at, list->viewport()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {},
+                             Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list->viewport(), &turn);
+        } else {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Down);
+        }
+        QVERIFY(list->currentItem() && list->currentItem()->isSelected());
         QCOMPARE(f.since(QStringLiteral("S1")), played(sound, QStringLiteral("S1")));
         QVERIFY(f.onlyOn(QStringLiteral("S1")));
         QCOMPARE(f.data.FareRowCount(), int16_t(0));
@@ -273,6 +290,26 @@ private slots:
             QCOMPARE(position, int16_t(4));
             QCOMPARE(fare, QVariant(416));
         }
+    }
+
+    // Clicks on "データ送り" made while a waited cue plays run afterwards, one
+    // whole step each: the fares and the stop name end on one row.
+    void clicksDuringAWaitedCue()
+    {
+        CueFixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.console));
+        f.options.StepSoundPlayMode = OptionStore::PlayWaited;
+        f.writeRoute(QStringLiteral("1"), route());
+        f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+        QTimer::singleShot(0, [&] {
+            ConsoleInput::queueClick(f.console.Command2[1]);
+            ConsoleInput::queueClick(f.console.Command2[1]);
+        });
+        f.click(f.console.Command2[1]);
+        QTRY_COMPARE_WITH_TIMEOUT(f.data.FarePosition(), int16_t(3), 20000);
+        QTRY_VERIFY(!f.sound.IsPlaying(QStringLiteral("S2")));
+        QCOMPARE(f.value(16), QVariant(416));
+        QVERIFY(f.showsName(QStringLiteral("停4")));
     }
 };
 

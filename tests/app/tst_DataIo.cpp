@@ -1,11 +1,14 @@
 // The fare table and the reader of .hy3 files: the byte layout, the refusals
 // and the state they leave.
 #include "Hy3Bytes.h"
+#include "NamedPipe.h"
 
 #include "app/DataIo.h"
 #include "app/Hy3Format.h"
 #include "platform/RunTimeError.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -214,6 +217,50 @@ private slots:
         f.write(numbered(2));
         f.close();
         QCOMPARE(DataIo::ReadFareFile(f.fileName()), numbered(2));
+    }
+
+    // Only a regular file is read: a link to a device or a named pipe is
+    // refused at once as a path that is no file (75), never opened.
+    void readFareFileRefusesOddFiles()
+    {
+        QTemporaryDir dir;
+        const QString zero = dir.filePath(QStringLiteral("1.hy3"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero));
+        const QString folder = dir.filePath(QStringLiteral("2.hy3"));
+        QVERIFY(QDir().mkdir(folder));
+        NamedPipe pipe(dir.filePath(QStringLiteral("3.hy3")));
+        QVERIFY(pipe.made());
+        for (const QString &path : {zero, folder, dir.filePath(QStringLiteral("3.hy3"))}) {
+            try {
+                DataIo::ReadFareFile(path);
+                QFAIL(qPrintable(path + QStringLiteral(" was read")));
+            } catch (const RunTimeError &e) {
+                QCOMPARE(e.number(), int(RunTimeError::PathFileAccess));
+            }
+        }
+        QVERIFY(!pipe.wasOpened());
+    }
+
+    // The largest file the layout allows is 301 rows of 65535-byte names;
+    // a larger one is refused as a broken file (62), whatever it begins with.
+    void readFareFileIsBoundByTheLayout()
+    {
+        QCOMPARE(DataIo::MaxFareFileBytes, qint64(2 + 301 * (304 + 65535)));
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("1.hy3")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(numbered(2));
+        QVERIFY(f.resize(DataIo::MaxFareFileBytes));
+        f.close();
+        QCOMPARE(DataIo::ReadFareFile(f.fileName()).size(), DataIo::MaxFareFileBytes);
+        QVERIFY(f.resize(DataIo::MaxFareFileBytes + 1));
+        try {
+            DataIo::ReadFareFile(f.fileName());
+            QFAIL("a file larger than the layout allows was read");
+        } catch (const RunTimeError &e) {
+            QCOMPARE(e.number(), int(RunTimeError::InputPastEnd));
+            QCOMPARE(e.description(), RunTimeError::describe(RunTimeError::InputPastEnd));
+        }
     }
 
     void writerMatchesTheReader()

@@ -13,7 +13,8 @@ using Face = GlyphSampler::Face;
 
 namespace {
 
-const QStringList Names{QStringLiteral("駅前"), QStringLiteral("本町"), QStringLiteral("新橋")};
+// Names whose kanji have a Mincho design of their own in the 12-dot faces.
+const QStringList Names{QStringLiteral("学園前"), QStringLiteral("中町"), QStringLiteral("新田")};
 
 QByteArray route()
 {

@@ -2,12 +2,14 @@
 // messages of "リセット", the state after each refusal, the lamp test and its
 // pause, the entry panel swap.
 #include "ConsoleFixture.h"
+#include "NamedPipe.h"
 
 #include "platform/RunTimeError.h"
 
+#include <QFile>
 #include <QTimer>
-#include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
+
+#include <optional>
 
 using namespace Hy3Bytes;
 
@@ -77,9 +79,10 @@ private slots:
         QCOMPARE(f.dialogs.messages[0].prompt, message);
         QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("フェルノアVed4"));
         QVERIFY(f.dialogs.messages[0].buttons == Dialogs::Buttons::Ok);
-        // The entries are taken; the table, the count, the position and the
-        // display are not.
-        QCOMPARE(f.data.RouteText(), QStringLiteral("5"));
+        // Nothing is taken: the route, the section, the table, the count, the
+        // position and the display stay the previous route's.
+        QCOMPARE(f.data.RouteText(), QStringLiteral("7"));
+        QCOMPARE(f.data.SectionNo(), int16_t(4));
         QCOMPARE(f.data.FareRowCount(), int16_t(30));
         QCOMPARE(f.data.FarePosition(), int16_t(4));
         QCOMPARE(f.data.FareTable(1).StopName, QStringLiteral("前1"));
@@ -87,10 +90,12 @@ private slots:
         QCOMPARE(f.data.FareTable(31).StopName, QString());
         QCOMPARE(f.value(16), QVariant(4321));
 
-        // Stepping goes on through the previous route (fares from the
-        // section just entered on).
+        // Stepping goes on through the previous route, its fares from its
+        // own section on.
         f.click(f.console.Command2[1]);
         QCOMPARE(f.data.FarePosition(), int16_t(5));
+        QCOMPARE(f.value(3), QVariant(0));
+        QCOMPARE(f.value(4), QVariant(604));
         QCOMPARE(f.value(16), QVariant(616));
     }
 
@@ -232,18 +237,9 @@ private slots:
         QCOMPARE(f.data.FarePosition(), int16_t(1));
 
         f.console.SetLampTestPause(400);
-        QWindow *window = f.console.windowHandle();
-        QPushButton *forward = f.console.Command2[1];
-        const QPointF at = forward->mapTo(&f.console, forward->rect().center());
-        const QPointF global = f.console.mapToGlobal(at);
         int16_t positionAfterClick = -1;
         QString counterAfterClick;
-        QTimer::singleShot(100, [&] {
-            QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-            QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-        });
+        QTimer::singleShot(100, [&] { ConsoleInput::queueClick(f.console.Command2[1]); });
         QTimer::singleShot(300, [&] {
             positionAfterClick = f.data.FarePosition();
             counterAfterClick = f.shown(5);
@@ -256,6 +252,25 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(f.data.FarePosition(), int16_t(5));
         QCOMPARE(f.value(7), QVariant(607));
+    }
+
+    // Two clicks on "データ送り" during the lamp test of the very first route
+    // set run after it, each a whole step: fares and stop name of one row.
+    void heldStepsShowOneRow()
+    {
+        ConsoleFixture f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.console));
+        f.writeRoute(QStringLiteral("2"), numbered(10));
+        f.console.SetLampTestPause(300);
+        QTimer::singleShot(100, [&] {
+            ConsoleInput::queueClick(f.console.Command2[1]);
+            ConsoleInput::queueClick(f.console.Command2[1]);
+        });
+        f.setRoute(QStringLiteral("2"), QStringLiteral("1"));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.data.FarePosition(), int16_t(2));
+        QCOMPARE(f.value(5), QVariant(305));
+        QVERIFY(f.showsName(QStringLiteral("停留所3")));
     }
 
     void panelSwap()
@@ -276,6 +291,48 @@ private slots:
         QTest::mouseDClick(f.console.Frame1[0], Qt::LeftButton, {}, QPoint(5, 120));
         QCOMPARE(f.console.ConsoleEntryPanel(), int16_t(0));
         QCOMPARE(f.console.childAt(inside), f.console.Frame1[1]);
+    }
+
+    // A route file that is no regular file or is larger than the layout
+    // allows: the route set ends in the reader's message at once (the pipe
+    // never opened), and the previous route stays.
+    void oddRouteFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("error");
+        QTest::newRow("link to /dev/zero") << QStringLiteral("zero") << int(RunTimeError::PathFileAccess);
+        QTest::newRow("named pipe") << QStringLiteral("pipe") << int(RunTimeError::PathFileAccess);
+        QTest::newRow("larger than 301 rows of the longest names") << QStringLiteral("large")
+                                                                    << int(RunTimeError::InputPastEnd);
+    }
+
+    void oddRouteFilesAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, error);
+        ConsoleFixture f;
+        f.writeRoute(QStringLiteral("7"), numbered(30, QStringLiteral("前")));
+        f.setRoute(QStringLiteral("7"), QStringLiteral("1"));
+        QVERIFY(f.dialogs.messages.isEmpty());
+
+        const QString path = f.folder.filePath(QStringLiteral("5.hy3"));
+        std::optional<NamedPipe> pipe;
+        if (kind == u"zero") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (kind == u"pipe") {
+            pipe.emplace(path);
+            QVERIFY(pipe->made());
+        } else {
+            f.writeRoute(QStringLiteral("5"), numbered(3, QStringLiteral("大")));
+            QVERIFY(QFile::resize(path, DataIo::MaxFareFileBytes + 1));
+        }
+        f.setRoute(QStringLiteral("5"), QStringLiteral("1"));
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QCOMPARE(f.dialogs.messages[0].prompt, RunTimeError::describe(error));
+        if (pipe)
+            QVERIFY(!pipe->wasOpened());
+        QCOMPARE(f.data.FareRowCount(), int16_t(30));
+        QCOMPARE(f.data.FareTable(1).StopName, QStringLiteral("前1"));
     }
 };
 

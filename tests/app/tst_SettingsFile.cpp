@@ -283,6 +283,46 @@ private slots:
         QCOMPARE(run.sim.console().HScroll1[0]->value(), 1);
     }
 
+    // A ticket-number scheme out of range stops the restore; the exit then
+    // writes the later fields as defaults, so the user's file is kept as
+    // .bad first, whole, and the run after that starts from the new file.
+    void refusedValueKeepsTheUsersFile()
+    {
+        QTemporaryDir dir;
+        {
+            Run run(dir.path());
+            run.sim.options().StepSound2 = QStringLiteral("/音/二.wav");
+            run.sim.console().HScroll1[0]->setValue(2000);
+            run.closeWithYes();
+        }
+        // The scheme sits at offset 14 of the panel record, after the two
+        // empty folder texts.
+        QByteArray file = readFile(dir.filePath("fernoa4.in4"));
+        qToLittleEndian<int16_t>(99, file.data() + 4 + 14);
+        {
+            QFile f(dir.filePath("fernoa4.in4"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+
+        {
+            Run run(dir.path());
+            QCOMPARE(run.dialogs.messages.size(), 1);
+            QVERIFY(run.dialogs.messages[0].prompt.startsWith(QStringLiteral("エラー Code:380\r\n")));
+            QVERIFY(run.sim.options().StepSound2.isEmpty());
+            run.closeWithYes();
+            QCOMPARE(run.dialogs.messages.size(), 2);  // and the close question
+        }
+        QCOMPARE(readFile(dir.filePath("fernoa4.in4.bad")), file);
+        const QByteArray written = readFile(dir.filePath("fernoa4.in4"));
+        QVERIFY(written != file);
+        QCOMPARE(written.size(), 354);
+
+        Run next(dir.path());
+        QVERIFY(next.dialogs.messages.isEmpty());
+        QCOMPARE(readFile(dir.filePath("fernoa4.in4.bad")), file);
+    }
+
     void windowOffEveryScreenComesBack()
     {
         QTemporaryDir dir;

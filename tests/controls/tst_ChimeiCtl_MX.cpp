@@ -211,8 +211,9 @@ private slots:
 
         const Face G = Face::Gothic, M = Face::Mincho;
         struct Row { const char *text; int mode; Face face; };
+        // 学, not 駅: the 12-dot Mincho shares most kanji with the Gothic.
         const Row rows[] = {
-            {"駅", 0, G}, {"駅", 1, M}, {"駅", 2, G}, {"駅", 3, M}, {"駅", 4, M}, {"駅", 5, G}, {"駅", -1, G},
+            {"学", 0, G}, {"学", 1, M}, {"学", 2, G}, {"学", 3, M}, {"学", 4, M}, {"学", 5, G}, {"学", -1, G},
             {"ア", 2, M}, {"ア", 3, G}, {"ア", 4, M}, {"ア", 5, G}, {"ア", -1, G},
             {"Ａ", 2, M}, {"Ａ", 3, G}, {"Ａ", 4, G}, {"Ａ", 5, G}, {"Ａ", -1, G},
             {"AB", 2, G}, {"AB", 3, M}, {"AB", 4, M}, {"AB", 5, G}, {"AB", -1, G},
@@ -226,7 +227,10 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, fontMode);
         QFETCH(Face, face);
-        QVERIFY2(samplesDiffer(text, Face::Gothic, Face::Mincho), "the two faces must draw this text differently");
+        // Full-width letters and digits and the single-byte characters have
+        // one dot design for both faces: there only the rule itself is seen.
+        const bool oneDesign = text == QStringLiteral("Ａ") || text == QStringLiteral("AB");
+        QVERIFY2(oneDesign || samplesDiffer(text, Face::Gothic, Face::Mincho), "the two faces must draw this text differently");
 
         QCOMPARE(ChimeiCtl_MX::faceFor(text, int16_t(fontMode)), face);
         auto ctl = loaded();
@@ -307,7 +311,7 @@ private slots:
         QFETCH(int, tsugiwaMode);
         QFETCH(Face, tsugi);
         QFETCH(Face, ha);
-        QVERIFY(samplesDiffer(QStringLiteral("次"), Face::Gothic, Face::Mincho));
+        // The 12-dot faces share the design of 次; は tells them apart.
         QVERIFY(samplesDiffer(QStringLiteral("は"), Face::Gothic, Face::Mincho));
         auto ctl = loaded();
         ctl->SetFontMode(1);

@@ -1,13 +1,22 @@
 #include "FakeDialogs.h"
+#include "NamedPipe.h"
+#include "SmallDisk.h"
 
 #include "platform/RunTimeError.h"
+#include "platform/WholeFile.h"
 #include "settings/mdlIniIoEx.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +49,37 @@ void writeAll(const QString &path, const QByteArray &bytes)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+QString expectedMessage(int number)
+{
+    return QStringLiteral("エラー Code:%1\r\n内容:").arg(number) + RunTimeError::describe(number);
+}
+
+// Files in the folder, hidden ones too.
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// This thread checks file access as an ordinary user while it lives, also
+// when the tests run as root, who may write into any folder.
+class OrdinaryUser
+{
+public:
+    OrdinaryUser() : m_wasRoot(::geteuid() == 0)
+    {
+        if (m_wasRoot)
+            ::setfsuid(65534);
+    }
+    ~OrdinaryUser()
+    {
+        if (m_wasRoot)
+            ::setfsuid(0);
+    }
+
+private:
+    bool m_wasRoot;
+};
 
 }
 
@@ -115,6 +155,11 @@ private slots:
         QTest::newRow("cut in the middle") << good.left(good.size() / 2);
         QTest::newRow("one byte short") << good.left(good.size() - 1);
         QTest::newRow("text longer than the file") << QByteArray("\xff\xff" "abc", 5);
+        // Whatever it begins with, a file larger than the largest layout is
+        // no settings file.
+        QByteArray larger = good;
+        larger.resize(SettingsRecords::MaxFileBytes() + 1, '\0');
+        QTest::newRow("larger than the layout allows") << larger;
     }
 
     void brokenFileShowsMessageAndAppliesNothing()
@@ -159,13 +204,193 @@ private slots:
         const QByteArray before = readAll(io.SettingsPath());
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         target.toSave.options.FareDataFolder = QStringLiteral("changed");
-        io.SaveSettingsFile(target);
+        {
+            OrdinaryUser user;
+            io.SaveSettingsFile(target);
+        }
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        if (dialogs.messages.isEmpty())
-            QSKIP("this user can write into a read-only folder (root)");
         QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(dialogs.messages[0].prompt.startsWith(QStringLiteral("エラー Code:")));
+        QCOMPARE(dialogs.messages[0].prompt, expectedMessage(RunTimeError::PermissionDenied));
         QCOMPARE(readAll(io.SettingsPath()), before);
+    }
+
+    // A disk that fills up during the save: the write fails, the previous
+    // file stays whole and no temporary file is left behind.
+    void fullDiskKeepsPreviousFile()
+    {
+        QTemporaryDir dir;
+        SmallDisk disk(dir.path());
+        if (!disk.mounted())
+            QSKIP("no right to mount a small disk here (the tests run as root in CI)");
+        FakeDialogs dialogs;
+        mdlIniIoEx io(disk.path(), "fernoa4", dialogs);
+        RecordingTarget target;
+        target.toSave.options.FareDataFolder = QStringLiteral("/first");
+        io.SaveSettingsFile(target);
+        QVERIFY(dialogs.messages.isEmpty());
+        const QByteArray before = readAll(io.SettingsPath());
+        QCOMPARE(before, target.toSave.serialize());
+
+        disk.fill();
+        target.toSave.options.FareDataFolder = QStringLiteral("/second");
+        io.SaveSettingsFile(target);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].prompt, expectedMessage(RunTimeError::DiskFull));
+        QCOMPARE(dialogs.messages[0].buttons, Dialogs::Buttons::Ok);
+        QCOMPARE(readAll(io.SettingsPath()), before);
+        QCOMPARE(filesIn(disk.path()), QStringList({"fernoa4.in4", "filler"}));
+    }
+
+    // Temporary files of our naming that a save cut off left behind go at
+    // the next save, once a minute old; a user's file of a like name stays.
+    void staleTemporariesGo()
+    {
+        QTemporaryDir dir;
+        FakeDialogs dialogs;
+        mdlIniIoEx io(dir.path(), "fernoa4", dialogs);
+        const QString stale = WholeFile::TemporaryPath(io.SettingsPath());
+        const QString fresh = WholeFile::TemporaryPath(io.SettingsPath());
+        const QString users = io.SettingsPath() + QStringLiteral(".backup");
+        const QString otherProgram = WholeFile::TemporaryPath(dir.filePath("fernoa5.in4"));
+        const QDateTime anHourAgo = QDateTime::currentDateTime().addSecs(-3600);
+        for (const QString &path : {stale, fresh, users, otherProgram}) {
+            writeAll(path, "cut off");
+            if (path != fresh) {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QVERIFY(f.setFileTime(anHourAgo, QFileDevice::FileModificationTime));
+            }
+        }
+        RecordingTarget target;
+        io.SaveSettingsFile(target);
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(!QFile::exists(stale));
+        QVERIFY(QFile::exists(fresh));
+        QVERIFY(QFile::exists(users));
+        QVERIFY(QFile::exists(otherProgram));
+        QCOMPARE(readAll(io.SettingsPath()), target.toSave.serialize());
+        QCOMPARE(filesIn(dir.path()).size(), 4);
+    }
+
+    void temporaryNamesAreOurs()
+    {
+        const QString name = WholeFile::TemporaryPath(QStringLiteral("/p/fernoa4.in4"));
+        QVERIFY(QRegularExpression(QStringLiteral("^/p/fernoa4\\.in4\\.[A-Za-z0-9]{6}$")).match(name).hasMatch());
+        QVERIFY(name != WholeFile::TemporaryPath(QStringLiteral("/p/fernoa4.in4")));
+    }
+
+    // A named pipe as the settings file: start-up goes on with the message
+    // of a path that is no file; the pipe is never opened.
+    void namedPipeIsRefusedAtOnce()
+    {
+        QTemporaryDir dir;
+        FakeDialogs dialogs;
+        mdlIniIoEx io(dir.path(), "fernoa4", dialogs);
+        NamedPipe pipe(io.SettingsPath());
+        QVERIFY(pipe.made());
+        RecordingTarget target;
+        io.LoadSettingsFile(target);
+        QVERIFY(!pipe.wasOpened());
+        QVERIFY(target.applied.isEmpty());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].prompt, expectedMessage(RunTimeError::PathFileAccess));
+    }
+
+    // The largest file the layout allows, every text at 65535 bytes, reads
+    // back (one byte more is a broken file, above).
+    void largestLayoutReadsBack()
+    {
+        SettingsRecords largest;
+        OptionStore &o = largest.options;
+        for (QString *text : {&o.FareDataFolder, &o.BroadcastDataFolder, &o.PanelOffImageFile, &o.PanelOn1ImageFile,
+                              &o.PanelOn2ImageFile, &o.RouteSetSound, &o.ResetSound, &o.StepSoundAlways, &o.StepSound1,
+                              &o.StepSound2, &o.StepSound3, &o.PreBroadcastSoundAlways, &o.PreBroadcastSound1,
+                              &o.PreBroadcastSound2, &o.PreBroadcastSound3, &o.TicketPluginFile, &o.TicketFixedDate})
+            *text = QString(0xFFFF, QLatin1Char('x'));
+        const QByteArray bytes = largest.serialize();
+        QCOMPARE(bytes.size(), SettingsRecords::MaxFileBytes());
+        QCOMPARE(SettingsRecords::MaxFileBytes(), 344 + 17 * 0xFFFF);
+
+        QTemporaryDir dir;
+        FakeDialogs dialogs;
+        mdlIniIoEx io(dir.path(), "fernoa4", dialogs);
+        writeAll(io.SettingsPath(), bytes);
+        RecordingTarget target;
+        io.LoadSettingsFile(target);
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(target.applied.size(), 1);
+        QCOMPARE(target.applied[0].options.TicketFixedDate, largest.options.TicketFixedDate);
+    }
+
+    // A file that could not be restored whole is kept as .bad before the
+    // first save replaces it (an older .bad goes); later saves keep no copy.
+    void fileNotRestoredWholeIsKept_data()
+    {
+        QTest::addColumn<bool>("broken");
+        QTest::newRow("a value refused") << false;
+        QTest::newRow("a file cut short") << true;
+    }
+
+    void fileNotRestoredWholeIsKept()
+    {
+        QFETCH(bool, broken);
+        QTemporaryDir dir;
+        FakeDialogs dialogs;
+        mdlIniIoEx io(dir.path(), "fernoa4", dialogs);
+        RecordingTarget target;
+        target.toSave.options.StepSound2 = QStringLiteral("/音/二.wav");
+        QByteArray original = target.toSave.serialize();
+        if (broken)
+            original.chop(1);
+        writeAll(io.SettingsPath(), original);
+        writeAll(io.KeptPath(), "older");
+        QCOMPARE(io.KeptPath(), dir.filePath("fernoa4.in4.bad"));
+
+        target.refuseWith = RunTimeError::InvalidPropertyValue;
+        io.LoadSettingsFile(target);
+        QCOMPARE(dialogs.messages.size(), 1);
+        target.toSave = SettingsRecords();
+        io.SaveSettingsFile(target);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(readAll(io.KeptPath()), original);
+        QCOMPARE(readAll(io.SettingsPath()), target.toSave.serialize());
+
+        target.toSave.options.FareDataFolder = QStringLiteral("/again");
+        io.SaveSettingsFile(target);
+        QCOMPARE(readAll(io.KeptPath()), original);
+        QCOMPARE(readAll(io.SettingsPath()), target.toSave.serialize());
+    }
+
+    void fileRestoredWholeIsNotKept()
+    {
+        QTemporaryDir dir;
+        FakeDialogs dialogs;
+        mdlIniIoEx io(dir.path(), "fernoa4", dialogs);
+        RecordingTarget target;
+        io.SaveSettingsFile(target);
+        writeAll(io.KeptPath(), "older");
+        io.LoadSettingsFile(target);
+        target.toSave.options.FareDataFolder = QStringLiteral("/new");
+        io.SaveSettingsFile(target);
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(readAll(io.KeptPath()), QByteArray("older"));
+        QCOMPARE(filesIn(dir.path()), QStringList({"fernoa4.in4", "fernoa4.in4.bad"}));
+    }
+
+    // The saved file keeps the permissions the user gave it.
+    void saveKeepsPermissions()
+    {
+        QTemporaryDir dir;
+        FakeDialogs dialogs;
+        mdlIniIoEx io(dir.path(), "fernoa4", dialogs);
+        RecordingTarget target;
+        io.SaveSettingsFile(target);
+        const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(io.SettingsPath(), mode));
+        target.toSave.options.FareDataFolder = QStringLiteral("/new");
+        io.SaveSettingsFile(target);
+        const QFileDevice::Permissions ownerGroupOther(0x7077);
+        QCOMPARE(QFile::permissions(io.SettingsPath()) & ownerGroupOther, mode);
     }
 
     void nameTakenByAFolderShowsMessage()
@@ -177,6 +402,7 @@ private slots:
         RecordingTarget target;
         io.SaveSettingsFile(target);
         QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].prompt, expectedMessage(RunTimeError::PathFileAccess));
         QVERIFY(QFileInfo(io.SettingsPath()).isDir());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         io.LoadSettingsFile(target);
@@ -190,7 +416,7 @@ private slots:
         RecordingTarget target;
         mdlIniIoEx("/nonexistent-folder/deeper", "fernoa4", dialogs).SaveSettingsFile(target);
         QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(dialogs.messages[0].prompt.contains(QStringLiteral("内容:")));
+        QCOMPARE(dialogs.messages[0].prompt, expectedMessage(RunTimeError::PathNotFound));
     }
 };
 

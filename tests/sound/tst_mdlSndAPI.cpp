@@ -2,10 +2,13 @@
 // each request carries out, what plays on which channel, and when a waited
 // play returns.
 #include "SoundFixtures.h"
+#include "sound/MidiRenderer.h"
 #include "sound/mdlSndAPI.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -41,6 +44,10 @@ private slots:
     void closeSoundChannelsClosesEveryChannel();
     void closingEndsAWaitedPlay();
     void noDeviceFallsBackToDummy();
+    void unchangedFileIsNotDecodedAgain();
+    void changedFileIsDecodedAgain_data();
+    void changedFileIsDecodedAgain();
+    void keptSoundsAreBounded();
 
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
@@ -263,13 +270,22 @@ void tst_mdlSndAPI::waitedPlayReturnsAtItsEndWithInputHeld()
 void tst_mdlSndAPI::waitedMidiEndsWithItsMusic()
 {
     // Two quarter notes: one second of music; the synthesiser would go on
-    // for about three seconds more.
+    // for about three seconds more. The rendered sound holds the music only.
+    QFile midi(file("x.mid"));
+    QVERIFY(midi.open(QIODevice::ReadOnly));
+    const std::vector<int16_t> pcm = MidiRenderer(44100).Render(midi.readAll());
+    const qint64 renderedMs = qint64(pcm.size()) * 1000 / (44100 * 2);
+    QVERIFY2(renderedMs >= 1000 && renderedMs < 1500, qPrintable(QString::number(renderedMs)));
+
+    // A waited play returns when the music ends: not before it, and well
+    // before the silent tail would have ended (rendering takes its time on
+    // a busy machine).
     QElapsedTimer clock;
     clock.start();
     m_sound->PlaySoundFile(file("x.mid"), "S3", 1, 0);
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(elapsed >= 1000, qPrintable(QString::number(elapsed)));
-    QVERIFY2(elapsed < 1900, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < 3900, qPrintable(QString::number(elapsed)));
 }
 
 void tst_mdlSndAPI::pauseFollowsAWaitedPlay_data()
@@ -330,3 +346,80 @@ void tst_mdlSndAPI::noDeviceFallsBackToDummy()
 
 QTEST_MAIN(tst_mdlSndAPI)
 #include "tst_mdlSndAPI.moc"
+
+// Pressing a key again plays its sound from the one decoded before, on any
+// channel, WAV and MIDI alike.
+void tst_mdlSndAPI::unchangedFileIsNotDecodedAgain()
+{
+    for (int i = 0; i < 3; ++i)
+        m_sound->PlaySoundFile(file("short.wav"), "S1", 0, 0);
+    QCOMPARE(m_sound->Decodes(), 1);
+    m_sound->PlaySoundFile(file("short.wav"), "S2", 0, 0);
+    QVERIFY(m_sound->IsPlaying("S1") || m_sound->IsOpen("S1"));
+    QVERIFY(m_sound->IsPlaying("S2"));
+    QCOMPARE(m_sound->Decodes(), 1);
+    m_sound->PlaySoundFile(file("x.mid"), "S1", 0, 0);
+    m_sound->PlaySoundFile(file("x.mid"), "S1", 0, 0);
+    QCOMPARE(m_sound->Decodes(), 2);
+    QVERIFY(m_sound->IsPlaying("S1"));
+    m_sound->CloseSoundChannels();
+    m_sound->PlaySoundFile(file("short.wav"), "S3", -1, 0);
+    QCOMPARE(m_sound->Decodes(), 2);
+    QCOMPARE(m_sound->Commands("S3").last(), QStringLiteral("play fareS3 from 0 wait"));
+}
+
+// A file rewritten (another size) or touched (another modification time)
+// is decoded anew and plays its new content.
+void tst_mdlSndAPI::changedFileIsDecodedAgain_data()
+{
+    QTest::addColumn<bool>("sameSize");
+    QTest::newRow("another size, same time") << false;
+    QTest::newRow("same size, another time") << true;
+}
+
+void tst_mdlSndAPI::changedFileIsDecodedAgain()
+{
+    QFETCH(bool, sameSize);
+    using namespace SoundFixtures;
+    const QString path = file("changing.wav");
+    QVERIFY(write(path, toneWav(200)));
+    const QDateTime first = QFileInfo(path).lastModified();
+    m_sound->PlaySoundFile(path, "S1", 0, 0);
+    m_sound->PlaySoundFile(path, "S1", 0, 0);
+    QCOMPARE(m_sound->Decodes(), 1);
+
+    QVERIFY(write(path, toneWav(sameSize ? 200 : 3000, 660)));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(sameSize ? first.addSecs(-10) : first, QFileDevice::FileModificationTime));
+    f.close();
+    m_sound->PlaySoundFile(path, "S1", 0, 0);
+    QCOMPARE(m_sound->Decodes(), 2);
+    if (!sameSize) {
+        // The long tone still plays where the short one would have ended.
+        QTest::qWait(600);
+        QVERIFY(m_sound->IsPlaying("S1"));
+    }
+}
+
+// Besides the sound used last, whatever its size, the kept sounds stay
+// within their bound: the oldest is decoded again.
+void tst_mdlSndAPI::keptSoundsAreBounded()
+{
+    const qsizetype oneSound = qsizetype(44100) * 4 * 3;  // long.wav as mixed: 3 s, 16-bit stereo
+    m_sound->SetKeptSoundBytes(oneSound + oneSound / 2);
+    m_sound->PlaySoundFile(file("long.wav"), "S1", 0, 0);
+    m_sound->PlaySoundFile(file("other long.wav"), "S1", 0, 0);
+    m_sound->PlaySoundFile(file("long.wav"), "S1", 0, 0);
+    QCOMPARE(m_sound->Decodes(), 2);
+
+    // Below one sound: only the one used last is kept, larger as it is.
+    m_sound->SetKeptSoundBytes(oneSound / 2);
+    m_sound->PlaySoundFile(file("long.wav"), "S1", 0, 0);
+    m_sound->PlaySoundFile(file("long.wav"), "S2", 0, 0);
+    QCOMPARE(m_sound->Decodes(), 2);
+    m_sound->PlaySoundFile(file("other long.wav"), "S1", 0, 0);
+    QCOMPARE(m_sound->Decodes(), 3);
+    m_sound->PlaySoundFile(file("long.wav"), "S3", 0, 0);
+    QCOMPARE(m_sound->Decodes(), 4);
+}

@@ -1,10 +1,14 @@
-// hy3tool as a user runs it: dump and build, their output, and one clear
-// message, exit status 1 and no output file for anything it cannot read.
+// hy3tool as a user runs it: dump and build, fare tables, their output, the
+// help, and one clear message, exit status 1 and no output file for anything
+// it cannot read or write.
 #include "../app/Hy3Bytes.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Hy3Bytes;
 
@@ -17,9 +21,19 @@ struct Run
     QString err;
 };
 
-Run hy3tool(const QStringList &args)
+// The child's files may grow to fileSizeLimit bytes (none when 0); a write
+// past it fails with "File too large".
+Run hy3tool(const QStringList &args, rlim_t fileSizeLimit = 0, const QString &standardOutput = {})
 {
     QProcess p;
+    if (fileSizeLimit)
+        p.setChildProcessModifier([fileSizeLimit] {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_IGN);
+        });
+    if (!standardOutput.isEmpty())
+        p.setStandardOutputFile(standardOutput);
     p.start(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/tools/hy3tool/hy3tool"), args);
     if (!p.waitForFinished(30000))
         return {};
@@ -51,7 +65,67 @@ void write(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// One stop of a fare data file as a test expects it: values past the given
+// ones are 0.
+struct Stop
+{
+    QString name;
+    int ticket;
+    QList<int> values;
+};
+using Stops = QList<Stop>;
+
+QByteArray hy3(const Stops &stops)
+{
+    QByteArray b;
+    put16(b, int(stops.size()));
+    for (const Stop &s : stops)
+        b += row(name(s.name), s.ticket, [&](int k) { return s.values.value(k - 1); });
+    return b;
+}
+
+// A fare table of n stops S1..Sn in which every fare is 100 + the number of
+// stops ridden; stops after the 150th share ticket number 150 when
+// shareFrom150 is set (they then have the same fares as stop 150 would).
+QByteArray longTable(int n, bool shareFrom150)
+{
+    QByteArray b;
+    for (int j = 1; j <= n; ++j) {
+        for (int i = 1; i < j; ++i)
+            b += QByteArray::number(100 + j - std::min(i, shareFrom150 ? 150 : i)) + ',';
+        b += "S" + QByteArray::number(j);
+        if (shareFrom150 && j > 150)
+            b += ",150";
+        b += "\n";
+    }
+    return b;
+}
+
+// A refusal: exit status 1 and one message line on standard error naming the
+// file and where, with no control character from the file in it.
+void checkRefused(const Run &r, const QString &file, const QString &where)
+{
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.startsWith(QStringLiteral("hy3tool: ") + file + QStringLiteral(": ") + where), qPrintable(r.err));
+    QVERIFY(r.err.endsWith(u'\n'));
+    for (QChar c : r.err.chopped(1))
+        QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x7F, qPrintable(r.err));
+}
+
+QString fileIn(const QTemporaryDir &dir)
+{
+    return QStringList(QDir(dir.path()).entryList(QDir::Files | QDir::System)).join(u' ');
+}
+
+}
+
+Q_DECLARE_METATYPE(Stops)
 
 class tst_hy3tool : public QObject
 {
@@ -98,44 +172,35 @@ private slots:
         QCOMPARE(again.readAll(), bytes);
     }
 
+    // build and build-table refuse what they cannot read, and write nothing.
     void buildRefuses_data()
     {
+        QTest::addColumn<QString>("command");
         QTest::addColumn<QByteArray>("csv");
         QTest::addColumn<QString>("where");
-
-        const QByteArray good = line(QStringLiteral("駅前"), QStringLiteral("1"), {}).toUtf8() + "\n";
-        QTest::newRow("field missing") << good + line(QStringLiteral("a"), QStringLiteral("1"), {}).section(u',', 0, -2).toUtf8() + "\n"
-                                       << QStringLiteral("line 2: 151 fields");
-        QTest::newRow("value beyond 16 bits") << good + good + line(QStringLiteral("a"), QStringLiteral("1"), {QStringLiteral("32768")}).toUtf8()
-                                              << QStringLiteral("line 3: field 3");
-        QTest::newRow("value below 16 bits") << line(QStringLiteral("a"), QStringLiteral("1"), {QStringLiteral("0"), QStringLiteral("-32769")}).toUtf8()
-                                             << QStringLiteral("line 1: field 4");
-        QTest::newRow("not a number") << line(QStringLiteral("a"), QStringLiteral("x1"), {}).toUtf8() << QStringLiteral("line 1: field 2");
-        QTest::newRow("name outside CP932") << good + line(QStringLiteral("한국"), QStringLiteral("1"), {}).toUtf8()
-                                            << QStringLiteral("line 2: the name");
-        QTest::newRow("not UTF-8") << good + good + QByteArray("\xff\xfe,1,") + zeros(150).toUtf8() << QStringLiteral("line 3: not valid UTF-8");
-        QTest::newRow("quote not closed") << good + "\"abc,1," + zeros(150).toUtf8() << QStringLiteral("line 2: quoted field 1");
-        QTest::newRow("stray quote") << good + "ab\"c,1," + zeros(150).toUtf8() << QStringLiteral("line 2: quote inside");
+        addRowRefusals();
+        addTableRefusals();
     }
 
     void buildRefuses()
     {
+        QFETCH(QString, command);
         QFETCH(QByteArray, csv);
         QFETCH(QString, where);
         QTemporaryDir dir;
         const QString in = dir.filePath(QStringLiteral("in.csv"));
         const QString out = dir.filePath(QStringLiteral("out.hy3"));
         write(in, csv);
-        const Run r = hy3tool({QStringLiteral("build"), in, out});
-        QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.startsWith(QStringLiteral("hy3tool: ") + in + QStringLiteral(": ") + where), qPrintable(r.err));
-        QCOMPARE(r.err.count(u'\n'), 1);
+        const Run r = hy3tool({command, in, out});
+        checkRefused(r, in, where);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!QFile::exists(out));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("in.csv")});
 
         // An older file of that name stays as it was.
         write(out, "old");
-        QCOMPARE(hy3tool({QStringLiteral("build"), in, out}).status, 1);
+        QCOMPARE(hy3tool({command, in, out}).status, 1);
         QFile old(out);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old"));
@@ -143,33 +208,277 @@ private slots:
 
     void dumpRefuses_data()
     {
+        QTest::addColumn<QString>("command");
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("where");
 
-        const QByteArray two = numbered(2);
-        QTest::newRow("truncated") << two.left(two.size() - 3) << QStringLiteral("byte offset 324: file ends inside row 2");
-        QTest::newRow("one byte") << QByteArray(1, '\x01') << QStringLiteral("byte offset 0: file ends inside the row count");
         QByteArray negative;
         put16(negative, -2);
-        QTest::newRow("negative count") << negative << QStringLiteral("byte offset 0: row count -2");
         QByteArray badName;
         put16(badName, 1);
         badName += row(QByteArray("\x81\x7f"), 1, [](int) { return 0; });
-        QTest::newRow("name not CP932") << badName << QStringLiteral("byte offset 4: the name of row 1");
+        for (const QString &command : {QStringLiteral("dump"), QStringLiteral("dump-table")}) {
+            const QByteArray two = numbered(2);
+            QTest::addRow("%s truncated", qPrintable(command)) << command << two.left(two.size() - 3) << QStringLiteral("byte offset 324: file ends inside row 2");
+            QTest::addRow("%s one byte", qPrintable(command)) << command << QByteArray(1, '\x01') << QStringLiteral("byte offset 0: file ends inside the row count");
+            QTest::addRow("%s negative count", qPrintable(command)) << command << negative << QStringLiteral("byte offset 0: row count -2");
+            QTest::addRow("%s name not CP932", qPrintable(command)) << command << badName << QStringLiteral("byte offset 4: the name of row 1");
+        }
+
+        // What a fare table cannot hold: dump-table refuses rather than
+        // print a table that builds another file.
+        const auto table = [](const char *name, const QByteArray &file, const QString &where) {
+            QTest::newRow(name) << QStringLiteral("dump-table") << file << where;
+        };
+        // Values(k) = 100 r + k: at row 1 the stop's own ticket shows 101, not
+        // the lowest fare (201, from stop 1 to stop 2).
+        table("own ticket not the lowest fare", numbered(3),
+              QStringLiteral("byte offset 13: row 1 \"停留所1\", value 1 is 101, but under a stop's own ticket number a fare table gives its lowest fare, 201"));
+        table("ticket not yet issued", hy3({{QStringLiteral("A"), 1, {170, 0, 5}}, {QStringLiteral("B"), 2, {170, 170}}}),
+              QStringLiteral("byte offset 11: row 1 \"A\", value 3 is 5, but ticket 3 is not issued at or before this stop"));
+        table("ticket number 0", hy3({{QStringLiteral("A"), 1, {170}}, {QStringLiteral("B"), 0, {170}}}),
+              QStringLiteral("byte offset 310: row 2 \"B\" has ticket number 0; a fare table gives ticket numbers from 1 to 150"));
+        table("ticket number 151", hy3({{QStringLiteral("A"), 151, {}}}), QStringLiteral("byte offset 5: row 1 \"A\" has ticket number 151"));
+        table("negative fare", hy3({{QStringLiteral("A"), 1, {170}}, {QStringLiteral("B"), 2, {-5, 170}}}),
+              QStringLiteral("byte offset 312: row 2 \"B\", value 1 is -5; a fare table holds fares from 0 to 32767 and -1"));
+        table("no name", hy3({{QStringLiteral("A"), 1, {170}}, {QStringLiteral(" "), 2, {170, 170}}}),
+              QStringLiteral("byte offset 307: row 2 has no stop name"));
+        table("302 rows", numbered(302), QStringLiteral("byte offset %1: row 302; a fare table holds at most 301 stops").arg(2 + 301 * 304 + 9 * 7 + 90 * 8 + 202 * 9));
     }
 
     void dumpRefuses()
     {
+        QFETCH(QString, command);
         QFETCH(QByteArray, file);
         QFETCH(QString, where);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.hy3"));
         write(path, file);
-        const Run r = hy3tool({QStringLiteral("dump"), path});
-        QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.startsWith(QStringLiteral("hy3tool: ") + path + QStringLiteral(": ") + where), qPrintable(r.err));
-        QCOMPARE(r.err.count(u'\n'), 1);
+        const Run r = hy3tool({command, path});
+        checkRefused(r, path, where);
         QCOMPARE(r.out, QByteArray());
+    }
+
+    // A fare table (運賃表) to a fare data file: each stop's row holds, under
+    // ticket k, the fare from the stop that issued ticket k.
+    void buildTable_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<Stops>("stops");
+
+        QTest::newRow("3 stops") << QByteArray("駅前\n170,本町\n190,170,市役所\n")
+                                 << Stops{{QStringLiteral("駅前"), 1, {170}},
+                                          {QStringLiteral("本町"), 2, {170, 170}},
+                                          {QStringLiteral("市役所"), 3, {190, 170, 170}}};
+        // As a spreadsheet saves it: padded to a square, CRLF, a blank row.
+        QTest::newRow("6 stops, spreadsheet export")
+            << QByteArray("A,,,,,\r\n200,B,,,,\r\n210,200,C,,,\r\n,,,,,\r\n230,220,210,D,,\r\n250,240,230,210,E,\r\n270,260,250,230,210,F\r\n")
+            << Stops{{QStringLiteral("A"), 1, {200}},
+                     {QStringLiteral("B"), 2, {200, 200}},
+                     {QStringLiteral("C"), 3, {210, 200, 200}},
+                     {QStringLiteral("D"), 4, {230, 220, 210, 200}},
+                     {QStringLiteral("E"), 5, {250, 240, 230, 210, 200}},
+                     {QStringLiteral("F"), 6, {270, 260, 250, 230, 210, 200}}};
+        // B shares A's ticket 1; C's ticket 3 follows its order; D gives 5,
+        // so ticket 4 is never issued and stays blank.
+        QTest::newRow("shared ticket numbers") << QByteArray("A\n170,B,1\n190,190,C\n210,210,170,D,5\n230,230,190,170,E\n")
+                                               << Stops{{QStringLiteral("A"), 1, {170}},
+                                                        {QStringLiteral("B"), 1, {170}},
+                                                        {QStringLiteral("C"), 3, {190, 0, 170}},
+                                                        {QStringLiteral("D"), 5, {210, 0, 170, 0, 170}},
+                                                        {QStringLiteral("E"), 5, {230, 0, 190, 0, 170}}};
+        QTest::newRow("blank cells are 0") << QByteArray("A\n170,B\n ,170,C\n")
+                                           << Stops{{QStringLiteral("A"), 1, {170}},
+                                                    {QStringLiteral("B"), 2, {170, 170}},
+                                                    {QStringLiteral("C"), 3, {0, 170, 170}}};
+        QTest::newRow("-1 and written numbers") << QByteArray("A\n-1,B\n\"1,200\",１８０,C\n−1,\" 200 \",170,D\n")
+                                                << Stops{{QStringLiteral("A"), 1, {170}},
+                                                         {QStringLiteral("B"), 2, {-1, 170}},
+                                                         {QStringLiteral("C"), 3, {1200, 180, 170}},
+                                                         {QStringLiteral("D"), 4, {-1, 200, 170, 170}}};
+        QTest::newRow("quoted names") << QByteArray("\"駅前,北口\"\n170,\"\"\"本町\"\"\"\n")
+                                      << Stops{{QStringLiteral("駅前,北口"), 1, {170}}, {QStringLiteral("\"本町\""), 2, {170, 170}}};
+        QTest::newRow("one stop") << QByteArray("駅前\n") << Stops{{QStringLiteral("駅前"), 1, {}}};
+        Stops longRoute;
+        for (int j = 1; j <= 301; ++j) {
+            Stop stop{QStringLiteral("S%1").arg(j), std::min(j, 150), {}};
+            for (int k = 1; k <= 150; ++k)
+                stop.values << (k < std::min(j, 150) ? 100 + j - k : k == std::min(j, 150) ? (j > 150 ? 100 + j - 150 : 101) : 0);
+            longRoute << stop;
+        }
+        QTest::newRow("301 stops sharing ticket 150") << longTable(301, true) << longRoute;
+    }
+
+    void buildTable()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(Stops, stops);
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("table.csv"));
+        const QString out = dir.filePath(QStringLiteral("7.hy3"));
+        write(in, table);
+        const Run r = hy3tool({QStringLiteral("build-table"), in, out});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.status, 0);
+        QCOMPARE(readAll(out), hy3(stops));
+    }
+
+    // The same table as UTF-8, UTF-8 with a byte-order mark and CP932 (a
+    // spreadsheet's export on a Japanese system) builds the same file.
+    void tableEncodings_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        const QString text = QStringLiteral("駅前\n170,ソルヴィク本町・表参道\n190,170,市役所\n");
+        QTest::newRow("UTF-8") << text.toUtf8();
+        QTest::newRow("UTF-8 with byte-order mark") << "\xEF\xBB\xBF" + text.toUtf8();
+        QTest::newRow("CP932") << Hy3Bytes::name(text);
+    }
+
+    void tableEncodings()
+    {
+        QFETCH(QByteArray, table);
+        QTemporaryDir dir;
+        write(dir.filePath(QStringLiteral("t.csv")), table);
+        const Run r = hy3tool({QStringLiteral("build-table"), dir.filePath(QStringLiteral("t.csv")), dir.filePath(QStringLiteral("t.hy3"))});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("t.hy3"))),
+                 hy3({{QStringLiteral("駅前"), 1, {170}},
+                      {QStringLiteral("ソルヴィク本町・表参道"), 2, {170, 170}},
+                      {QStringLiteral("市役所"), 3, {190, 170, 170}}}));
+    }
+
+    // dump-table prints what build-table reads back into the same bytes,
+    // shared ticket numbers, -1, 0 and quoted names included.
+    void tableRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::newRow("shared tickets") << QByteArray("A\n170,B,1\n190,190,C\n210,210,170,D,5\n230,230,190,170,E\n");
+        QTest::newRow("markers and quotes") << QByteArray("\"駅前,北口\"\n-1,\" 本町 \"\n0,170,\"\"\"三丁目\"\"\"\n");
+        QTest::newRow("301 stops") << longTable(301, true);
+    }
+
+    void tableRoundTrip()
+    {
+        QFETCH(QByteArray, table);
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("t.csv")), built = dir.filePath(QStringLiteral("t.hy3"));
+        write(csv, table);
+        QCOMPARE(hy3tool({QStringLiteral("build-table"), csv, built}).status, 0);
+        const Run dumped = hy3tool({QStringLiteral("dump-table"), built});
+        QCOMPARE(dumped.err, QString());
+        QCOMPARE(dumped.status, 0);
+        QCOMPARE(dumped.out, table);
+        const QByteArray first = readAll(built);
+        QCOMPARE(hy3tool({QStringLiteral("build-table"), csv, built}).status, 0);
+        QCOMPARE(readAll(built), first);
+    }
+
+    // A write, sync or close that fails leaves no output and exits 1: here a
+    // file size limit in the child (a full disk gives "No space left on
+    // device" the same way) and a standard output on /dev/full.
+    void writeFails_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("out");  // the .hy3 written, or empty for standard output
+        QTest::addColumn<QString>("message");
+        const QString source = qEnvironmentVariable("FERNOA_SOURCE_DIR") + QStringLiteral("/samples/fare/");
+        const QString built = qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/2.hy3");
+        QTest::newRow("build") << QStringList{QStringLiteral("build"), source + QStringLiteral("2.csv")} << QStringLiteral("2.hy3")
+                               << QStringLiteral("cannot write: File too large");
+        QTest::newRow("build-table") << QStringList{QStringLiteral("build-table"), source + QStringLiteral("1.table.csv")} << QStringLiteral("1.hy3")
+                                     << QStringLiteral("cannot write: File too large");
+        QTest::newRow("dump") << QStringList{QStringLiteral("dump"), built} << QString() << QStringLiteral("cannot write: File too large");
+        QTest::newRow("dump-table") << QStringList{QStringLiteral("dump-table"), built} << QString() << QStringLiteral("cannot write: File too large");
+    }
+
+    void writeFails()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, out);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(out.isEmpty() ? QStringLiteral("out.csv") : out);
+        if (!out.isEmpty())
+            args << target;
+
+        // Nothing there before: nothing there after.
+        Run r = hy3tool(args, 512, out.isEmpty() ? target : QString());
+        QCOMPARE(r.status, 1);
+        const QString who = out.isEmpty() ? QStringLiteral("standard output") : target;
+        QCOMPARE(r.err, QStringLiteral("hy3tool: ") + who + QStringLiteral(": ") + message + u'\n');
+        QCOMPARE(fileIn(dir), out.isEmpty() ? QStringLiteral("out.csv") : QString());
+        QCOMPARE(readAll(target), QByteArray());
+
+        // An older file of that name stays as it was.
+        if (!out.isEmpty()) {
+            write(target, "old");
+            QCOMPARE(hy3tool(args, 512).status, 1);
+            QCOMPARE(readAll(target), QByteArray("old"));
+            QCOMPARE(fileIn(dir), out);
+        }
+
+        // Without the limit the same command succeeds.
+        r = hy3tool(args, 0, out.isEmpty() ? target : QString());
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.status, 0);
+        QVERIFY(readAll(target).size() > 512);
+    }
+
+    void standardOutputFull_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("dump") << QStringLiteral("dump");
+        QTest::newRow("dump-table") << QStringLiteral("dump-table");
+        QTest::newRow("help") << QStringLiteral("--help");
+    }
+
+    void standardOutputFull()
+    {
+        QFETCH(QString, command);
+        QStringList args{command};
+        if (command != QLatin1String("--help"))
+            args << qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/2.hy3");
+        const Run r = hy3tool(args, 0, QStringLiteral("/dev/full"));
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, QStringLiteral("hy3tool: standard output: cannot write: No space left on device\n"));
+    }
+
+    // The rename of a finished file would put a regular file in place of a
+    // device or a pipe: such an output is refused and stays as it was.
+    void outputNotAFile()
+    {
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const Run r = hy3tool({QStringLiteral("build-table"), qEnvironmentVariable("FERNOA_SOURCE_DIR") + QStringLiteral("/samples/fare/1.table.csv"), pipe});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, QStringLiteral("hy3tool: ") + pipe + QStringLiteral(": cannot write: not a regular file\n"));
+        QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+        QCOMPARE(fileIn(dir), QStringLiteral("pipe"));
+    }
+
+    // --help and no arguments list the commands, one line each.
+    void help()
+    {
+        const QStringList commands{QStringLiteral("build-table TABLE.csv OUT.hy3"), QStringLiteral("dump-table FILE.hy3"),
+                                   QStringLiteral("build ROWS.csv OUT.hy3"), QStringLiteral("dump FILE.hy3"), QStringLiteral("--help")};
+        const Run help = hy3tool({QStringLiteral("--help")});
+        QCOMPARE(help.status, 0);
+        QCOMPARE(help.err, QString());
+        const QStringList lines = QString::fromUtf8(help.out).split(u'\n');
+        QStringList listed;
+        for (const QString &l : lines)
+            if (l.startsWith(QStringLiteral("  hy3tool ")))
+                listed << l.mid(10).section(QStringLiteral("  "), 0, 0);
+        QCOMPARE(listed, commands);
+        for (const QString &l : lines)
+            if (l.startsWith(QStringLiteral("  hy3tool ")))
+                QVERIFY2(l.section(QStringLiteral("  "), 2).trimmed().size() > 10, qPrintable(l));  // each says what it does
+
+        const Run bare = hy3tool({});
+        QCOMPARE(bare.status, 2);
+        QCOMPARE(bare.out, QByteArray());
+        QCOMPARE(bare.err.toUtf8(), help.out);
     }
 
     void missingFileAndUsage()
@@ -177,24 +486,99 @@ private slots:
         const Run missing = hy3tool({QStringLiteral("dump"), QStringLiteral("/nonexistent/7.hy3")});
         QCOMPARE(missing.status, 1);
         QVERIFY(missing.err.startsWith(QStringLiteral("hy3tool: /nonexistent/7.hy3: cannot open")));
-        QCOMPARE(hy3tool({QStringLiteral("convert")}).status, 2);
+        const Run unknown = hy3tool({QStringLiteral("convert")});
+        QCOMPARE(unknown.status, 2);
+        QCOMPARE(unknown.err, QStringLiteral("hy3tool: unknown command \"convert\"; hy3tool --help lists the commands\n"));
+        const Run short_ = hy3tool({QStringLiteral("build-table"), QStringLiteral("t.csv")});
+        QCOMPARE(short_.status, 2);
+        QCOMPARE(short_.err, QStringLiteral("hy3tool: usage: hy3tool build-table TABLE.csv OUT.hy3\n"));
     }
 
+    // The demo routes come from samples/fare: N.csv as rows, N.table.csv as
+    // a fare table; dumping the built route gives the sample back.
     void demoRoutesRoundTrip_data()
     {
-        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("sample");
         for (const QString &r : QDir(qEnvironmentVariable("FERNOA_SOURCE_DIR") + QStringLiteral("/samples/fare")).entryList({QStringLiteral("*.csv")}))
-            QTest::newRow(qPrintable(r)) << QFileInfo(r).completeBaseName();
+            QTest::newRow(qPrintable(r)) << r;
+        QVERIFY(QFile::exists(qEnvironmentVariable("FERNOA_SOURCE_DIR") + QStringLiteral("/samples/fare/1.table.csv")));
     }
 
     void demoRoutesRoundTrip()
     {
-        QFETCH(QString, route);
-        const Run r = hy3tool({QStringLiteral("dump"), qEnvironmentVariable("FERNOA_BINARY_DIR") + u'/' + route + QStringLiteral(".hy3")});
+        QFETCH(QString, sample);
+        const bool table = sample.endsWith(QStringLiteral(".table.csv"));
+        const QString route = sample.section(u'.', 0, 0);
+        const Run r = hy3tool({table ? QStringLiteral("dump-table") : QStringLiteral("dump"),
+                               qEnvironmentVariable("FERNOA_BINARY_DIR") + u'/' + route + QStringLiteral(".hy3")});
         QCOMPARE(r.status, 0);
-        QFile csv(qEnvironmentVariable("FERNOA_SOURCE_DIR") + QStringLiteral("/samples/fare/") + route + QStringLiteral(".csv"));
-        QVERIFY(csv.open(QIODevice::ReadOnly));
-        QCOMPARE(r.out, csv.readAll());
+        QCOMPARE(r.out, readAll(qEnvironmentVariable("FERNOA_SOURCE_DIR") + QStringLiteral("/samples/fare/") + sample));
+    }
+
+private:
+    void addRowRefusals()
+    {
+        const auto row = [](const char *name) -> QTestData & { return QTest::addRow("build: %s", name) << QStringLiteral("build"); };
+
+        const QByteArray good = line(QStringLiteral("駅前"), QStringLiteral("1"), {}).toUtf8() + "\n";
+        row("field missing") << good + line(QStringLiteral("a"), QStringLiteral("1"), {}).section(u',', 0, -2).toUtf8() + "\n"
+            << QStringLiteral("line 2, column 151: the line has 151 fields");
+        row("field too many") << good + line(QStringLiteral("a"), QStringLiteral("1"), {}).toUtf8() + ",0\n"
+            << QStringLiteral("line 2, column 153: the line has 153 fields");
+        row("value beyond 16 bits") << good + good + line(QStringLiteral("a"), QStringLiteral("1"), {QStringLiteral("32768")}).toUtf8()
+            << QStringLiteral("line 3, column 3: \"32768\" is not a whole number");
+        row("value below 16 bits") << line(QStringLiteral("a"), QStringLiteral("1"), {QStringLiteral("0"), QStringLiteral("-32769")}).toUtf8()
+            << QStringLiteral("line 1, column 4: \"-32769\"");
+        row("not a number") << line(QStringLiteral("a"), QStringLiteral("x1"), {}).toUtf8() << QStringLiteral("line 1, column 2: \"x1\"");
+        row("name outside CP932") << good + line(QStringLiteral("駅한국"), QStringLiteral("1"), {}).toUtf8()
+            << QStringLiteral("line 2, column 1: the name \"駅한국\" has a character that CP932 cannot hold: \"한\" (U+D55C)");
+        row("neither UTF-8 nor CP932") << (line(QStringLiteral("a"), QStringLiteral("1"), {}) + u'\n').repeated(2).toUtf8() + QByteArray("\xff\xfe,1,") + zeros(150).toUtf8()
+            << QStringLiteral("line 3, column 1: text that is neither UTF-8 nor CP932");
+        row("UTF-8, then CP932") << good + Hy3Bytes::name(QStringLiteral("駅前")) + ",1," + zeros(150).toUtf8()
+            << QStringLiteral("line 2, column 1: not valid UTF-8, though the text before it is");
+        row("quote not closed") << good + "\"abc,1," + zeros(150).toUtf8() << QStringLiteral("line 2, column 1: the quoted field is not closed");
+        row("stray quote") << good + "ab\"c,1," + zeros(150).toUtf8() << QStringLiteral("line 2, column 1: a quote inside");
+        row("text after a quote") << good + "1,\"2\"3," + zeros(150).toUtf8() << QStringLiteral("line 2, column 2: text after the closing quote");
+        // A byte-order mark belongs at the start of the file only.
+        row("byte-order mark on line 2") << good + "\xEF\xBB\xBF" + good
+            << QStringLiteral("line 2, column 1: the name \"\\u{FEFF}駅前\" has a character that CP932 cannot hold");
+        // What comes from the file is quoted and escaped: the message stays
+        // one line and passes no escape sequence to the terminal.
+        row("line break in a value") << good + line(QStringLiteral("a"), QStringLiteral("\"1\n2\""), {}).toUtf8()
+            << QStringLiteral("line 2, column 2: \"1\\n2\" is not a whole number");
+        row("escape sequence in a value") << line(QStringLiteral("a"), QStringLiteral("\"1\x1b[2J\x1b]0;x\x07\"\"\\\""), {}).toUtf8()
+            << QStringLiteral("line 1, column 2: \"1\\u{001B}[2J\\u{001B}]0;x\\u{0007}\\\"\\\\\"");
+    }
+
+    void addTableRefusals()
+    {
+        const auto row = [](const char *name) -> QTestData & { return QTest::addRow("build-table: %s", name) << QStringLiteral("build-table"); };
+
+        row("ragged line") << QByteArray("A\n170,B\n170,C\n")
+            << QStringLiteral("line 3, column 2: the line ends at column 2, but stop 3's name belongs in column 3, after the fares from stops 1 to 2");
+        row("ragged line 2") << QByteArray("A\n170\n") << QStringLiteral("line 2, column 1: the line ends at column 1, but stop 2's name belongs in column 2, after the fare from stop 1");
+        row("cell after the ticket number") << QByteArray("A\n170,B,2,190\n")
+            << QStringLiteral("line 2, column 4: \"190\" after stop 2's name and ticket number; nothing may follow them");
+        row("non-numeric cell") << QByteArray("A\n170,B\n200円,170,C\n")
+            << QStringLiteral("line 3, column 1: \"200円\" is not a fare: a whole number from 0 to 32767, -1, or an empty cell");
+        row("negative fare") << QByteArray("A\n-2,B\n") << QStringLiteral("line 2, column 1: \"-2\" is not a fare");
+        row("fare beyond 16 bits") << QByteArray("A\n32768,B\n") << QStringLiteral("line 2, column 1: \"32768\" is not a fare");
+        row("no name") << QByteArray("A\n170,\" \",2\n") << QStringLiteral("line 2, column 2: stop 2 has no name");
+        row("ticket number not a number") << QByteArray("A\n170,B,x\n")
+            << QStringLiteral("line 2, column 3: the ticket number \"x\" is not a whole number from 1 to 150");
+        row("ticket number 0") << QByteArray("A,0\n") << QStringLiteral("line 1, column 2: the ticket number \"0\"");
+        row("ticket number 151") << QByteArray("A,151\n") << QStringLiteral("line 1, column 2: the ticket number \"151\"");
+        row("shared ticket, other fares") << QByteArray("A\n170,B,1\n190,200,C\n")
+            << QStringLiteral("line 3, column 2: stops 1 \"A\" and 2 \"B\" share ticket number 1, but their fares to stop 3 differ (190 and 200)");
+        row("151 stops, no shared ticket") << longTable(151, false)
+            << QStringLiteral("line 151, column 151: stop 151 \"S151\" needs a ticket number in column 152: ticket numbers go up to 150");
+        row("302 stops") << longTable(302, true) << QStringLiteral("line 302, column 1: stop 302; the panel holds at most 301 stops");
+        row("no stops") << QByteArray(",,\n\n") << QStringLiteral("line 1, column 1: the table has no stops");
+        row("name outside CP932") << QByteArray("A\n170,Ω한\n") << QStringLiteral("line 2, column 2: the name \"Ω한\" has a character that CP932 cannot hold: \"한\"");
+        row("UTF-16") << QByteArray("\xFF\xFE" "A\0", 4) << QStringLiteral("line 1, column 1: UTF-16 text");
+        row("byte-order mark on line 2") << QByteArray("A\n\xEF\xBB\xBF" "170,B\n") << QStringLiteral("line 2, column 1: \"\\u{FEFF}170\" is not a fare");
+        row("escape sequence in a name") << QByteArray("A\n170,B\n190,170,\"x\x1b[31m\n\",\"\x1b]0;t\x07\"\n")
+            << QStringLiteral("line 4, column 4: the ticket number \"\\u{001B}]0;t\\u{0007}\"");
     }
 };
 

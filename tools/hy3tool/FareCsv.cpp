@@ -1,51 +1,50 @@
 #include "FareCsv.h"
 
+#include "platform/Cp932.h"
+
+#include <QRegularExpression>
 #include <QStringDecoder>
+#include <limits>
 
 namespace FareCsv {
 
-Error::Error(int line, const QString &message)
-    : std::runtime_error(message.toStdString()), m_line(line), m_message(message)
+Error::Error(int line, int column, const QString &message)
+    : std::runtime_error(message.toStdString()), m_line(line), m_column(column), m_message(message)
+{
+}
+
+RowError::RowError(qsizetype offset, const QString &message)
+    : std::runtime_error(message.toStdString()), m_offset(offset), m_message(message)
 {
 }
 
 namespace {
 
-// The text of the bytes, refused at the first line that is not UTF-8.
-QString decodeUtf8(const QByteArray &bytes)
+// Fields as bytes. Commas, quotes and line ends are ASCII bytes, which
+// never occur inside a UTF-8 or CP932 character, so the fields are split
+// before the text is decoded.
+struct RawField
 {
-    QString text;
-    int line = 1;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        end = end < 0 ? bytes.size() : end + 1;
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text += decoder.decode(QByteArrayView(bytes).sliced(start, end - start));
-        if (decoder.hasError())
-            throw Error(line, QStringLiteral("not valid UTF-8"));
-        start = end;
-        ++line;
-    }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
-}
+    QByteArray bytes;
+    int line = 0;
+};
 
-}
-
-std::vector<Record> parse(const QByteArray &utf8)
+struct RawRecord
 {
-    const QString text = decodeUtf8(utf8);
-    std::vector<Record> records;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
+    int line = 0;
+    std::vector<RawField> fields;
+};
+
+std::vector<RawRecord> split(const QByteArray &b, qsizetype i)
+{
+    std::vector<RawRecord> records;
+    const qsizetype n = b.size();
     int line = 1;
-    auto atLineEnd = [&](qsizetype at) { return at >= n || text[at] == u'\n' || text[at] == u'\r'; };
+    auto atLineEnd = [&](qsizetype at) { return at >= n || b[at] == '\n' || b[at] == '\r'; };
     auto skipLineEnd = [&]() {
-        if (i < n && text[i] == u'\r')
+        if (i < n && b[i] == '\r')
             ++i;
-        if (i < n && text[i] == u'\n')
+        if (i < n && b[i] == '\n')
             ++i;
         ++line;
     };
@@ -54,40 +53,43 @@ std::vector<Record> parse(const QByteArray &utf8)
             skipLineEnd();
             continue;
         }
-        Record record;
+        RawRecord record;
         record.line = line;
         for (;;) {
-            QString field;
-            if (i < n && text[i] == u'"') {
-                const int quoteLine = line;
+            RawField field;
+            field.line = line;
+            const int column = int(record.fields.size()) + 1;
+            if (i < n && b[i] == '"') {
                 ++i;
                 for (;;) {
                     if (i >= n)
-                        throw Error(quoteLine, QStringLiteral("quoted field %1 is not closed").arg(record.fields.size() + 1));
-                    if (text[i] == u'"') {
-                        if (i + 1 < n && text[i + 1] == u'"') {
-                            field += u'"';
+                        throw Error(field.line, column, QStringLiteral("the quoted field is not closed"));
+                    if (b[i] == '"') {
+                        if (i + 1 < n && b[i + 1] == '"') {
+                            field.bytes += '"';
                             i += 2;
                             continue;
                         }
                         ++i;
                         break;
                     }
-                    if (text[i] == u'\n')
+                    if (b[i] == '\n' || (b[i] == '\r' && (i + 1 >= n || b[i + 1] != '\n')))
                         ++line;
-                    field += text[i++];
+                    field.bytes += b[i++];
                 }
-                if (i < n && text[i] != u',' && !atLineEnd(i))
-                    throw Error(line, QStringLiteral("text after the closing quote of field %1").arg(record.fields.size() + 1));
+                if (i < n && b[i] != ',' && !atLineEnd(i))
+                    throw Error(line, column, QStringLiteral("text after the closing quote"));
             } else {
-                while (i < n && text[i] != u',' && !atLineEnd(i)) {
-                    if (text[i] == u'"')
-                        throw Error(line, QStringLiteral("quote inside unquoted field %1").arg(record.fields.size() + 1));
-                    field += text[i++];
+                const qsizetype start = i;
+                while (i < n && b[i] != ',' && !atLineEnd(i)) {
+                    if (b[i] == '"')
+                        throw Error(line, column, QStringLiteral("a quote inside a field that does not start with one"));
+                    ++i;
                 }
+                field.bytes = b.mid(start, i - start);
             }
-            record.fields.append(field);
-            if (i < n && text[i] == u',') {
+            record.fields.push_back(std::move(field));
+            if (i < n && b[i] == ',') {
                 ++i;
                 continue;
             }
@@ -99,6 +101,89 @@ std::vector<Record> parse(const QByteArray &utf8)
     return records;
 }
 
+bool isAscii(const QByteArray &bytes)
+{
+    for (char c : bytes)
+        if (uchar(c) >= 0x80)
+            return false;
+    return true;
+}
+
+std::optional<QString> fromUtf8(const QByteArray &bytes)
+{
+    // A byte-order mark inside the text stays a character (U+FEFF).
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+struct Decoded
+{
+    std::vector<Record> records;
+    int failedRecord = -1, failedField = -1;  // the first field the encoding cannot read
+};
+
+template<typename Decode>
+Decoded decodeAll(const std::vector<RawRecord> &raw, Decode decode)
+{
+    Decoded out;
+    out.records.reserve(raw.size());
+    for (size_t r = 0; r < raw.size(); ++r) {
+        Record record{raw[r].line, {}};
+        record.fields.reserve(raw[r].fields.size());
+        for (size_t f = 0; f < raw[r].fields.size(); ++f) {
+            const RawField &field = raw[r].fields[f];
+            std::optional<QString> text = isAscii(field.bytes) ? QString::fromLatin1(field.bytes) : decode(field.bytes);
+            if (!text) {
+                out.failedRecord = int(r);
+                out.failedField = int(f);
+                return out;
+            }
+            record.fields.push_back({*text, field.line});
+        }
+        out.records.push_back(std::move(record));
+    }
+    return out;
+}
+
+QString codePoint(char32_t c)
+{
+    return QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
+}
+
+[[noreturn]] void failAt(const std::vector<RawRecord> &raw, const Decoded &d, const QString &what)
+{
+    throw Error(raw[size_t(d.failedRecord)].fields[size_t(d.failedField)].line, d.failedField + 1, what);
+}
+
+}
+
+std::vector<Record> parse(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        throw Error(1, 1, QStringLiteral("UTF-16 text; save the table as CSV in UTF-8 or CP932"));
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    const std::vector<RawRecord> raw = split(bytes, bom ? 3 : 0);
+
+    Decoded utf8 = decodeAll(raw, fromUtf8);
+    if (utf8.failedRecord < 0)
+        return std::move(utf8.records);
+    if (bom)
+        failAt(raw, utf8, QStringLiteral("not valid UTF-8, though the file starts with a UTF-8 byte-order mark"));
+    Decoded cp932 = decodeAll(raw, [](const QByteArray &b) { return Cp932::decode(b); });
+    if (cp932.failedRecord < 0)
+        return std::move(cp932.records);
+    // Report where the encoding that reads further stops.
+    const auto at = [](const Decoded &d) { return std::pair(d.failedRecord, d.failedField); };
+    if (at(utf8) > at(cp932))
+        failAt(raw, utf8, QStringLiteral("not valid UTF-8, though the text before it is"));
+    if (at(cp932) > at(utf8))
+        failAt(raw, cp932, QStringLiteral("not valid CP932, though the text before it is"));
+    failAt(raw, utf8, QStringLiteral("text that is neither UTF-8 nor CP932"));
+}
+
 QString quote(const QString &field)
 {
     const bool needs = field.contains(u',') || field.contains(u'"') || field.contains(u'\n') || field.contains(u'\r')
@@ -108,6 +193,81 @@ QString quote(const QString &field)
     QString q = field;
     q.replace(u'"', QStringLiteral("\"\""));
     return u'"' + q + u'"';
+}
+
+QString shown(const QString &text)
+{
+    constexpr int Longest = 40;
+    QString out = QStringLiteral("\"");
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (count++ == Longest) {
+            out += QStringLiteral("...");
+            break;
+        }
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        switch (c) {
+        case U'"': out += QStringLiteral("\\\""); continue;
+        case U'\\': out += QStringLiteral("\\\\"); continue;
+        case U'\n': out += QStringLiteral("\\n"); continue;
+        case U'\r': out += QStringLiteral("\\r"); continue;
+        case U'\t': out += QStringLiteral("\\t"); continue;
+        default: break;
+        }
+        // Control and format characters (escape sequences, direction
+        // overrides, byte-order marks) and lone surrogates are shown by code.
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Other_Surrogate
+            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            out += QStringLiteral("\\u{%1}").arg(codePoint(c));
+        else
+            out += QString::fromUcs4(&c, 1);
+    }
+    return out + u'"';
+}
+
+std::optional<qlonglong> number(const QString &text)
+{
+    static const QRegularExpression whole(QStringLiteral("^-?(\\d{1,3}(,\\d{3})+|\\d+)$"));
+    QString t = text.normalized(QString::NormalizationForm_KC).trimmed();
+    t.replace(QChar(0x2212), u'-');  // the minus sign of a typeset table
+    if (!whole.match(t).hasMatch())
+        return std::nullopt;
+    t.remove(u',');
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok);
+    return ok ? std::optional(v) : std::nullopt;
+}
+
+QByteArray stopName(const Field &field, int column)
+{
+    const std::optional<QByteArray> name = Cp932::encode(field.text);
+    if (!name) {
+        for (qsizetype i = 0; i < field.text.size(); ++i) {
+            const qsizetype n = field.text[i].isHighSurrogate() && i + 1 < field.text.size() ? 2 : 1;
+            const QString one = field.text.mid(i, n);
+            if (!Cp932::encode(one))
+                throw Error(field.line, column, QStringLiteral("the name %1 has a character that CP932 cannot hold: %2 (U+%3)")
+                                                    .arg(shown(field.text), shown(one), codePoint(one.toUcs4().value(0))));
+            i += n - 1;
+        }
+        throw Error(field.line, column, QStringLiteral("the name %1 cannot be written in CP932").arg(shown(field.text)));
+    }
+    if (name->size() > std::numeric_limits<uint16_t>::max())
+        throw Error(field.line, column, QStringLiteral("the name is %1 bytes long in CP932; a name holds at most 65535").arg(name->size()));
+    return *name;
+}
+
+QString stopName(const Hy3Format::Row &row, size_t number)
+{
+    const std::optional<QString> name = Cp932::decode(row.StopName);
+    if (!name)
+        throw RowError(row.Offset + 2, QStringLiteral("the name of row %1 is not valid CP932").arg(number));
+    return *name;
 }
 
 }

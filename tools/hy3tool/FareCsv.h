@@ -1,38 +1,80 @@
 #pragma once
-// Fare rows as UTF-8 CSV, one row a line: stop name, ticket number, then the
-// 150 values. Fields follow RFC 4180: a field holding a comma, a quote, a
-// line break or outer blanks is quoted, quotes inside doubled.
+// CSV text as hy3tool reads and writes it. Fields follow RFC 4180: a field
+// holding a comma, a quote, a line break or outer blanks is quoted, quotes
+// inside doubled. A file is read as UTF-8 or, when it is not UTF-8, as CP932
+// (a spreadsheet's export on a Japanese system); it is written as UTF-8.
+#include "app/Hy3Format.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 namespace FareCsv {
 
-// A CSV text that cannot be read, at a line (1-based).
+// A CSV text that cannot be read or converted, at a line and a column (the
+// field's number in its record), both 1-based.
 class Error : public std::runtime_error
 {
 public:
-    Error(int line, const QString &message);
+    Error(int line, int column, const QString &message);
     int line() const { return m_line; }
+    int column() const { return m_column; }
     const QString &message() const { return m_message; }
 
 private:
-    int m_line;
+    int m_line, m_column;
     QString m_message;
+};
+
+// Rows of a fare data file that cannot be written as CSV: the byte offset
+// of the field at fault and what is wrong with it.
+class RowError : public std::runtime_error
+{
+public:
+    RowError(qsizetype offset, const QString &message);
+    qsizetype offset() const { return m_offset; }
+    const QString &message() const { return m_message; }
+
+private:
+    qsizetype m_offset;
+    QString m_message;
+};
+
+struct Field
+{
+    QString text;
+    int line = 0;  // where the field starts
 };
 
 struct Record
 {
     int line = 0;  // where the record starts
-    QStringList fields;
+    std::vector<Field> fields;
 };
 
-// The records of a UTF-8 CSV text; empty lines are skipped.
-std::vector<Record> parse(const QByteArray &utf8);
+// The records of a CSV file's bytes; empty lines are skipped. A UTF-8
+// byte-order mark is taken at the start of the file only.
+std::vector<Record> parse(const QByteArray &bytes);
 
 // One field as written to a CSV line.
 QString quote(const QString &field);
+
+// Text from a file as shown in a message: in double quotes, with quotes,
+// backslashes and control characters escaped, cut after 40 characters.
+QString shown(const QString &text);
+
+// The whole number a field reads as: digits with an optional minus sign,
+// outer blanks, full-width digits and thousands separators ("1,200") allowed.
+std::optional<qlonglong> number(const QString &text);
+
+// The field's text as CP932 bytes for a stop name; throws Error naming the
+// first character that CP932 cannot hold or a name over 65535 bytes.
+QByteArray stopName(const Field &field, int column);
+
+// The stop name of row number (1-based) of a file as text; throws RowError
+// when it is not CP932.
+QString stopName(const Hy3Format::Row &row, size_t number);
 
 }

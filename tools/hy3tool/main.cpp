@@ -1,32 +1,48 @@
-// hy3tool: fare data files (.hy3) to and from UTF-8 CSV.
-//   hy3tool dump FILE.hy3         rows to standard output
-//   hy3tool build IN.csv OUT.hy3  a fare data file from such a CSV
-// A file that cannot be read gives one message on standard error naming the
-// file and the line or byte offset, exit status 1 and no output file.
+// hy3tool: fare data files (.hy3) to and from CSV; `hy3tool --help` lists
+// the commands. A file that cannot be read gives one message on standard
+// error naming the file and the line and column (the byte offset in a .hy3),
+// exit status 1 and no output file; a write that fails leaves no output.
 #include "FareCsv.h"
+#include "FareRows.h"
+#include "FareTriangle.h"
 
 #include "app/Hy3Format.h"
-#include "platform/Cp932.h"
 
 #include <QFile>
-#include <QRegularExpression>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <cstdio>
-#include <limits>
-#include <optional>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-constexpr int FieldCount = 2 + Hy3Format::ValueCount;
+const char Help[] =
+    "hy3tool: fare data files (.hy3) of the fare display, to and from CSV\n"
+    "  hy3tool build-table TABLE.csv OUT.hy3  build a fare data file from a triangular fare table (運賃表)\n"
+    "  hy3tool dump-table FILE.hy3            print a fare data file as a triangular fare table\n"
+    "  hy3tool build ROWS.csv OUT.hy3         build a fare data file from rows: name, ticket number, 150 values\n"
+    "  hy3tool dump FILE.hy3                  print a fare data file's rows, one stop a line\n"
+    "  hy3tool --help                         print this list\n"
+    "CSV is read as UTF-8 or CP932 and printed as UTF-8; docs/making-a-route.md tells more.\n";
 
 struct Failure
 {
     QString text;
+    int status = 1;
 };
 
 [[noreturn]] void fail(const QString &file, const QString &where, const QString &what)
 {
     throw Failure{file + (where.isEmpty() ? QString() : QStringLiteral(": ") + where) + QStringLiteral(": ") + what};
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 QByteArray readWhole(const QString &path)
@@ -40,120 +56,165 @@ QByteArray readWhole(const QString &path)
     return bytes;
 }
 
+// The bytes written whole to a temporary file beside path, synced and renamed
+// over path only when every write and the sync succeeded: a failure leaves
+// the previous file, or none, and no temporary file.
+void writeWhole(const QString &path, const QByteArray &bytes)
+{
+    // The rename would put a regular file in place of a device or a pipe.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        fail(path, {}, QStringLiteral("cannot write: not a regular file"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail(path, {}, QStringLiteral("cannot write: ") + file.errorString());
+    if (file.write(bytes) != bytes.size() || ::fsync(file.handle()) != 0) {
+        const QString why = systemError();
+        file.cancelWriting();
+        fail(path, {}, QStringLiteral("cannot write: ") + why);
+    }
+    if (!file.commit())
+        fail(path, {}, QStringLiteral("cannot write: ") + file.errorString());
+}
+
+// The text written whole to standard output. When that is a regular file and
+// a write or the sync fails, the file is cut back to where the output began.
+void printWhole(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    struct stat st {};
+    const bool regular = ::fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode);
+    const off_t start = !regular ? 0 : (::fcntl(STDOUT_FILENO, F_GETFL) & O_APPEND) ? st.st_size : ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
+    const QString where = QStringLiteral("standard output");
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    if (done < bytes.size() || (regular && ::fsync(STDOUT_FILENO) != 0)) {
+        const QString why = systemError();
+        if (regular && start >= 0 && ::ftruncate(STDOUT_FILENO, start) != 0)
+            fail(where, {}, QStringLiteral("cannot write: %1; the partial output is left: %2").arg(why, systemError()));
+        fail(where, {}, QStringLiteral("cannot write: ") + why);
+    }
+    if (::close(STDOUT_FILENO) != 0)
+        fail(where, {}, QStringLiteral("cannot write: ") + systemError());
+}
+
+QString lineAndColumn(const FareCsv::Error &e)
+{
+    return QStringLiteral("line %1, column %2").arg(e.line()).arg(e.column());
+}
+
 QString byteAt(qsizetype offset)
 {
     return QStringLiteral("byte offset %1").arg(offset);
 }
 
-int dump(const QString &path)
+std::vector<Hy3Format::Row> readHy3(const QString &path)
 {
     const QByteArray file = readWhole(path);
-    std::vector<Hy3Format::Row> rows;
     try {
         const int16_t count = Hy3Format::ReadRowCount(file);
         if (count < 0)
             fail(path, byteAt(0), QStringLiteral("row count %1 is negative").arg(count));
-        rows = Hy3Format::ReadRows(file, count);
+        return Hy3Format::ReadRows(file, count);
     } catch (const Hy3Format::TruncatedError &e) {
         const QString what = e.row() == 0 ? QStringLiteral("file ends inside the row count")
                                           : QStringLiteral("file ends inside row %1").arg(e.row());
-        fail(path, byteAt(e.offset()),
-             what + QStringLiteral(" (%1 bytes needed, %2 left)").arg(e.needed()).arg(e.left()));
+        fail(path, byteAt(e.offset()), what + QStringLiteral(" (%1 bytes needed, %2 left)").arg(e.needed()).arg(e.left()));
     }
-    QString out;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const Hy3Format::Row &row = rows[r];
-        const std::optional<QString> name = Cp932::decode(row.StopName);
-        if (!name)
-            fail(path, byteAt(row.Offset + 2), QStringLiteral("the name of row %1 is not valid CP932").arg(r + 1));
-        out += FareCsv::quote(*name) + u',' + QString::number(row.TicketNo);
-        for (int16_t v : row.Values)
-            out += u',' + QString::number(v);
-        out += u'\n';
-    }
-    const QByteArray utf8 = out.toUtf8();
-    if (std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout) != size_t(utf8.size()) || std::fflush(stdout) != 0)
-        fail(QStringLiteral("standard output"), {}, QStringLiteral("cannot write"));
-    return 0;
 }
 
-int16_t number(const QString &path, const FareCsv::Record &record, int field)
+// A .hy3 file printed as CSV by toCsv.
+template<typename ToCsv>
+int dump(const QString &path, ToCsv toCsv)
 {
-    static const QRegularExpression whole(QStringLiteral("^\\s*([+-]?\\d+)\\s*$"));
-    const QString &text = record.fields[field];
-    const auto m = whole.match(text);
-    bool ok = false;
-    const qlonglong v = m.hasMatch() ? m.captured(1).toLongLong(&ok) : 0;
-    if (!ok || v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max())
-        fail(path, QStringLiteral("line %1").arg(record.line),
-             QStringLiteral("field %1 \"%2\" is not a whole number from -32768 to 32767").arg(field + 1).arg(text));
-    return int16_t(v);
-}
-
-int build(const QString &in, const QString &out)
-{
-    std::vector<FareCsv::Record> records;
+    const std::vector<Hy3Format::Row> rows = readHy3(path);
+    QString text;
     try {
-        records = FareCsv::parse(readWhole(in));
-    } catch (const FareCsv::Error &e) {
-        fail(in, QStringLiteral("line %1").arg(e.line()), e.message());
+        text = toCsv(rows);
+    } catch (const FareCsv::RowError &e) {
+        fail(path, byteAt(e.offset()), e.message());
     }
-    if (records.size() > size_t(std::numeric_limits<int16_t>::max()))
-        fail(in, {}, QStringLiteral("%1 rows; a fare data file holds at most 32767").arg(records.size()));
-
-    std::vector<Hy3Format::Row> rows;
-    rows.reserve(records.size());
-    for (const FareCsv::Record &record : records) {
-        const QString where = QStringLiteral("line %1").arg(record.line);
-        if (record.fields.size() != FieldCount)
-            fail(in, where, QStringLiteral("%1 fields, %2 expected (name, ticket number, 150 values)")
-                                .arg(record.fields.size()).arg(FieldCount));
-        Hy3Format::Row row;
-        const std::optional<QByteArray> name = Cp932::encode(record.fields[0]);
-        if (!name)
-            fail(in, where, QStringLiteral("the name \"%1\" has a character that CP932 cannot hold").arg(record.fields[0]));
-        if (name->size() > std::numeric_limits<uint16_t>::max())
-            fail(in, where, QStringLiteral("the name is longer than 65535 bytes"));
-        row.StopName = *name;
-        row.TicketNo = number(in, record, 1);
-        for (int k = 0; k < Hy3Format::ValueCount; ++k)
-            row.Values[size_t(k)] = number(in, record, 2 + k);
-        rows.push_back(std::move(row));
-    }
-
-    // Written whole to a temporary file and renamed: never a partial file.
-    QSaveFile file(out);
-    const QByteArray bytes = Hy3Format::Write(rows);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        fail(out, {}, QStringLiteral("cannot write: ") + file.errorString());
+    printWhole(text);
     return 0;
 }
 
-int usage()
+// A .hy3 file built from a CSV file by fromCsv.
+template<typename FromCsv>
+int build(const QString &in, const QString &out, FromCsv fromCsv)
 {
-    std::fputs("usage: hy3tool dump FILE.hy3\n"
-               "       hy3tool build IN.csv OUT.hy3\n", stderr);
-    return 2;
+    std::vector<Hy3Format::Row> rows;
+    try {
+        rows = fromCsv(FareCsv::parse(readWhole(in)));
+    } catch (const FareCsv::Error &e) {
+        fail(in, lineAndColumn(e), e.message());
+    }
+    writeWhole(out, Hy3Format::Write(rows));
+    return 0;
+}
+
+std::vector<Hy3Format::Row> tableRows(const std::vector<FareCsv::Record> &records)
+{
+    std::vector<Hy3Format::Row> rows = FareTriangle::fromCsv(records);
+    if (rows.empty())
+        throw FareCsv::Error(1, 1, QStringLiteral("the table has no stops"));
+    return rows;
+}
+
+struct Command
+{
+    const char *name;
+    int arguments;
+    const char *usage;
+    int (*run)(const QStringList &args);
+};
+
+const Command Commands[] = {
+    {"build-table", 2, "hy3tool build-table TABLE.csv OUT.hy3",
+     [](const QStringList &a) { return build(a[0], a[1], tableRows); }},
+    {"dump-table", 1, "hy3tool dump-table FILE.hy3", [](const QStringList &a) { return dump(a[0], FareTriangle::toCsv); }},
+    {"build", 2, "hy3tool build ROWS.csv OUT.hy3", [](const QStringList &a) { return build(a[0], a[1], FareRows::fromCsv); }},
+    {"dump", 1, "hy3tool dump FILE.hy3", [](const QStringList &a) { return dump(a[0], FareRows::toCsv); }},
+};
+
+int run(QStringList args)
+{
+    if (args.isEmpty()) {
+        std::fputs(Help, stderr);
+        return 2;
+    }
+    if (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
+        printWhole(QString::fromUtf8(Help));
+        return 0;
+    }
+    const QString name = args.takeFirst();
+    for (const Command &command : Commands) {
+        if (name != QLatin1String(command.name))
+            continue;
+        if (args.size() != command.arguments)
+            throw Failure{QStringLiteral("usage: ") + QString::fromUtf8(command.usage), 2};
+        return command.run(args);
+    }
+    throw Failure{QStringLiteral("unknown command %1; hy3tool --help lists the commands").arg(FareCsv::shown(name)), 2};
 }
 
 }
 
 int main(int argc, char *argv[])
 {
-    const QStringList args = [&] {
-        QStringList list;
-        for (int i = 1; i < argc; ++i)
-            list.append(QString::fromUtf8(argv[i]));
-        return list;
-    }();
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QFile::decodeName(argv[i]));
     try {
-        if (args.size() == 2 && args[0] == QLatin1String("dump"))
-            return dump(args[1]);
-        if (args.size() == 3 && args[0] == QLatin1String("build"))
-            return build(args[1], args[2]);
-        return usage();
+        return run(args);
     } catch (const Failure &f) {
         std::fprintf(stderr, "hy3tool: %s\n", f.text.toUtf8().constData());
-        return 1;
+        return f.status;
     }
 }

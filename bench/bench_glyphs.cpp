@@ -1,0 +1,70 @@
+// The glyph sampler of the stop-name line: reading a dot face from its file
+// (once a process), sampling 40 distinct characters from the dot faces with
+// a fresh sampler, the same from the outline face (the path of characters
+// the dot faces lack), and the cached samples a sampler hands back.
+#include "BenchMain.h"
+
+#include "controls/DotFace.h"
+#include "controls/GlyphSampler.h"
+
+#include <QList>
+
+namespace {
+
+using Face = GlyphSampler::Face;
+
+// 40 distinct characters of stop names.
+const QString Characters = QStringLiteral("北海道旭川市中央区東一条通り七丁目交差点前総合運動公園入口南側臨時停留所行きバス");
+
+QList<QString> characters()
+{
+    QList<QString> out;
+    for (QChar c : Characters)
+        out << QString(c);
+    return out;
+}
+
+void BM_OpenDotFace(benchmark::State &state)
+{
+    for (auto _ : state) {
+        DotFace face(QStringLiteral("/usr/share/fonts/X11/misc/shnmk12.pcf.gz"));
+        benchmark::DoNotOptimize(face.isOpen());
+    }
+}
+BENCHMARK(BM_OpenDotFace)->Unit(benchmark::kMicrosecond);
+
+// A fresh sampler draws every character once; pixelSize 13 takes the dot
+// faces, 12 the outline face at the size the fallback uses.
+void BM_Sample40Cold(benchmark::State &state)
+{
+    const int pixelSize = int(state.range(0));
+    const QList<QString> cs = characters();
+    GlyphSampler warmUp;  // the dot faces are read before timing
+    warmUp.sample(cs.first(), Face::Gothic, pixelSize, false, 1);
+    for (auto _ : state) {
+        GlyphSampler sampler;
+        for (const QString &c : cs)
+            benchmark::DoNotOptimize(sampler.sample(c, Face::Gothic, pixelSize, false, 1));
+    }
+    state.SetLabel(pixelSize == GlyphSampler::CellPixels ? "dot faces" : "outline face");
+}
+BENCHMARK(BM_Sample40Cold)->Arg(13)->Arg(12)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_Sample40Warm(benchmark::State &state)
+{
+    const QList<QString> cs = characters();
+    GlyphSampler sampler;
+    for (const QString &c : cs)
+        sampler.sample(c, Face::Gothic, 13, false, 1);
+    for (auto _ : state)
+        for (const QString &c : cs)
+            benchmark::DoNotOptimize(sampler.sample(c, Face::Gothic, 13, false, 1));
+}
+BENCHMARK(BM_Sample40Warm)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}
+
+int main(int argc, char **argv)
+{
+    return runWidgetBenchmarks(argc, argv);
+}

@@ -1,0 +1,47 @@
+// Time from a counter's new value to the panel painted, at 1x to 4x and full
+// screen on a 3840 x 2160 screen (Arg 0): the scroll of a long stop name
+// costs one such frame per step shown.
+#include "BenchMain.h"
+
+#include "app/Form1.h"
+#include "app/PanelZoom.h"
+#include "controls/M_Degit.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+static void BM_ChangeShown(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Form1 panel;
+    PanelZoom zoom(panel, dir.filePath(QStringLiteral("bench.ini")));
+    panel.move(0, 0);
+    panel.show();
+    panel.SetRoundRegion();
+    QCoreApplication::processEvents();
+    if (state.range(0) == 0)
+        zoom.SetFullScreen(true);
+    else
+        zoom.SetZoom(int(state.range(0)));
+    int v = 0;
+    for (auto _ : state) {
+        panel.Degit[7]->SetValue(100 + v++ % 900);
+        QCoreApplication::processEvents();
+    }
+    state.counters["scale"] = zoom.Scale();
+}
+BENCHMARK(BM_ChangeShown)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(0);
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir dir;
+    const QString screens = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(screens);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens": [{"name": "4k", "x": 0, "y": 0, "width": 3840, "height": 2160, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screens.toUtf8());
+    return runWidgetBenchmarks(argc, argv);
+}

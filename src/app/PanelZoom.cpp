@@ -1,0 +1,339 @@
+#include "app/PanelZoom.h"
+
+#include "app/Form1.h"
+
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QSettings>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The holder of the controls sits this far outside the window while the
+// panel is scaled: never on screen, still drawn when asked.
+const QPoint HolderPlace(-20000, -20000);
+
+const QString Group = QStringLiteral("Panel");
+const QString ZoomKey = QStringLiteral("Zoom");
+const QString FullScreenKey = QStringLiteral("FullScreen");
+
+// The bounding rectangle of the pixels that differ, in the images' logical
+// coordinates; all of it when the sizes differ.
+QRect changedRect(const QImage &before, const QImage &after)
+{
+    const qreal dpr = after.devicePixelRatio();
+    const QSize logical(qRound(after.width() / dpr), qRound(after.height() / dpr));
+    if (before.size() != after.size() || before.format() != after.format())
+        return QRect(QPoint(), logical);
+    int left = after.width(), right = -1, top = after.height(), bottom = -1;
+    for (int y = 0; y < after.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(before.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(after.constScanLine(y));
+        for (int x = 0; x < after.width(); ++x) {
+            if (a[x] != b[x]) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = y;
+            }
+        }
+    }
+    if (right < 0)
+        return QRect();
+    const int x0 = int(std::floor(left / dpr)), y0 = int(std::floor(top / dpr));
+    const int x1 = int(std::ceil((right + 1) / dpr)), y1 = int(std::ceil((bottom + 1) / dpr));
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+}
+
+PanelZoom::PanelZoom(Form1 &panel, QString additionsFile)
+    : m_panel(panel), m_additionsFile(std::move(additionsFile)), m_baseSize(panel.size())
+{
+    m_menu = new QMenu(&m_panel);
+    auto *sizes = new QActionGroup(m_menu);
+    for (int n = 1; n <= MaxZoom; ++n) {
+        QAction *a = m_menu->addAction(QStringLiteral("%1倍").arg(n));
+        a->setCheckable(true);
+        a->setData(n);
+        sizes->addAction(a);
+        connect(a, &QAction::triggered, this, [this, n] { SetZoom(n); });
+    }
+    m_menu->addSeparator();
+    connect(m_menu->addAction(QStringLiteral("拡大\tCtrl++")), &QAction::triggered, this, [this] { SetZoom(m_zoom + 1); });
+    connect(m_menu->addAction(QStringLiteral("縮小\tCtrl+-")), &QAction::triggered, this, [this] { SetZoom(m_zoom - 1); });
+    m_menu->addSeparator();
+    QAction *full = m_menu->addAction(QStringLiteral("全画面表示\tF11"));
+    full->setCheckable(true);
+    full->setData(0);
+    connect(full, &QAction::triggered, this, [this](bool on) { SetFullScreen(on); });
+    m_panel.installEventFilter(this);
+}
+
+QScreen *PanelZoom::screen() const
+{
+    QScreen *s = QGuiApplication::screenAt(m_panel.geometry().center());
+    return s ? s : m_panel.screen();
+}
+
+int PanelZoom::LargestFitting() const
+{
+    const QRect area = screen()->availableGeometry();
+    const int n = std::min(area.width() / m_baseSize.width(), area.height() / m_baseSize.height());
+    return std::clamp(n, 1, MaxZoom);
+}
+
+int PanelZoom::fullScreenScale() const
+{
+    const QRect area = screen()->geometry();
+    return std::max(1, std::min(area.width() / m_baseSize.width(), area.height() / m_baseSize.height()));
+}
+
+void PanelZoom::SetZoom(int zoom)
+{
+    m_zoom = std::clamp(zoom, 1, LargestFitting());
+    m_fullScreen = false;
+    apply();
+    save();
+}
+
+void PanelZoom::SetFullScreen(bool on)
+{
+    m_fullScreen = on;
+    apply();
+    save();
+}
+
+void PanelZoom::Restore()
+{
+    QSettings file(m_additionsFile, QSettings::IniFormat);
+    file.beginGroup(Group);
+    m_zoom = std::clamp(file.value(ZoomKey, 1).toInt(), 1, LargestFitting());
+    m_fullScreen = file.value(FullScreenKey, false).toBool();
+    apply();
+}
+
+void PanelZoom::save() const
+{
+    QSettings file(m_additionsFile, QSettings::IniFormat);
+    file.beginGroup(Group);
+    file.setValue(ZoomKey, m_zoom);
+    file.setValue(FullScreenKey, m_fullScreen);
+}
+
+void PanelZoom::apply()
+{
+    const bool wasFullScreen = m_shownFullScreen;
+    if (m_fullScreen && !wasFullScreen)
+        m_normalPos = m_panel.pos();
+    m_shownFullScreen = m_fullScreen;
+    m_scale = m_fullScreen ? fullScreenScale() : m_zoom;
+
+    if (m_scale == 1 && !m_fullScreen) {
+        disengage();
+        m_panel.setFixedSize(m_baseSize);
+        if (wasFullScreen)
+            m_panel.move(m_normalPos);
+    } else {
+        engage();
+        if (m_fullScreen) {
+            const QRect area = screen()->geometry();
+            m_panel.setFixedSize(area.size());
+            m_panel.move(area.topLeft());
+            m_offset = QPoint((area.width() - m_baseSize.width() * m_scale) / 2,
+                              (area.height() - m_baseSize.height() * m_scale) / 2);
+            m_panel.clearMask();
+            m_panel.raise();
+            m_panel.activateWindow();
+        } else {
+            const QSize size = m_baseSize * m_scale;
+            m_panel.setFixedSize(size);
+            // The grown panel stays on its screen.
+            const QRect area = screen()->availableGeometry();
+            QPoint at = wasFullScreen ? m_normalPos : m_panel.pos();
+            at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())));
+            at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height())));
+            m_panel.move(at);
+            m_offset = QPoint();
+            if (m_baseMask.isEmpty())
+                m_panel.clearMask();
+            else
+                m_panel.setMask(QTransform::fromScale(m_scale, m_scale).map(m_baseMask));
+        }
+        m_shown = QImage();
+        refresh();
+        m_panel.update();
+    }
+    updateMenu();
+}
+
+void PanelZoom::engage()
+{
+    if (m_face)
+        return;
+    m_baseMask = m_panel.mask();
+    m_face = new QWidget(&m_panel);
+    m_face->setGeometry(QRect(HolderPlace, m_baseSize));
+    // In their order, so they stack as before.
+    for (QWidget *w : m_panel.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w == m_face || w->isWindow())
+            continue;
+        const bool hidden = w->isHidden();
+        w->setParent(m_face);
+        if (!hidden)
+            w->show();
+    }
+    m_face->show();
+}
+
+void PanelZoom::disengage()
+{
+    if (!m_face)
+        return;
+    for (QWidget *w : m_face->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const bool hidden = w->isHidden();
+        w->setParent(&m_panel);
+        if (!hidden)
+            w->show();
+    }
+    delete m_face;
+    m_face = nullptr;
+    m_shown = QImage();
+    if (m_baseMask.isEmpty())
+        m_panel.clearMask();
+    else
+        m_panel.setMask(m_baseMask);
+}
+
+void PanelZoom::refresh()
+{
+    // The panel at 1x as it draws itself: its face, then its controls.
+    const qreal dpr = m_panel.devicePixelRatioF();
+    QImage image(m_baseSize * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::black);
+    m_rendering = true;
+    m_panel.render(&image, QPoint(), QRegion(QRect(QPoint(), m_baseSize)), QWidget::IgnoreMask);
+    m_face->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    m_rendering = false;
+    const QRect changed = changedRect(m_shown, image);
+    m_shown = image;
+    if (!changed.isEmpty())
+        m_panel.update(QRect(m_offset + changed.topLeft() * m_scale, changed.size() * m_scale));
+}
+
+void PanelZoom::paintScaled()
+{
+    // Whole pixels: each pixel of the 1x panel becomes a block.
+    QPainter p(&m_panel);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (m_fullScreen)
+        p.fillRect(m_panel.rect(), Qt::black);
+    p.drawImage(QRect(m_offset, m_baseSize * m_scale), m_shown);
+}
+
+bool PanelZoom::forwardMouse(QEvent *event)
+{
+    const auto *me = static_cast<QMouseEvent *>(event);
+    const QPointF at = (me->position() - QPointF(m_offset)) / m_scale;
+    // Around the full-screen panel there is only black.
+    if (!QRectF(QPointF(), QSizeF(m_baseSize)).contains(at))
+        return true;
+    QWidget *control = m_face->childAt(QPoint(int(at.x()), int(at.y())));
+    // The face itself drags the panel, unless it fills the screen.
+    if (!control)
+        return m_fullScreen;
+    // From the same device at the same time, as the window system's own
+    // events, so the next press still makes a double-click.
+    QMouseEvent forwarded(me->type(), control->mapFrom(m_face, at), at, me->globalPosition(), me->button(), me->buttons(),
+                          me->modifiers(), me->pointingDevice());
+    forwarded.setTimestamp(me->timestamp());
+    m_forwarding = true;
+    QCoreApplication::sendEvent(control, &forwarded);
+    m_forwarding = false;
+    return true;
+}
+
+bool PanelZoom::handleKey(QEvent *event)
+{
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool ctrl = key->modifiers() & Qt::ControlModifier;
+    switch (key->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        if (!ctrl || m_fullScreen)
+            return false;
+        SetZoom(m_zoom + 1);
+        return true;
+    case Qt::Key_Minus:
+        if (!ctrl || m_fullScreen)
+            return false;
+        SetZoom(m_zoom - 1);
+        return true;
+    case Qt::Key_F11:
+        SetFullScreen(!m_fullScreen);
+        return true;
+    case Qt::Key_Escape:
+        if (!m_fullScreen)
+            return false;
+        SetFullScreen(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PanelZoom::updateMenu()
+{
+    const int largest = LargestFitting();
+    for (QAction *a : m_menu->actions()) {
+        if (!a->isCheckable())
+            continue;
+        const int n = a->data().toInt();
+        if (n == 0) {
+            a->setChecked(m_fullScreen);
+        } else {
+            a->setChecked(n == m_zoom && !m_fullScreen);
+            a->setEnabled(n <= largest);
+        }
+    }
+}
+
+bool PanelZoom::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != &m_panel)
+        return false;
+    switch (event->type()) {
+    case QEvent::ContextMenu:
+        updateMenu();
+        m_menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    case QEvent::KeyPress:
+        return handleKey(event);
+    case QEvent::UpdateRequest:
+        // A control or the face changed: draw the 1x panel again.
+        if (m_face && !m_rendering)
+            refresh();
+        return false;
+    case QEvent::Paint:
+        if (!m_face || m_rendering)
+            return false;
+        paintScaled();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return m_face && !m_forwarding && forwardMouse(event);
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The panel at 1x to 4x, or full screen on the screen it is on at the largest
+// whole size that fits, the rest black. The panel is drawn at 1x as always
+// and shown scaled by whole pixels, so every size is the 1x panel with each
+// pixel an n x n block: sharp, whatever the controls draw. While scaled,
+// the panel's controls sit in a holder outside the window's visible area;
+// mouse presses and double-clicks on the scaled panel go to the control
+// under them, so dragging, the counters' double-click and the cut corners
+// work at every size.
+//
+// Chosen from the panel's right-click menu, with Ctrl+plus / Ctrl+minus and
+// F11 (Esc leaves full screen) while the panel is active, and kept in the
+// additions file (group "Panel").
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QRegion>
+#include <QString>
+
+class Form1;
+class QMenu;
+class QScreen;
+class QWidget;
+
+class PanelZoom : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int MaxZoom = 4;
+
+    PanelZoom(Form1 &panel, QString additionsFile);
+
+    int Zoom() const { return m_zoom; }
+    bool FullScreen() const { return m_fullScreen; }
+    // The size chosen, clamped to 1 .. the largest that fits the panel's
+    // screen; leaves full screen. Kept in the additions file.
+    void SetZoom(int zoom);
+    void SetFullScreen(bool on);
+    // The scale shown now: the chosen size, or the full-screen size.
+    int Scale() const { return m_scale; }
+    // The largest size whose panel fits the available area of the panel's
+    // screen (at least 1).
+    int LargestFitting() const;
+
+    // The size and full-screen choice of the additions file, clamped.
+    void Restore();
+
+    QMenu *Menu() const { return m_menu; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QScreen *screen() const;
+    int fullScreenScale() const;
+    void apply();
+    void engage();
+    void disengage();
+    void save() const;
+    void refresh();
+    void paintScaled();
+    bool forwardMouse(QEvent *event);
+    bool handleKey(QEvent *event);
+    void updateMenu();
+
+    Form1 &m_panel;
+    QString m_additionsFile;
+    QSize m_baseSize;
+    QRegion m_baseMask;
+    QPoint m_normalPos;
+    int m_zoom = 1;
+    bool m_fullScreen = false;
+    bool m_shownFullScreen = false;
+    int m_scale = 1;
+    QPoint m_offset;          // where the scaled panel's top-left is drawn
+    QWidget *m_face = nullptr;  // holds the controls while scaled
+    QImage m_shown;           // the 1x panel as last drawn
+    bool m_rendering = false;
+    bool m_forwarding = false;
+    QMenu *m_menu = nullptr;
+};

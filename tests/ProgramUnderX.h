@@ -1,0 +1,149 @@
+#pragma once
+// The real program as a user runs it: the built fernoa4 copied into a
+// temporary program folder (its settings file is written beside it), started
+// as a child process on a private X server, and driven as a person would,
+// with the mouse and the keyboard through xdotool.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+
+class ProgramUnderX
+{
+public:
+    QTemporaryDir folder;
+    QProcess program;
+
+    ProgramUnderX()
+    {
+        // A display number no one else uses: Xvfb refuses a taken one.
+        for (int n = 200 + int(QCoreApplication::applicationPid() % 50) * 2; n < 400 && m_display.isEmpty(); ++n) {
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+                continue;
+            m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
+                                                  QStringLiteral("0"), QStringLiteral("1280x800x24"),
+                                                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            if (!m_xvfb.waitForStarted(5000))
+                return;
+            for (int i = 0; i < 100 && m_xvfb.state() == QProcess::Running; ++i) {
+                if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
+                    m_display = QStringLiteral(":%1").arg(n);
+                    break;
+                }
+                QThread::msleep(50);
+            }
+            if (m_display.isEmpty())
+                m_xvfb.kill(), m_xvfb.waitForFinished();
+        }
+    }
+
+    ~ProgramUnderX()
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+        if (m_xvfb.state() != QProcess::NotRunning) {
+            m_xvfb.terminate();
+            m_xvfb.waitForFinished();
+        }
+    }
+
+    bool ready() const { return !m_display.isEmpty(); }
+    QString settingsFile() const { return folder.filePath(QStringLiteral("fernoa4.in4")); }
+
+    // Starts the program in its folder, where the given route files of the
+    // build are copied, and waits for its console.
+    bool start(const QStringList &routeFiles = {})
+    {
+        const QString build = qEnvironmentVariable("FERNOA_BINARY_DIR");
+        const QString exe = folder.filePath(QStringLiteral("fernoa4"));
+        if (!QFile::copy(build + QStringLiteral("/fernoa4"), exe))
+            return false;
+        for (const QString &f : routeFiles)
+            if (!QFile::copy(build + u'/' + f, folder.filePath(f)))
+                return false;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        // No leak check at exit: it would lengthen the exit that tests time;
+        // the tests inside one process check for leaks.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(folder.path());
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(exe, {});
+        return program.waitForStarted(10000) && !window(QStringLiteral("集中操作盤")).isEmpty();
+    }
+
+    // The id of the visible window whose name matches, waiting for it.
+    QString window(const QString &name, int timeoutMs = 10000)
+    {
+        QElapsedTimer t;
+        t.start();
+        do {
+            const QString id = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                        u'^' + name + u'$'})
+                                   .section(u'\n', 0, 0);
+            if (!id.isEmpty())
+                return id;
+            QThread::msleep(50);
+        } while (t.elapsed() < timeoutMs && program.state() == QProcess::Running);
+        return {};
+    }
+
+    bool hasWindow(const QString &name) { return !window(name, 0).isEmpty(); }
+
+    // A left click at a point of a window, in its own pixels.
+    void click(const QString &windowId, QPoint at)
+    {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), windowId, QString::number(at.x()),
+                 QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    // A key typed into the window that has the focus.
+    void key(const QString &keysym) { xdotool({QStringLiteral("key"), keysym}); }
+
+    // What a session's end or kill asks of the program.
+    void requestClose() { ::kill(pid_t(program.processId()), SIGTERM); }
+
+    // A window's pixels as the X server shows them.
+    QImage grab(const QString &windowId)
+    {
+        QProcess import;
+        import.setProcessEnvironment(xEnvironment());
+        import.start(QStringLiteral("import"), {QStringLiteral("-window"), windowId, QStringLiteral("png:-")});
+        import.waitForFinished(10000);
+        return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Waits for the program to end; false when it runs on.
+    bool waitForExit(int timeoutMs) { return program.waitForFinished(timeoutMs); }
+
+private:
+    QProcess m_xvfb;
+    QString m_display;
+
+    QProcessEnvironment xEnvironment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        return env;
+    }
+
+    QString xdotool(const QStringList &args)
+    {
+        QProcess p;
+        p.setProcessEnvironment(xEnvironment());
+        p.start(QStringLiteral("xdotool"), args);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+};

@@ -1,0 +1,120 @@
+#pragma once
+// A panel with something on every kind of control, its zoom kept in a
+// temporary additions file, on the offscreen platform with two screens: a
+// big one at (0, 0) that takes the panel up to 4x, and beside it a small one
+// that takes it up to 2x. Call UseTwoScreens() before the application is
+// made.
+#include "app/Form1.h"
+#include "app/PanelZoom.h"
+#include "controls/ChimeiCtl_MX.h"
+#include "controls/M_Degit.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+namespace PanelZoomScreens {
+
+const QRect Big(0, 0, 2200, 1000);
+const QRect Small(2200, 0, 1280, 720);
+
+inline void UseTwoScreens()
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write the screen configuration");
+    file.write(R"({"screens": [
+        {"name": "big", "x": 0, "y": 0, "width": 2200, "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+        {"name": "small", "x": 2200, "y": 0, "width": 1280, "height": 720, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
+    ]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + path.toUtf8());
+}
+
+}
+
+// Empty when the pictures are equal, else where and how they first differ.
+inline QString difference(const QImage &shown, const QImage &expected)
+{
+    if (shown.size() != expected.size())
+        return QStringLiteral("size %1x%2, expected %3x%4")
+            .arg(shown.width()).arg(shown.height()).arg(expected.width()).arg(expected.height());
+    qsizetype count = 0;
+    QString first;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != expected.pixel(x, y) && count++ == 0)
+                first = QStringLiteral("(%1, %2) %3, expected %4").arg(x).arg(y)
+                            .arg(shown.pixel(x, y), 8, 16).arg(expected.pixel(x, y), 8, 16);
+    return count == 0 ? QString() : QStringLiteral("%1 pixels differ, first at %2").arg(count).arg(first);
+}
+
+#define COMPARE_PICTURES(shown, expected) \
+    do { \
+        const QString d = difference((shown), (expected)); \
+        QVERIFY2(d.isEmpty(), qPrintable(d)); \
+    } while (false)
+
+struct PanelZoomFixture
+{
+    QTemporaryDir folder;
+    Form1 panel;
+    PanelZoom zoom{panel, additionsFile()};
+
+    explicit PanelZoomFixture(QPoint at = QPoint(10, 10))
+    {
+        for (int i = 1; i <= 16; ++i) {
+            panel.Degit[size_t(i)]->SetValue(100 + 37 * i);
+            panel.lblSeiriNum[size_t(i)]->setText(QString::number(i));
+        }
+        panel.ChimeiCtl->SetChimei(QStringLiteral("駅前"));
+        panel.move(at);
+        panel.show();
+        panel.SetRoundRegion();
+        if (!QTest::qWaitForWindowExposed(&panel))
+            qFatal("the panel is not shown");
+    }
+
+    QString additionsFile() const { return folder.filePath(QStringLiteral("fernoa4.ini")); }
+
+    // The panel as it is on screen now.
+    QImage shown() { return panel.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // The 1x panel now, with every pixel made an n x n block.
+    QImage blocks(int n)
+    {
+        const int zoom = this->zoom.Zoom();
+        this->zoom.SetZoom(1);
+        const QImage one = shown();
+        this->zoom.SetZoom(zoom);
+        return one.scaled(one.size() * n, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+
+    // Two clicks at this point of the window, quickly, from the window
+    // system: Qt makes the double-click of them and gives it to the control
+    // there.
+    void doubleClick(QPoint at)
+    {
+        static ulong time = 1000;
+        time += 10000;
+        const QPointF global = panel.mapToGlobal(QPointF(at));
+        using WSI = QWindowSystemInterface;
+        for (ulong t : {time, time + 100}) {
+            WSI::handleMouseEvent<WSI::SynchronousDelivery>(panel.windowHandle(), t, QPointF(at), global, Qt::LeftButton,
+                                                            Qt::LeftButton, QEvent::MouseButtonPress);
+            WSI::handleMouseEvent<WSI::SynchronousDelivery>(panel.windowHandle(), t + 20, QPointF(at), global, Qt::NoButton,
+                                                            Qt::LeftButton, QEvent::MouseButtonRelease);
+        }
+    }
+
+    // A point of the 1x panel at the size shown.
+    QPoint at(QPoint onePanel) const { return onePanel * zoom.Scale() + QPoint(zoom.Scale() / 2, zoom.Scale() / 2); }
+};

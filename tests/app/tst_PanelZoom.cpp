@@ -1,0 +1,360 @@
+// The panel at 1x to 4x and full screen: each size is the 1x panel scaled by
+// whole pixels, changes show at once, the cut corners, dragging and the
+// counters' double-click work at every size; the menu, the keys, full
+// screen on the panel's screen, and the size kept in the additions file,
+// restored and clamped to the screen.
+#include "PanelZoomFixture.h"
+
+#include "FakeDialogs.h"
+#include "app/Simulator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QSettings>
+#include <QSignalSpy>
+
+using namespace PanelZoomScreens;
+
+namespace {
+
+QAction *action(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions())
+        if (a->text().startsWith(text))
+            return a;
+    return nullptr;
+}
+
+void writeAdditions(const QString &file, const QVariantMap &panel)
+{
+    QSettings s(file, QSettings::IniFormat);
+    s.setValue(QStringLiteral("Voice/Speed"), 3);
+    for (auto it = panel.begin(); it != panel.end(); ++it)
+        s.setValue(QStringLiteral("Panel/") + it.key(), it.value());
+}
+
+}
+
+class tst_PanelZoom : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void eachSizeIsTheOnePanelInWholePixels_data()
+    {
+        QTest::addColumn<int>("zoom");
+        for (int n = 1; n <= 4; ++n)
+            QTest::addRow("%dx", n) << n;
+    }
+
+    void eachSizeIsTheOnePanelInWholePixels()
+    {
+        QFETCH(int, zoom);
+        PanelZoomFixture f;
+        const QImage one = f.shown();
+        QCOMPARE(one.size(), QSize(522, 237));
+        f.zoom.SetZoom(zoom);
+        QCOMPARE(f.zoom.Scale(), zoom);
+        QCOMPARE(f.panel.size(), QSize(522, 237) * zoom);
+        const QImage shown = f.shown();
+        COMPARE_PICTURES(shown, one.scaled(one.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
+
+    // What the controls draw while scaled shows scaled at once.
+    void changesShowAtEverySize()
+    {
+        PanelZoomFixture f;
+        f.zoom.SetZoom(3);
+        f.panel.Degit[5]->SetValue(987);
+        f.panel.lblSeiriNum[12]->setText(QStringLiteral("99"));
+        f.panel.ChimeiCtl->SetChimei(QStringLiteral("市役所"));
+        QImage picture = f.panel.Picture();
+        picture.fill(QColor(20, 40, 60));
+        f.panel.SetPicture(picture);
+        QCoreApplication::processEvents();
+        const QImage shown = f.shown();
+        COMPARE_PICTURES(shown, f.blocks(3));
+        QVERIFY(shown.pixelColor(3 * 300, 3 * 10) == QColor(20, 40, 60));
+    }
+
+    void cornersAreCutAtEverySize_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QPoint>("point");  // on the 1x panel
+        QTest::addColumn<bool>("inside");
+        for (int n = 2; n <= 4; ++n) {
+            QTest::addRow("%dx top-left corner", n) << n << QPoint(0, 0) << false;
+            QTest::addRow("%dx bottom-right corner", n) << n << QPoint(521, 236) << false;
+            QTest::addRow("%dx top-right corner", n) << n << QPoint(521, 0) << false;
+            QTest::addRow("%dx inside the curve", n) << n << QPoint(4, 4) << true;
+            QTest::addRow("%dx edge middle", n) << n << QPoint(261, 0) << true;
+        }
+    }
+
+    void cornersAreCutAtEverySize()
+    {
+        QFETCH(int, zoom);
+        QFETCH(QPoint, point);
+        QFETCH(bool, inside);
+        PanelZoomFixture f;
+        QCOMPARE(f.panel.mask().contains(point), inside);
+        f.zoom.SetZoom(zoom);
+        for (int dx = 0; dx < zoom; ++dx)
+            for (int dy = 0; dy < zoom; ++dy)
+                QCOMPARE(f.panel.mask().contains(point * zoom + QPoint(dx, dy)), inside);
+        f.zoom.SetZoom(1);
+        QCOMPARE(f.panel.mask().contains(point), inside);
+        QCOMPARE(f.panel.mask().contains(QPoint(700, 300)), false);
+    }
+
+    void draggingAtEverySize_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("moves");
+        for (int n = 2; n <= 4; n += 2) {
+            QTest::addRow("%dx face", n) << n << "face" << true;
+            QTest::addRow("%dx counter", n) << n << "counter" << false;
+            QTest::addRow("%dx label", n) << n << "label" << false;
+            QTest::addRow("%dx stop-name line", n) << n << "line" << false;
+        }
+    }
+
+    void draggingAtEverySize()
+    {
+        QFETCH(int, zoom);
+        QFETCH(QString, where);
+        QFETCH(bool, moves);
+        PanelZoomFixture f(QPoint(20, 20));
+        f.zoom.SetZoom(zoom);
+        const QMap<QString, QWidget *> controls{{QStringLiteral("counter"), f.panel.Degit[3]},
+                                                {QStringLiteral("label"), f.panel.lblSeiriNum[3]},
+                                                {QStringLiteral("line"), f.panel.ChimeiCtl}};
+        QPoint one(20, 20);
+        if (QWidget *c = controls.value(where))
+            one = c->geometry().center();
+        const QPoint at = f.at(one);
+        const QPoint start = f.panel.pos();
+        QTest::mousePress(&f.panel, Qt::LeftButton, Qt::NoModifier, at);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(30, 15)), f.panel.mapToGlobal(QPointF(at + QPoint(30, 15))),
+                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&f.panel, &move);
+        QTest::mouseRelease(&f.panel, Qt::LeftButton, Qt::NoModifier, at + QPoint(30, 15));
+        QCOMPARE(f.panel.pos(), moves ? start + QPoint(30, 15) : start);
+    }
+
+    void counterDoubleClickAtEverySize_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<bool>("fullScreen");
+        for (int n = 1; n <= 4; ++n)
+            QTest::addRow("%dx", n) << n << false;
+        QTest::newRow("full screen") << 1 << true;
+    }
+
+    // The double-click reaches the counter under the pointer and only it.
+    void counterDoubleClickAtEverySize()
+    {
+        QFETCH(int, zoom);
+        QFETCH(bool, fullScreen);
+        PanelZoomFixture f;
+        f.zoom.SetZoom(zoom);
+        f.zoom.SetFullScreen(fullScreen);
+        QSignalSpy eleven(f.panel.Degit[11], &M_Degit::DblClick);
+        QSignalSpy twelve(f.panel.Degit[12], &M_Degit::DblClick);
+        const QRect counter = f.panel.Degit[11]->geometry();
+        const int n = f.zoom.Scale();
+        const QPoint offset = fullScreen ? (QPoint(Big.width(), Big.height()) - QPoint(522, 237) * n) / 2 : QPoint();
+        f.doubleClick(offset + counter.bottomRight() * n + QPoint(n - 1, n - 1));
+        QCOMPARE(eleven.size(), 1);
+        f.doubleClick(offset + (counter.topRight() + QPoint(1, 0)) * n);
+        QCOMPARE(eleven.size(), 1);
+        QCOMPARE(twelve.size(), 0);
+    }
+
+    void menuChoosesTheSize()
+    {
+        PanelZoomFixture f;
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(30, 30), f.panel.mapToGlobal(QPoint(30, 30)));
+        QCoreApplication::sendEvent(f.panel.Degit[2], &click);  // passed on by the counter, as on the face
+        QMenu *menu = f.zoom.Menu();
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(action(menu, QStringLiteral("1倍"))->isChecked());
+        action(menu, QStringLiteral("3倍"))->trigger();
+        QCOMPARE(f.zoom.Zoom(), 3);
+        QCOMPARE(f.panel.size(), QSize(1566, 711));
+        menu->hide();
+        QContextMenuEvent again(QContextMenuEvent::Mouse, QPoint(900, 300), f.panel.mapToGlobal(QPoint(900, 300)));
+        QCoreApplication::sendEvent(&f.panel, &again);
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(action(menu, QStringLiteral("3倍"))->isChecked());
+        action(menu, QStringLiteral("全画面表示"))->trigger();
+        QVERIFY(f.zoom.FullScreen());
+        QCOMPARE(f.panel.geometry(), Big);
+        menu->hide();
+    }
+
+    // Sizes beyond the panel's screen cannot be chosen.
+    void menuOffersTheSizesThatFit()
+    {
+        PanelZoomFixture f(Small.topLeft() + QPoint(10, 10));
+        QCOMPARE(f.zoom.LargestFitting(), 2);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(30, 30), f.panel.mapToGlobal(QPoint(30, 30)));
+        QCoreApplication::sendEvent(&f.panel, &click);
+        QMenu *menu = f.zoom.Menu();
+        QVERIFY(action(menu, QStringLiteral("2倍"))->isEnabled());
+        QVERIFY(!action(menu, QStringLiteral("3倍"))->isEnabled());
+        QVERIFY(!action(menu, QStringLiteral("4倍"))->isEnabled());
+        menu->hide();
+    }
+
+    void ctrlPlusAndMinus()
+    {
+        PanelZoomFixture f(QPoint(0, 0));
+        const QList<std::pair<int, Qt::KeyboardModifiers>> presses{
+            {Qt::Key_Plus, Qt::ControlModifier}, {Qt::Key_Equal, Qt::ControlModifier},
+            {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier}, {Qt::Key_Plus, Qt::ControlModifier},
+            {Qt::Key_Minus, Qt::ControlModifier}, {Qt::Key_Plus, Qt::NoModifier}};
+        const QList<int> zooms{2, 3, 4, 4, 3, 3};
+        for (qsizetype i = 0; i < presses.size(); ++i) {
+            QTest::keyClick(&f.panel, Qt::Key(presses[i].first), presses[i].second);
+            QCOMPARE(f.zoom.Zoom(), zooms[i]);
+        }
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(&f.panel, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(f.zoom.Zoom(), 1);
+        QCOMPARE(f.panel.size(), QSize(522, 237));
+    }
+
+    // A grown panel stays on its screen.
+    void grownPanelStaysOnItsScreen()
+    {
+        PanelZoomFixture f(QPoint(1500, 700));
+        f.zoom.SetZoom(4);
+        QVERIFY(Big.contains(f.panel.geometry()));
+        QCOMPARE(f.panel.geometry().bottomRight(), QPoint(2199, 999));
+    }
+
+    void fullScreenOnThePanelsScreen_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("big screen") << QPoint(40, 30) << Big << 4;        // 2200 / 522, 1000 / 237
+        QTest::newRow("small screen") << Small.topLeft() + QPoint(20, 20) << Small << 2;  // 1280 / 522
+    }
+
+    // F11: the panel's screen all black but the panel, centred at the
+    // largest whole size; Esc back to the size and place before.
+    void fullScreenOnThePanelsScreen()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(QRect, screen);
+        QFETCH(int, scale);
+        PanelZoomFixture f(at);
+        f.zoom.SetZoom(2);
+        const QPoint before = f.panel.pos();
+        const QImage panel = f.blocks(scale);
+        QTest::keyClick(&f.panel, Qt::Key_F11);
+        QVERIFY(f.zoom.FullScreen());
+        QCOMPARE(f.zoom.Scale(), scale);
+        QCOMPARE(f.panel.geometry(), screen);
+        QVERIFY(f.panel.mask().isEmpty());
+        const QImage shown = f.shown();
+        const QRect inside(QPoint((screen.width() - panel.width()) / 2, (screen.height() - panel.height()) / 2), panel.size());
+        COMPARE_PICTURES(shown.copy(inside), panel);
+        QImage black(shown.size(), QImage::Format_RGB32);
+        black.fill(Qt::black);
+        QPainter p(&black);
+        p.drawImage(inside.topLeft(), panel);
+        p.end();
+        COMPARE_PICTURES(shown, black);
+        QTest::keyClick(&f.panel, Qt::Key_Escape);
+        QVERIFY(!f.zoom.FullScreen());
+        QCOMPARE(f.zoom.Scale(), 2);
+        QCOMPARE(f.panel.pos(), before);
+        QCOMPARE(f.panel.size(), QSize(1044, 474));
+        QTest::keyClick(&f.panel, Qt::Key_F11);
+        QTest::keyClick(&f.panel, Qt::Key_F11);
+        QVERIFY(!f.zoom.FullScreen());
+        QCOMPARE(f.panel.pos(), before);
+    }
+
+    void choiceIsKeptInTheAdditionsFile()
+    {
+        PanelZoomFixture f;
+        writeAdditions(f.additionsFile(), {});
+        f.zoom.SetZoom(3);
+        QSettings file(f.additionsFile(), QSettings::IniFormat);
+        QCOMPARE(file.value(QStringLiteral("Panel/Zoom")).toInt(), 3);
+        QCOMPARE(file.value(QStringLiteral("Panel/FullScreen")).toBool(), false);
+        f.zoom.SetFullScreen(true);
+        file.sync();
+        QCOMPARE(file.value(QStringLiteral("Panel/FullScreen")).toBool(), true);
+        QCOMPARE(file.value(QStringLiteral("Voice/Speed")).toInt(), 3);
+    }
+
+    void savedSizeRestoredAndClamped_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QVariantMap>("saved");
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<bool>("fullScreen");
+        QTest::addColumn<QSize>("size");
+        const QPoint big(10, 10), small = Small.topLeft() + QPoint(10, 10);
+        QTest::newRow("nothing saved") << big << QVariantMap() << 1 << false << QSize(522, 237);
+        QTest::newRow("3x") << big << QVariantMap{{"Zoom", 3}} << 3 << false << QSize(1566, 711);
+        QTest::newRow("4x on the small screen") << small << QVariantMap{{"Zoom", 4}} << 2 << false << QSize(1044, 474);
+        QTest::newRow("too big a number") << big << QVariantMap{{"Zoom", 99}} << 4 << false << QSize(2088, 948);
+        QTest::newRow("zero") << big << QVariantMap{{"Zoom", 0}} << 1 << false << QSize(522, 237);
+        QTest::newRow("not a number") << big << QVariantMap{{"Zoom", "big"}} << 1 << false << QSize(522, 237);
+        QTest::newRow("full screen") << small << QVariantMap{{"Zoom", 2}, {"FullScreen", true}} << 2 << true << Small.size();
+    }
+
+    void savedSizeRestoredAndClamped()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(QVariantMap, saved);
+        QFETCH(int, zoom);
+        QFETCH(bool, fullScreen);
+        QFETCH(QSize, size);
+        PanelZoomFixture f(at);
+        writeAdditions(f.additionsFile(), saved);
+        f.zoom.Restore();
+        QCOMPARE(f.zoom.Zoom(), zoom);
+        QCOMPARE(f.zoom.FullScreen(), fullScreen);
+        QCOMPARE(f.panel.size(), size);
+        if (!fullScreen)
+            COMPARE_PICTURES(f.shown(), f.blocks(zoom));
+    }
+
+    // The simulator reads "<program name>.ini" beside the settings file at
+    // start, after the settings file has placed the panel.
+    void simulatorRestoresTheSize()
+    {
+        QTemporaryDir dir;
+        writeAdditions(dir.filePath(QStringLiteral("fernoa4.ini")), {{"Zoom", 2}});
+        FakeDialogs dialogs;
+        Simulator sim(dir.path(), QStringLiteral("fernoa4"), dialogs);
+        sim.SetExitHandler([] {});
+        sim.start();
+        QCOMPARE(sim.panel().size(), QSize(1044, 474));
+        QTest::keyClick(&sim.panel(), Qt::Key_Plus, Qt::ControlModifier);
+        QSettings file(dir.filePath(QStringLiteral("fernoa4.ini")), QSettings::IniFormat);
+        QCOMPARE(file.value(QStringLiteral("Panel/Zoom")).toInt(), 3);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("fernoa4.in4"))));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    PanelZoomScreens::UseTwoScreens();
+    QApplication app(argc, argv);
+    tst_PanelZoom test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_PanelZoom.moc"

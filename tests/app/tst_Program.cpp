@@ -1,0 +1,111 @@
+// The real program, started as a child process on its own X server and
+// driven with the mouse and keys: it starts, sets a route from the keypad,
+// steps, and ends through the close question, its settings file written.
+#include "ProgramUnderX.h"
+#include "SimulatorFixture.h"
+
+#include <QPushButton>
+
+namespace {
+
+const QString Console = QStringLiteral("集中操作盤");
+const QString Panel = QStringLiteral("フェルノア - 型番:fernoa4");
+const QString CloseQuestion = QStringLiteral("フェルノアの終了確認");
+
+// Where a console control is, in the console's own pixels.
+QPoint centre(const frmCtl &console, const QWidget *w)
+{
+    return w->mapTo(&console, w->rect().center());
+}
+
+}
+
+class tst_Program : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QFAIL("Xvfb and xdotool are needed (packages-test.txt)");
+    }
+
+    void startsWithPanelAndConsole()
+    {
+        ProgramUnderX x;
+        QVERIFY(x.ready());
+        QVERIFY(x.start());
+        QVERIFY(!x.window(Panel).isEmpty());
+    }
+
+    void closeQuestionNoRunsOnYesEnds()
+    {
+        ProgramUnderX x;
+        QVERIFY(x.ready());
+        QVERIFY(x.start());
+
+        x.requestClose();
+        QVERIFY(!x.window(CloseQuestion).isEmpty());
+        x.key(QStringLiteral("n"));
+        QVERIFY(!x.waitForExit(500));
+        QVERIFY(!x.hasWindow(CloseQuestion));
+        QVERIFY(x.hasWindow(Console));
+        QVERIFY(!QFile::exists(x.settingsFile()));
+
+        x.requestClose();
+        QVERIFY(!x.window(CloseQuestion).isEmpty());
+        x.key(QStringLiteral("y"));
+        QVERIFY2(x.waitForExit(1000), "the program runs on after Yes");
+        QCOMPARE(x.program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(x.program.exitCode(), 0);
+        QCOMPARE(QFileInfo(x.settingsFile()).size(), 354);
+    }
+
+    // Keypad 系統 1 区間 1 リセット, two data steps: the real panel shows what
+    // the same steps show in the simulator built here.
+    void routeSetAndStepsShowOnThePanel()
+    {
+        SimulatorFixture sim;
+        QVERIFY(QFile::copy(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/1.hy3"),
+                            QDir(sim.fareFolder()).filePath(QStringLiteral("1.hy3"))));
+        sim.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+        sim.click(sim.console.Command2[1]);
+        sim.click(sim.console.Command2[1]);
+        const QImage expected = sim.panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        ProgramUnderX x;
+        QVERIFY(x.ready());
+        QVERIFY(x.start({QStringLiteral("1.hy3")}));
+        const QString console = x.window(Console);
+        frmCtl &c = sim.console;
+        for (QWidget *w : {static_cast<QWidget *>(c.CommandButton1[10]), static_cast<QWidget *>(c.CommandButton1[1]),
+                           static_cast<QWidget *>(c.CommandButton1[11]), static_cast<QWidget *>(c.CommandButton1[1]),
+                           static_cast<QWidget *>(c.Command1[1])})
+            x.click(console, centre(c, w));
+        QTest::qWait(3500);  // the lamp test
+        x.click(console, centre(c, c.Command2[1]));
+        x.click(console, centre(c, c.Command2[1]));
+        QTest::qWait(500);
+
+        const QImage shown = x.grab(x.window(Panel));
+        QCOMPARE(shown.size(), expected.size());
+        // The corners cut away by the window's outline are the X server's.
+        const QRect inside = shown.rect().adjusted(6, 6, -6, -6);
+        int differing = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                differing += (shown.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
+        QCOMPARE(differing, 0);
+
+        x.requestClose();
+        QVERIFY(!x.window(CloseQuestion).isEmpty());
+        x.key(QStringLiteral("y"));
+        QVERIFY(x.waitForExit(1000));
+        QCOMPARE(x.program.exitCode(), 0);
+    }
+};
+
+QTEST_MAIN(tst_Program)
+#include "tst_Program.moc"

@@ -1,0 +1,62 @@
+#include "FareRows.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace FareRows {
+
+namespace {
+
+constexpr int FieldCount = 2 + Hy3Format::ValueCount;
+
+int16_t int16Field(const FareCsv::Field &field, int column)
+{
+    const std::optional<qlonglong> v = FareCsv::number(field.text);
+    if (!v || *v < std::numeric_limits<int16_t>::min() || *v > std::numeric_limits<int16_t>::max())
+        throw FareCsv::Error(field.line, column, QStringLiteral("%1 is not a whole number from -32768 to 32767").arg(FareCsv::shown(field.text)));
+    return int16_t(*v);
+}
+
+}
+
+std::vector<Hy3Format::Row> fromCsv(const std::vector<FareCsv::Record> &records)
+{
+    constexpr size_t MostRows = std::numeric_limits<int16_t>::max();
+    if (records.size() > MostRows)
+        throw FareCsv::Error(records[MostRows].line, 1, QStringLiteral("row %1; a fare data file holds at most %2 rows").arg(MostRows + 1).arg(MostRows));
+    std::vector<Hy3Format::Row> rows;
+    rows.reserve(records.size());
+    for (const FareCsv::Record &record : records) {
+        const int count = int(record.fields.size());
+        if (count != FieldCount) {
+            // Where the line ends too early, or its first field too many.
+            const int column = std::min(count, FieldCount + 1);
+            throw FareCsv::Error(record.fields[size_t(column - 1)].line, column,
+                                 QStringLiteral("the line has %1 field%2, a row %3 (name, ticket number, 150 values)")
+                                     .arg(count).arg(count == 1 ? "" : "s").arg(FieldCount));
+        }
+        Hy3Format::Row row;
+        row.StopName = FareCsv::stopName(record.fields[0], 1);
+        row.TicketNo = int16Field(record.fields[1], 2);
+        for (int k = 0; k < Hy3Format::ValueCount; ++k)
+            row.Values[size_t(k)] = int16Field(record.fields[size_t(2 + k)], 3 + k);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QString toCsv(const std::vector<Hy3Format::Row> &rows)
+{
+    QString out;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const Hy3Format::Row &row = rows[r];
+        const QString name = FareCsv::stopName(row, r + 1);
+        out += FareCsv::quote(name) + u',' + QString::number(row.TicketNo);
+        for (int16_t v : row.Values)
+            out += u',' + QString::number(v);
+        out += u'\n';
+    }
+    return out;
+}
+
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Fare rows as CSV, one stop a line, as `hy3tool dump` writes them and
+// `hy3tool build` reads them: the stop name, the ticket number, then the
+// 150 values.
+#include "FareCsv.h"
+
+#include "app/Hy3Format.h"
+
+#include <vector>
+
+namespace FareRows {
+
+// The rows of such records; throws FareCsv::Error at the first field that
+// does not fit.
+std::vector<Hy3Format::Row> fromCsv(const std::vector<FareCsv::Record> &records);
+
+// The CSV text of rows read from a file; throws FareCsv::RowError for a name
+// that is not CP932.
+QString toCsv(const std::vector<Hy3Format::Row> &rows);
+
+}
