@@ -9,6 +9,7 @@
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "settings/OptionStore.h"
+#include "sound/mdlM_Tape.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QFile>
@@ -63,7 +64,8 @@ void dispData(benchmark::State &state)
     DataIo data;
     Form1 panel;
     mdlSndAPI sound(QStringLiteral("fernoa4"));
-    frmCtl console(panel, data, options, dialogs, sound, QStringLiteral("fernoa4"));
+    mdlM_Tape tape({});
+    frmCtl console(panel, data, options, dialogs, sound, tape, QStringLiteral("fernoa4"));
     const QByteArray file = route301();
     data.LoadFareRows(Hy3Format::ReadRows(file, Hy3Format::ReadRowCount(file)));
     data.SetFareRowCount(301);

@@ -13,6 +13,7 @@
 #include "preview/PreviewPane.h"
 #include "preview/TicketPlugins.h"
 #include "settings/OptionStore.h"
+#include "sound/mdlM_Tape.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QPushButton>
@@ -27,7 +28,8 @@ struct Console
     Form1 panel;
     mdlSndAPI sound{QStringLiteral("fernoa4")};
     TicketPlugins plugins;
-    frmCtl console{panel, data, options, dialogs, sound, QStringLiteral("fernoa4")};
+    mdlM_Tape tape{{}};
+    frmCtl console{panel, data, options, dialogs, sound, tape, QStringLiteral("fernoa4")};
 
     explicit Console(const char *plugin)
     {

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Writes the demo cue sounds of this folder: key click and route-set chime
-# (WAV), step chime (MP3), and three step motifs (MIDI, written byte by
-# byte). Needs sox with its MP3 format (packages-test.txt).
+# (WAV), step chime (MP3), three step motifs (MIDI, written byte by byte)
+# and three pre-broadcast chimes (WAV). Needs sox with its MP3 format (packages-test.txt).
 set -e
 cd "$(dirname "$0")"
 tmp=$(mktemp -d)
@@ -20,6 +20,19 @@ sox -m "$tmp/hi.wav" "$tmp/lo-late.wav" routeset.wav gain -n -3
 # Step chime: one soft bell tone.
 sox -n $wav "$tmp/step.wav" synth 0.7 sine 880 synth 0.7 sine mix 1760 fade l 0.005 0.7 0.65 gain -4
 sox "$tmp/step.wav" -C 48 step.mp3 gain -n -3
+
+# Pre-broadcast chimes for the tape's sound flags 1, 2 and 3: a rising
+# two-tone, one soft tone, and a falling three-tone before the last stop.
+tone() { sox -n $wav "$1" synth "$3" sine "$2" synth "$3" sine mix "$(($2 * 2))" fade l 0.005 "$3" "$4" gain -6; }
+tone "$tmp/a1.wav" 784 0.45 0.4
+tone "$tmp/a2.wav" 988 0.8 0.75
+sox "$tmp/a1.wav" "$tmp/a2.wav" announce1.wav gain -n -3
+tone "$tmp/b.wav" 659 0.6 0.55
+sox "$tmp/b.wav" announce2.wav gain -n -6
+tone "$tmp/c1.wav" 1047 0.35 0.3
+tone "$tmp/c2.wav" 880 0.35 0.3
+tone "$tmp/c3.wav" 698 0.7 0.65
+sox "$tmp/c1.wav" "$tmp/c2.wav" "$tmp/c3.wav" announce3.wav gain -n -3
 
 # A byte written from its decimal value.
 byte() { printf "\\$(printf %03o "$1")"; }

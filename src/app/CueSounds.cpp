@@ -13,6 +13,23 @@ void playEntryCue(mdlSndAPI &sound, const QString &path)
     sound.PlaySoundFile(path, QStringLiteral("S1"), kNotWaited, 0);
 }
 
+// The pre-broadcast sound of a sound flag; empty for flags other than 1..3.
+QString preBroadcastSound(const OptionStore &options, int16_t soundFlag)
+{
+    switch (soundFlag) {
+    case 1: return options.PreBroadcastSound1;
+    case 2: return options.PreBroadcastSound2;
+    case 3: return options.PreBroadcastSound3;
+    default: return {};
+    }
+}
+
+void playPreBroadcastCue(mdlSndAPI &sound, const OptionStore &options, const QString &path, const QString &channel)
+{
+    const bool waited = options.PreBroadcastPlayMode == OptionStore::PlayWaited;
+    sound.PlaySoundFile(path, channel, waited ? kWaited : kNotWaited, 0);
+}
+
 } // namespace
 
 namespace CueSounds {
@@ -56,6 +73,19 @@ void PlayStepCue(mdlSndAPI &sound, const OptionStore &options, std::span<const i
     }
     const bool waited = options.StepSoundPlayMode == OptionStore::PlayWaited;
     sound.PlaySoundFile(path, QStringLiteral("S2"), waited ? kWaited : kNotWaited, 0);
+}
+
+void PlayTapeForwardCue(mdlSndAPI &sound, const OptionStore &options, int16_t soundFlag)
+{
+    const QString path = options.PreBroadcastSoundSource == OptionStore::SoundAlways
+                             ? options.PreBroadcastSoundAlways
+                             : preBroadcastSound(options, soundFlag);
+    playPreBroadcastCue(sound, options, path, QStringLiteral("S3"));
+}
+
+void PlayTapeBackCue(mdlSndAPI &sound, const OptionStore &options, int16_t soundFlag)
+{
+    playPreBroadcastCue(sound, options, preBroadcastSound(options, soundFlag), QStringLiteral("S2"));
 }
 
 } // namespace CueSounds

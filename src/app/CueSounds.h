@@ -24,4 +24,12 @@ void PlayRouteSetCue(mdlSndAPI &sound, const OptionStore &options);
 // (other values stay silent), on "S2", waited when StepSoundPlayMode says so.
 void PlayStepCue(mdlSndAPI &sound, const OptionStore &options, std::span<const int16_t, 150> values);
 
+// The tape's "送り", before the row is spoken: PreBroadcastSoundAlways, or
+// PreBroadcastSound1..3 by the row's sound flag (other flags stay silent),
+// on "S3", waited when PreBroadcastPlayMode says so.
+void PlayTapeForwardCue(mdlSndAPI &sound, const OptionStore &options, int16_t soundFlag);
+// The tape's "戻し": PreBroadcastSound1..3 by the sound flag alone, whatever
+// the choice of source, on "S2", waited as "送り".
+void PlayTapeBackCue(mdlSndAPI &sound, const OptionStore &options, int16_t soundFlag);
+
 } // namespace CueSounds

@@ -13,6 +13,8 @@
 #include "preview/TicketPlugins.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
+#include "sound/JTalkEngine.h"
+#include "sound/mdlM_Tape.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QCoreApplication>
@@ -25,11 +27,13 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
       m_dialogs(dialogs),
       m_sound(std::make_unique<mdlSndAPI>(m_programName)),
       m_plugins(std::make_unique<TicketPlugins>()),
+      m_tape(std::make_unique<mdlM_Tape>([this] { return JTalkEngine::Create(*m_sound, additionsFile()); })),
       m_data(std::make_unique<DataIo>()),
       m_panel(std::make_unique<Form1>()),
       m_optionDialog(std::make_unique<frmOption>(m_options, m_dialogs)),
       m_model(std::make_unique<mdlModel>(*m_panel, m_dialogs, m_options, *m_optionDialog)),
-      m_console(std::make_unique<frmCtl>(*m_panel, *m_data, m_options, m_dialogs, *m_sound, m_programName)),
+      m_console(std::make_unique<frmCtl>(*m_panel, *m_data, m_options, m_dialogs, *m_sound, *m_tape,
+                                         m_programName)),
       m_keys(std::make_unique<ConsoleKeys>(*m_console, *m_panel)),
       m_panelZoom(std::make_unique<PanelZoom>(*m_panel, additionsFile())),
       m_panelOptions(std::make_unique<PanelOptions>(*m_panel, *m_model, m_options, [this] { return m_console->BacklightIndex(); },

@@ -19,6 +19,7 @@ class SettingsBinding;
 class frmOption;
 class mdlModel;
 class mdlIniIoEx;
+class mdlM_Tape;
 class mdlSndAPI;
 class TicketPlugins;
 
@@ -37,6 +38,7 @@ public:
 
     Form1 &panel() { return *m_panel; }
     mdlSndAPI &sound() { return *m_sound; }
+    mdlM_Tape &tape() { return *m_tape; }
     frmCtl &console() { return *m_console; }
     PanelZoom &panelZoom() { return *m_panelZoom; }
     DataIo &data() { return *m_data; }
@@ -57,6 +59,7 @@ private:
     Dialogs &m_dialogs;
     std::unique_ptr<mdlSndAPI> m_sound;
     std::unique_ptr<TicketPlugins> m_plugins;
+    std::unique_ptr<mdlM_Tape> m_tape;
     OptionStore m_options;
     std::unique_ptr<DataIo> m_data;
     std::unique_ptr<Form1> m_panel;

@@ -15,6 +15,7 @@
 #include "preview/PreviewPane.h"
 #include "settings/OptionStore.h"
 #include "settings/SettingsRecords.h"
+#include "sound/mdlM_Tape.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QBitmap>
@@ -136,13 +137,14 @@ QString chosenEntry(const QListWidget *list)
 }
 
 frmCtl::frmCtl(Form1 &panel, DataIo &data, const OptionStore &options, Dialogs &dialogs, mdlSndAPI &sound,
-               QString programName, QWidget *parent)
+               mdlM_Tape &tape, QString programName, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_panel(panel),
       m_data(data),
       m_options(options),
       m_dialogs(dialogs),
       m_sound(sound),
+      m_tape(tape),
       m_programName(std::move(programName))
 {
     setWindowTitle(QStringLiteral("集中操作盤"));
@@ -284,6 +286,13 @@ void frmCtl::buildOperatingControls()
     for (QPushButton *b : {cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet})
         b->setEnabled(false);
     grpM_Tape->setEnabled(false);
+    connect(cmdTapeNext, &QPushButton::clicked, this, &frmCtl::cmdTapeNext_Click);
+    connect(cmdTapeBack, &QPushButton::clicked, this, &frmCtl::cmdTapeBack_Click);
+    connect(cmdTapeStop, &QPushButton::clicked, this, &frmCtl::cmdTapeStop_Click);
+    connect(cmdTapeSet, &QPushButton::clicked, this, &frmCtl::cmdTapeSet_Click);
+    m_tape.SetFrame(grpM_Tape, {cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet});
+    m_tape.SetCues([this](int16_t flag) { CueSounds::PlayTapeForwardCue(m_sound, m_options, flag); },
+                   [this](int16_t flag) { CueSounds::PlayTapeBackCue(m_sound, m_options, flag); });
 
     // Backlight.
     Frame2 = new QGroupBox(QStringLiteral("バックライト"), this);
@@ -391,6 +400,7 @@ void frmCtl::Form_Load()
         key->setMask(shape);
         key->update();
     }
+    m_tape.InitSpeechEngine();
 }
 
 int frmCtl::BacklightIndex() const
@@ -437,6 +447,7 @@ void frmCtl::Command1_Click(int index)
     const int section = sectionText.toInt();
     const int16_t sectionNo = int16_t(section == 0 ? 1 : std::min(section, 300));
     const QString routeNumber = QString::number(routeText.toInt());
+    m_tape.LoadBroadcastData(m_options.BroadcastDataFolder, routeNumber);
 
     try {
         const QString fileName = routeNumber + QStringLiteral(".hy3");
@@ -612,6 +623,7 @@ void frmCtl::Check1_Click()
     } else {
         for (QWidget *w : std::initializer_list<QWidget *>{Frame1[0], Frame1[1], Command2[0], Command2[1], Frame6})
             w->setEnabled(true);
+        grpM_Tape->setEnabled(m_tape.SpeechAvailable());
         DispData(int16_t(m_data.FarePosition() + 1));
     }
 }
@@ -749,6 +761,30 @@ void frmCtl::Option4_Click(int index)
     m_panel.SetLabelColour(colours[n]);
 }
 
+void frmCtl::cmdTapeNext_Click()
+{
+    m_tape.TapeForward();
+    if (m_tape.GetTapeLinkFlag(m_tape.GetTapePosition()) == 1)
+        Command2_Click(1);
+}
+
+void frmCtl::cmdTapeBack_Click()
+{
+    m_tape.TapeBack();
+    if (m_tape.GetTapeLinkFlag(m_tape.GetTapePosition()) == 1)
+        Command2_Click(0);
+}
+
+void frmCtl::cmdTapeStop_Click()
+{
+    m_tape.StopSpeech();
+}
+
+void frmCtl::cmdTapeSet_Click()
+{
+    m_tape.ShowVoiceDialog();
+}
+
 void frmCtl::closeEvent(QCloseEvent *e)
 {
     const auto answer = m_dialogs.MsgBox(this, QStringLiteral("フェルノアを終了しますか？"), Dialogs::Buttons::YesNo,
@@ -759,6 +795,7 @@ void frmCtl::closeEvent(QCloseEvent *e)
     }
     m_panel.ChimeiCtl->SetChimei(QString());
     m_sound.CloseSoundChannels();
+    m_tape.ReleaseSpeechEngine();
     if (m_saveSettings)
         m_saveSettings();
     e->accept();

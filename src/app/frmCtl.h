@@ -14,6 +14,7 @@ class DataIo;
 class Dialogs;
 class Form1;
 struct ConsoleState;
+class mdlM_Tape;
 class mdlSndAPI;
 class PluginBridge;
 class PreviewPane;
@@ -34,7 +35,7 @@ class frmCtl : public QWidget
     Q_OBJECT
 public:
     frmCtl(Form1 &panel, DataIo &data, const OptionStore &options, Dialogs &dialogs, mdlSndAPI &sound,
-           QString programName, QWidget *parent = nullptr);
+           mdlM_Tape &tape, QString programName, QWidget *parent = nullptr);
     ~frmCtl() override;
 
     // Entry panels: 0 digit lists, 1 keypad.
@@ -96,6 +97,10 @@ public:
     // The ticket preview: its plug-in bridge, its clock, the route-set date.
     TicketPreview &Preview() { return *m_preview; }
     void SetPlugins(PluginBridge *plugins);
+    void cmdTapeNext_Click();              // tape "送り", then the linked data step
+    void cmdTapeBack_Click();              // tape "戻し", then the linked data step
+    void cmdTapeStop_Click();              // "■"
+    void cmdTapeSet_Click();               // "調整": the voice dialog
 
     // The selected backlight button: 0 OFF, else 1 ON1, else 2.
     int BacklightIndex() const;
@@ -136,6 +141,7 @@ private:
     const OptionStore &m_options;
     Dialogs &m_dialogs;
     mdlSndAPI &m_sound;
+    mdlM_Tape &m_tape;
     QString m_programName;
 
     int16_t m_keypadTarget = 0;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTimer>
+#include <algorithm>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -66,7 +67,13 @@ mdlSndAPI::mdlSndAPI(QString programName, QObject *parent)
         m_channels[i].name = QString::fromLatin1(names[i]);
         m_channels[i].mixer = i;
     }
+    m_speechMixer = int(m_channels.size());
     openDevice();
+    // The speech channel's segment ended: the next queued one follows.
+    connect(this, &mdlSndAPI::playEnded, this, [this](int index, quint64 tag) {
+        if (index == m_speechMixer && tag == m_speechTag)
+            playSpeechSegment();
+    });
 }
 
 mdlSndAPI::~mdlSndAPI()
@@ -76,6 +83,7 @@ mdlSndAPI::~mdlSndAPI()
             Mix_HaltChannel(ch.mixer);
         ch.sound.reset();
     }
+    StopSpeech();
     m_kept.Clear();
     if (m_deviceOpen) {
         Mix_CloseAudio();
@@ -113,8 +121,8 @@ void mdlSndAPI::openDevice()
     Mix_QuerySpec(&rate, &format, &channels);
     m_sampleRate = rate;
     m_outputLatencyMs = kBufferFrames * 1000 / rate + 1;
-    Mix_AllocateChannels(int(m_channels.size()));
-    Mix_ReserveChannels(int(m_channels.size()));
+    Mix_AllocateChannels(m_speechMixer + 1);
+    Mix_ReserveChannels(m_speechMixer + 1);
     qCDebug(lcSound) << "audio driver" << m_driver << rate << "Hz";
 }
 
@@ -303,4 +311,73 @@ void mdlSndAPI::effectDone(int, void *udata)
     delete playTag;
     QMetaObject::invokeMethod(
         api, [api, index, tag] { emit api->playEnded(index, tag, QPrivateSignal()); }, Qt::QueuedConnection);
+}
+
+void mdlSndAPI::PlaySpeech(SpeechPcm pcm)
+{
+    StopSpeech();
+    QueueSpeech(std::move(pcm));
+}
+
+void mdlSndAPI::QueueSpeech(SpeechPcm pcm)
+{
+    if (!m_deviceOpen || !pcm || pcm->empty())
+        return;
+    m_speechQueue.push_back(std::move(pcm));
+    if (!m_speechChunk)
+        playSpeechSegment();
+}
+
+void mdlSndAPI::StopSpeech()
+{
+    m_speechQueue.clear();
+    // The end reported for the halted segment is not the queue's cue.
+    ++m_speechTag;
+    if (m_speechChunk) {
+        Mix_HaltChannel(m_speechMixer);
+        Mix_FreeChunk(m_speechChunk);
+        m_speechChunk = nullptr;
+    }
+    m_speechPcm.reset();
+}
+
+void mdlSndAPI::SetSpeechVolume(int percent)
+{
+    if (m_deviceOpen)
+        Mix_Volume(m_speechMixer, std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100);
+}
+
+bool mdlSndAPI::IsSpeaking() const
+{
+    return !m_speechQueue.empty() || (m_speechChunk && Mix_Playing(m_speechMixer));
+}
+
+void mdlSndAPI::playSpeechSegment()
+{
+    if (m_speechChunk) {
+        Mix_FreeChunk(m_speechChunk);
+        m_speechChunk = nullptr;
+    }
+    m_speechPcm.reset();
+    if (m_speechQueue.empty())
+        return;
+    m_speechPcm = std::move(m_speechQueue.front());
+    m_speechQueue.pop_front();
+    // The chunk only points into the PCM, which m_speechPcm keeps alive.
+    auto *data = const_cast<Uint8 *>(reinterpret_cast<const Uint8 *>(m_speechPcm->data()));
+    m_speechChunk = Mix_QuickLoad_RAW(data, Uint32(m_speechPcm->size() * sizeof(int16_t)));
+    if (!m_speechChunk)
+        return;
+    auto *playTag = new PlayTag{this, m_speechMixer, ++m_speechTag};
+    if (!Mix_RegisterEffect(m_speechMixer, speechEffect, effectDone, playTag)) {
+        delete playTag;
+        return;
+    }
+    if (Mix_PlayChannel(m_speechMixer, m_speechChunk, 0) < 0)
+        Mix_UnregisterAllEffects(m_speechMixer);
+}
+
+void mdlSndAPI::speechEffect(int, void *, int length, void *udata)
+{
+    static_cast<PlayTag *>(udata)->api->m_speechFramesMixed += length / 4;
 }

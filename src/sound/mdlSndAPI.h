@@ -4,14 +4,17 @@
 // the channel, open the file by its kind under the channel's alias, then play
 // from the start, waited or stop-and-play. Sounds on different channels
 // overlap. Nothing here ever reports a failure: a sound that cannot be played
-// is simply not heard.
+// is simply not heard. Beside them, a speech channel plays the announcement
+// tape's synthesised PCM, so a cue not waited plays on under the speech.
 #include "sound/SoundCache.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 
 class MidiRenderer;
@@ -46,6 +49,23 @@ public:
     // (SoundCache::DefaultLimitBytes unless set).
     void SetKeptSoundBytes(qsizetype bytes) { m_kept.SetLimitBytes(bytes); }
 
+    // The speech channel. Speech PCM is in the device's format: interleaved
+    // 16-bit stereo at SpeechRate(). PlaySpeech cuts off what is spoken and
+    // starts pcm; QueueSpeech plays pcm after what is spoken and queued
+    // (at once when the channel is silent); StopSpeech silences the channel
+    // at once and drops the queue.
+    using SpeechPcm = std::shared_ptr<const std::vector<int16_t>>;
+    int SpeechRate() const { return m_sampleRate; }
+    void PlaySpeech(SpeechPcm pcm);
+    void QueueSpeech(SpeechPcm pcm);
+    void StopSpeech();
+    // 0..100 percent of the full level.
+    void SetSpeechVolume(int percent);
+    bool IsSpeaking() const;
+    // Frames of speech the mixer has taken so far: the first sample of a
+    // speech has reached the device's buffer once this moves.
+    qint64 SpeechFramesMixed() const { return m_speechFramesMixed.load(); }
+
 signals:
     // A play ended or was cut off; posted from the mixer's thread.
     void playEnded(int channelIndex, quint64 tag, QPrivateSignal);
@@ -73,6 +93,8 @@ private:
     void pauseFor(int milliseconds);
     static void effectPass(int, void *, int, void *) {}
     static void effectDone(int channel, void *udata);
+    void playSpeechSegment();
+    static void speechEffect(int, void *stream, int length, void *udata);
 
     QString m_programName;
     QString m_driver;
@@ -84,4 +106,12 @@ private:
     SoundCache m_kept;
     int m_decodes = 0;
     std::unique_ptr<MidiRenderer> m_midi;
+
+    // The speech channel: the mixer channel after S1..S4.
+    int m_speechMixer = 4;
+    Mix_Chunk *m_speechChunk = nullptr;
+    SpeechPcm m_speechPcm;  // what m_speechChunk plays from
+    std::deque<SpeechPcm> m_speechQueue;
+    quint64 m_speechTag = 0;
+    std::atomic<qint64> m_speechFramesMixed{0};
 };

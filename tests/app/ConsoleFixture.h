@@ -13,6 +13,7 @@
 #include "controls/M_Degit.h"
 #include "preview/PreviewPane.h"
 #include "settings/OptionStore.h"
+#include "sound/mdlM_Tape.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QFile>
@@ -30,10 +31,12 @@ struct ConsoleFixture
     DataIo data;
     Form1 panel;
     mdlSndAPI sound{QStringLiteral("fernoa4")};
-    frmCtl console{panel, data, options, dialogs, sound, QStringLiteral("fernoa4")};
+    mdlM_Tape tape;
+    frmCtl console{panel, data, options, dialogs, sound, tape, QStringLiteral("fernoa4")};
     int exits = 0;
 
-    ConsoleFixture()
+    // engine: the tape's speech engine; none when not given.
+    explicit ConsoleFixture(mdlM_Tape::EngineFactory engine = {}) : tape(std::move(engine))
     {
         options.FareDataFolder = folder.path();
         console.SetLampTestPause(5);

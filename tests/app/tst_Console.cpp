@@ -219,7 +219,7 @@ private slots:
         ConsoleFixture f;
         VersionDialogs dialogs;
         dialogs.panel = &f.panel;
-        frmCtl console(f.panel, f.data, f.options, dialogs, f.sound, QStringLiteral("fernoa4"));
+        frmCtl console(f.panel, f.data, f.options, dialogs, f.sound, f.tape, QStringLiteral("fernoa4"));
         console.show();
         const QString year = QString::number(QDate::currentDate().year());
         f.click(console.Command8);

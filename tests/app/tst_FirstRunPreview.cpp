@@ -30,7 +30,7 @@ void tst_FirstRunPreview::demoSettingsShowThePlainPlugin()
     const QString settings = folder.filePath(QStringLiteral("fernoa4.in4"));
     QCOMPARE(QProcess::execute(binaries + QStringLiteral("/demo-settings"),
                                {settings, sources + QStringLiteral("/samples/sounds"),
-                                sources + QStringLiteral("/samples/plugins")}),
+                                sources + QStringLiteral("/samples/plugins"), sources + QStringLiteral("/samples/broadcast")}),
              0);
     QFile file(settings);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -2,6 +2,7 @@
 // which writes the mixed output to a file in real time. The chimes must be
 // there at the time they were requested, at their pitch, and mixed where
 // two channels overlap.
+#include "DiskRecording.h"
 #include "SoundFixtures.h"
 #include "sound/mdlSndAPI.h"
 
@@ -14,44 +15,8 @@
 
 namespace {
 
-constexpr int kRate = 44100;
+constexpr int kRate = Recording::kRate;
 
-struct Recording
-{
-    QByteArray bytes;
-    int frames() const { return int(bytes.size() / 4); }
-    int left(int frame) const { return reinterpret_cast<const int16_t *>(bytes.constData())[2 * frame]; }
-    int right(int frame) const { return reinterpret_cast<const int16_t *>(bytes.constData())[2 * frame + 1]; }
-
-    int firstLoud(int from, int level) const
-    {
-        for (int i = from; i < frames(); ++i)
-            if (std::abs(left(i)) > level)
-                return i;
-        return -1;
-    }
-    int peak(int from, int to) const
-    {
-        int most = 0;
-        for (int i = from; i < to && i < frames(); ++i)
-            most = std::max(most, std::abs(left(i)));
-        return most;
-    }
-    // Frequency from the rising zero crossings of the left channel.
-    double frequency(int from, int to) const
-    {
-        int first = -1, last = -1, crossings = 0;
-        for (int i = from + 1; i < to && i < frames(); ++i) {
-            if (left(i - 1) < 0 && left(i) >= 0) {
-                if (first < 0)
-                    first = i;
-                last = i;
-                ++crossings;
-            }
-        }
-        return crossings > 1 ? double(crossings - 1) * kRate / double(last - first) : 0.0;
-    }
-};
 
 int ms(int milliseconds) { return kRate * milliseconds / 1000; }
 

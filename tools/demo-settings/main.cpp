@@ -1,10 +1,12 @@
 // demo-settings: writes a settings file for a first run of the demo, with
-// the console's sounds set to the sample sounds and the ticket preview on,
-// open, with the plain sample plug-in. The panel's place is left off every
-// screen, so it opens at its start place, the top-left corner; the console,
-// widened by its open preview, is put below the panel at the left, where it
-// fits on a small screen too.
-//   demo-settings OUT.in4 SOUNDS_FOLDER PLUGINS_FOLDER
+// the console's sounds set to the sample sounds, the broadcast data folder
+// set to the sample announcement tapes (whose sound flags pick the
+// pre-broadcast chimes) and the ticket preview on, open, with the plain
+// sample plug-in. The panel's place is left off every screen, so it opens
+// at its start place, the top-left corner; the console, widened by its open
+// preview, is put below the panel at the left, where it fits on a small
+// screen too.
+//   demo-settings OUT.in4 SOUNDS_FOLDER PLUGINS_FOLDER BROADCAST_FOLDER
 #include "platform/RunTimeError.h"
 #include "platform/WholeFile.h"
 #include "settings/SettingsRecords.h"
@@ -18,8 +20,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4) {
-        std::fprintf(stderr, "usage: demo-settings OUT.in4 SOUNDS_FOLDER PLUGINS_FOLDER\n");
+    if (args.size() != 5) {
+        std::fprintf(stderr, "usage: demo-settings OUT.in4 SOUNDS_FOLDER PLUGINS_FOLDER BROADCAST_FOLDER\n");
         return 2;
     }
     const QDir sounds(QDir(args[2]).absolutePath());
@@ -32,6 +34,11 @@ int main(int argc, char *argv[])
     o.StepSound1 = sounds.filePath(QStringLiteral("step1.mid"));
     o.StepSound2 = sounds.filePath(QStringLiteral("step2.mid"));
     o.StepSound3 = sounds.filePath(QStringLiteral("step3.mid"));
+    o.BroadcastDataFolder = QDir(args[4]).absolutePath();
+    o.PreBroadcastSoundSource = OptionStore::SoundByData;
+    o.PreBroadcastSound1 = sounds.filePath(QStringLiteral("announce1.wav"));
+    o.PreBroadcastSound2 = sounds.filePath(QStringLiteral("announce2.wav"));
+    o.PreBroadcastSound3 = sounds.filePath(QStringLiteral("announce3.wav"));
     o.TicketFixedDate = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
     o.TicketPreviewOn = 1;
     o.TicketPluginFile = plugins.filePath(QStringLiteral("plain.4SP"));

@@ -1,0 +1,134 @@
+// The announcement tape's speech: starting the engine, synthesising one
+// sentence, and "送り" on the console to the first speech sample taken by
+// the mixer, with the row rendered ahead and with a miss (the row not yet
+// rendered). Run after the set-up step has fetched the voice.
+#include "BenchMain.h"
+
+#include "app/DataIo.h"
+#include "app/Form1.h"
+#include "app/frmCtl.h"
+#include "platform/Cp932.h"
+#include "platform/Dialogs.h"
+#include "settings/OptionStore.h"
+#include "sound/JTalkEngine.h"
+#include "sound/SpeechRenderer.h"
+#include "sound/VoiceLocator.h"
+#include "sound/mdlM_Tape.h"
+#include "sound/mdlSndAPI.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString Sentence = QStringLiteral("次は、市役所前です。");
+const QString Announcement = QStringLiteral("次は、市役所前です。お降りの方はお知らせください。");
+
+bool haveEngine(benchmark::State &state)
+{
+    if (!VoiceLocator::Command().isEmpty() && !VoiceLocator().FindVoice(QString()).isEmpty())
+        return true;
+    state.SkipWithError("no speech engine: run scripts/fetch-voice.sh");
+    return false;
+}
+
+void engineStart(benchmark::State &state)
+{
+    if (!haveEngine(state))
+        return;
+    QTemporaryDir dir;
+    mdlSndAPI sound(QStringLiteral("fernoa4"));
+    for (auto _ : state) {
+        auto engine = JTalkEngine::Create(sound, dir.filePath(QStringLiteral("fernoa4.ini")));
+        benchmark::DoNotOptimize(engine.get());
+    }
+}
+BENCHMARK(engineStart)->Name("speech engine start (find its parts, start the worker)")->Unit(benchmark::kMillisecond);
+
+void synthesis(benchmark::State &state, const QString &text)
+{
+    if (!haveEngine(state))
+        return;
+    const VoiceLocator places;
+    const SpeechRenderer::Voice voice{VoiceLocator::Command(), places.Dictionary, places.FindVoice(QString())};
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto pcm = SpeechRenderer::Synthesise(voice, text, 44100);
+        seconds = double(pcm.size()) / 2 / 44100;
+    }
+    state.counters["speech_s"] = seconds;
+}
+BENCHMARK_CAPTURE(synthesis, sentence, Sentence)->Name("synthesis of one sentence (次は、市役所前です。)")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(synthesis, two, Announcement)->Name("synthesis of a two-sentence row as one run")->Unit(benchmark::kMillisecond);
+
+// The console with the real engine, a route and its tape of one row whose
+// text changes when asked, so a row can be made new to the engine.
+struct Console
+{
+    QTemporaryDir dir;
+    Dialogs dialogs;
+    OptionStore options;
+    DataIo data;
+    Form1 panel;
+    mdlSndAPI sound{QStringLiteral("fernoa4")};
+    mdlM_Tape tape{[this] { return JTalkEngine::Create(sound, dir.filePath(QStringLiteral("fernoa4.ini"))); }};
+    frmCtl console{panel, data, options, dialogs, sound, tape, QStringLiteral("fernoa4")};
+    int rows = 0;
+
+    Console()
+    {
+        options.BroadcastDataFolder = dir.path();
+        console.Form_Load();
+    }
+    JTalkEngine &engine() { return *static_cast<JTalkEngine *>(tape.Engine()); }
+    // A tape whose one row is new (a number in it) or always the same.
+    QString load(bool fresh)
+    {
+        const QString text = fresh ? QStringLiteral("次は、%1番のりばです。").arg(++rows) : Announcement;
+        QFile f(dir.filePath(QStringLiteral("1tp.csv")));
+        f.open(QIODevice::WriteOnly);
+        f.write(Cp932::encode(text + QStringLiteral(",0,0\r\n")).value());
+        f.close();
+        tape.LoadBroadcastData(dir.path(), QStringLiteral("1"));
+        return text;
+    }
+    // From the click on "送り" to the first speech frame mixed, in ms.
+    double forwardToSpeech()
+    {
+        const qint64 before = sound.SpeechFramesMixed();
+        QElapsedTimer clock;
+        clock.start();
+        console.cmdTapeNext->click();
+        while (sound.SpeechFramesMixed() == before && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        return double(clock.nsecsElapsed()) / 1e6;
+    }
+};
+
+void forwardToFirstSample(benchmark::State &state, bool rendered)
+{
+    if (!haveEngine(state))
+        return;
+    Console c;
+    for (auto _ : state) {
+        const QString text = c.load(!rendered);
+        if (rendered)
+            while (!c.engine().IsRendered(text))
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.SetIterationTime(c.forwardToSpeech() / 1000.0);
+        c.engine().Stop();
+    }
+}
+BENCHMARK_CAPTURE(forwardToFirstSample, rendered, true)
+    ->Name("送り to first speech sample, row rendered ahead")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK_CAPTURE(forwardToFirstSample, miss, false)
+    ->Name("送り to first speech sample, cache miss")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runWidgetBenchmarks(argc, argv);
+}

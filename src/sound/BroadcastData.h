@@ -1,0 +1,46 @@
+#pragma once
+// The broadcast data file of a route ("<route>tp.csv"): CP932 text, one
+// announcement a line (CR LF or LF), three comma-separated fields: the text
+// to speak, the link flag and the sound flag.
+//
+// Field rules: a field may be enclosed in double quotes, which are removed
+// and may then hold commas (an unclosed quote runs to the end of the line);
+// an unquoted field drops its leading and trailing blanks. A number field
+// that is empty or not a number reads as 0; a whole number outside 16 bits
+// is refused. A line with fewer than three fields reads the missing ones as
+// empty; fields after the third are ignored.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+namespace BroadcastData {
+
+struct TapeRow
+{
+    QString SpeechText;
+    int16_t LinkFlag = 0;
+    int16_t SoundFlag = 0;
+    bool operator==(const TapeRow &) const = default;
+};
+
+// The file's lines without their ends; a last line without an end counts,
+// an end at the very end of the file does not start another line.
+QList<QByteArray> Lines(const QByteArray &file);
+
+// The fields of one line, unquoted and trimmed as the rules say.
+QStringList Fields(const QByteArray &line);
+
+// Reads line into row field by field, in the order of the table; returns
+// false at a number outside 16 bits, leaving the fields before it filled.
+bool ReadRecord(const QByteArray &line, TapeRow &row);
+
+// A number field's value: 0 for empty or non-numeric text; false when the
+// number is outside -32768..32767.
+bool ReadNumber(const QString &field, int16_t &value);
+
+// The file of a route in folder, its name matched without regard to case;
+// empty when there is none. An empty folder means the current folder.
+QString FindFile(const QString &folder, const QString &fileName);
+
+} // namespace BroadcastData

@@ -1,0 +1,83 @@
+#pragma once
+// The speech engine of the announcement tape: open_jtalk with its
+// dictionary and an HTS voice, rendering on a worker, playing on the sound
+// layer's speech channel.
+//
+// Texts the tape will probably speak next are rendered ahead (Prepare) and
+// a few rendered texts are kept, keyed by their reading and the voice
+// settings, so a speak request usually starts at once. On a miss the text
+// is rendered at once, sentence by sentence: the first sentence plays while
+// the rest is rendered. Stop silences the channel and cancels the pending
+// rendering of what was being spoken.
+#include "sound/SpeechEngine.h"
+#include "sound/SpeechReadings.h"
+#include "sound/SpeechRenderer.h"
+#include "sound/VoiceLocator.h"
+#include "sound/VoiceSettings.h"
+
+#include <QObject>
+#include <list>
+#include <memory>
+
+class mdlSndAPI;
+
+class JTalkEngine : public QObject, public SpeechEngine
+{
+public:
+    // The engine, or nothing when the command, its dictionary or a voice is
+    // missing. iniFile keeps the voice dialog's settings.
+    static std::unique_ptr<JTalkEngine> Create(mdlSndAPI &sound, const QString &iniFile,
+                                               const VoiceLocator &places = VoiceLocator());
+    ~JTalkEngine() override;
+
+    void Speak(const QString &text) override;
+    void Stop() override;
+    bool Status() const override { return m_refused; }
+    void VoiceDialog(QWidget *owner, const QString &title) override;
+    void Prepare(const QStringList &texts) override;
+    void SetReadingFolder(const QString &folder) override;
+
+    // Speaks with the given settings instead of the saved ones (the dialog's
+    // "試聴").
+    void SpeakWith(const QString &text, const VoiceSettings &settings);
+    const VoiceSettings &Settings() const { return m_settings; }
+    void SetSettings(const VoiceSettings &settings);
+    const VoiceLocator &Places() const { return m_places; }
+    const SpeechReadings &Readings() const { return m_readings; }
+    // Whether text with the current settings is rendered in full.
+    bool IsRendered(const QString &text) const;
+    // The voice file the current settings speak with.
+    QString CurrentVoice() const { return m_places.FindVoice(m_settings.VoiceFile); }
+
+private:
+    struct Entry
+    {
+        QString key;
+        quint64 job = 0;
+        std::vector<mdlSndAPI::SpeechPcm> parts;
+        bool complete = false;
+    };
+
+    JTalkEngine(mdlSndAPI &sound, QString command, QString iniFile, const VoiceLocator &places);
+    SpeechRenderer::Voice voiceFor(const VoiceSettings &settings) const;
+    QString keyFor(const QString &reading, const SpeechRenderer::Voice &voice) const;
+    Entry *find(const QString &key);
+    Entry &ensure(const QString &reading, const SpeechRenderer::Voice &voice, bool urgent);
+    void partReady(quint64 job, int part, mdlSndAPI::SpeechPcm pcm, bool last);
+    void feedWanted();
+    void dropUnwanted();
+
+    mdlSndAPI &m_sound;
+    QString m_command;
+    QString m_iniFile;
+    VoiceLocator m_places;
+    VoiceSettings m_settings;
+    SpeechReadings m_readings;
+    std::list<Entry> m_cache;  // most recently used first
+    QString m_wanted;          // key of the speech on the channel
+    size_t m_wantedNext = 0;   // its next part to hand to the channel
+    QStringList m_preparedTexts;
+    QStringList m_preparedKeys;
+    bool m_refused = false;
+    std::unique_ptr<SpeechRenderer> m_renderer;
+};

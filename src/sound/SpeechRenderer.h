@@ -1,0 +1,75 @@
+#pragma once
+// Synthesis on a worker thread: open_jtalk run as a process (an argument
+// list, the text on its standard input, the WAV on its standard output),
+// one part of a text at a time, each part's PCM converted to the sound
+// layer's speech format and handed back to the owner's thread. Urgent jobs
+// go before the others, between two parts of a running job.
+#include "sound/mdlSndAPI.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+class QThread;
+
+class SpeechRenderer : public QObject
+{
+public:
+    struct Voice
+    {
+        QString Command, Dictionary, VoiceFile;
+        int Speed = 100;  // percent
+        int Pitch = 0;    // half-tones
+    };
+    // Run on the owner's thread for every part, in order; pcm is empty when
+    // the part could not be synthesised.
+    using PartReady = std::function<void(quint64 job, int part, mdlSndAPI::SpeechPcm pcm, bool last)>;
+
+    SpeechRenderer(int outputRate, PartReady onPart);
+    ~SpeechRenderer() override;
+
+    quint64 Render(const QStringList &parts, const Voice &voice, bool urgent);
+    // Makes a job urgent: it goes first, or, when running, its next part does.
+    void Promote(quint64 job);
+    // Drops the job; a part being synthesised is abandoned (its process killed).
+    void Cancel(quint64 job);
+
+    // The parts a text is spoken in: sentences, each short enough for one
+    // run of the command; parts with nothing to read are left out.
+    static QStringList SplitSentences(const QString &text);
+    // One part synthesised on the calling thread; empty on any failure or
+    // when cancelled() turns true meanwhile.
+    static std::vector<int16_t> Synthesise(const Voice &voice, const QString &text, int outputRate,
+                                           const std::function<bool()> &cancelled = {});
+    // The PCM of a 16-bit PCM WAV file as interleaved stereo at outputRate,
+    // the silence before the voice cut to a few milliseconds; empty when the
+    // bytes are not such a file.
+    static std::vector<int16_t> DecodeWav(const QByteArray &wav, int outputRate);
+
+private:
+    struct Job
+    {
+        quint64 id = 0;
+        QStringList parts;
+        int next = 0;
+        Voice voice;
+        bool urgent = false;
+    };
+    void run();
+
+    const int m_outputRate;
+    PartReady m_onPart;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job> m_jobs;
+    quint64 m_nextId = 0;
+    quint64 m_running = 0;
+    bool m_cancelRunning = false;
+    bool m_promoteRunning = false;
+    bool m_quit = false;
+    QThread *m_thread = nullptr;
+};

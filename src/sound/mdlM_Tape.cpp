@@ -1,0 +1,168 @@
+#include "sound/mdlM_Tape.h"
+
+#include "platform/OsInfo.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QGroupBox>
+
+namespace {
+
+bool isVista()
+{
+    return GetOsInfo() == QStringLiteral("Windows Vista");
+}
+
+} // namespace
+
+mdlM_Tape::mdlM_Tape(EngineFactory createEngine) : m_createEngine(std::move(createEngine)) {}
+
+mdlM_Tape::~mdlM_Tape() = default;
+
+void mdlM_Tape::SetFrame(QGroupBox *grpM_Tape, const std::array<QAbstractButton *, 4> &buttons)
+{
+    m_frame = grpM_Tape;
+    m_buttons = buttons;
+}
+
+void mdlM_Tape::SetCues(Cue forward, Cue back)
+{
+    m_forwardCue = std::move(forward);
+    m_backCue = std::move(back);
+}
+
+void mdlM_Tape::InitSpeechEngine()
+{
+    if (!isVista() && m_createEngine)
+        m_speechEngine = m_createEngine();
+    m_speechAvailable = m_speechEngine != nullptr;
+    m_frame->setTitle(m_speechAvailable ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可"));
+    m_frame->setEnabled(m_speechAvailable);
+}
+
+void mdlM_Tape::LoadBroadcastData(const QString &folder, const QString &route)
+{
+    if (isVista())
+        return;
+    const QString path = BroadcastData::FindFile(folder, route + QStringLiteral("tp.csv"));
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        m_frame->setEnabled(false);
+        return;
+    }
+    const QList<QByteArray> lines = BroadcastData::Lines(file.readAll());
+    m_tapeRowCount = int32_t(lines.size());
+    if (lines.isEmpty()) {
+        // No rows to make: the earlier rows and position stay.
+        m_frame->setEnabled(false);
+        return;
+    }
+    m_tapeRows.assign(size_t(m_tapeRowCount), BroadcastData::TapeRow());
+    for (m_tapePosition = 1; m_tapePosition <= m_tapeRowCount; ++m_tapePosition) {
+        if (!BroadcastData::ReadRecord(lines.at(m_tapePosition - 1), m_tapeRows[size_t(m_tapePosition - 1)])) {
+            m_frame->setEnabled(false);
+            return;
+        }
+    }
+    if (m_speechAvailable) {
+        m_frame->setEnabled(true);
+        for (QAbstractButton *b : m_buttons)
+            b->setEnabled(true);
+    }
+    m_tapePosition = 0;
+    if (m_speechEngine) {
+        m_speechEngine->SetReadingFolder(folder);
+        prepareNext();
+    }
+}
+
+const BroadcastData::TapeRow *mdlM_Tape::row(int32_t n) const
+{
+    if (n < 1 || n > m_tapeRowCount || size_t(n) > m_tapeRows.size())
+        return nullptr;
+    return &m_tapeRows[size_t(n - 1)];
+}
+
+int16_t mdlM_Tape::GetTapeLinkFlag(int32_t n) const
+{
+    const BroadcastData::TapeRow *r = row(n);
+    return r ? r->LinkFlag : 0;
+}
+
+int16_t mdlM_Tape::GetTapeSoundFlag(int32_t n) const
+{
+    const BroadcastData::TapeRow *r = row(n);
+    return r ? r->SoundFlag : 0;
+}
+
+QString mdlM_Tape::GetTapeSpeechText(int32_t n) const
+{
+    const BroadcastData::TapeRow *r = row(n);
+    return r ? r->SpeechText : QString();
+}
+
+void mdlM_Tape::TapeForward()
+{
+    ++m_tapePosition;
+    if (m_tapePosition > m_tapeRowCount) {
+        m_tapePosition = m_tapeRowCount;
+        return;
+    }
+    if (m_forwardCue)
+        m_forwardCue(GetTapeSoundFlag(m_tapePosition));
+    SpeakTapeRow(m_tapePosition);
+    prepareNext();
+}
+
+void mdlM_Tape::TapeBack()
+{
+    --m_tapePosition;
+    if (m_tapePosition < 1) {
+        m_tapePosition = 1;
+        return;
+    }
+    if (m_backCue)
+        m_backCue(GetTapeSoundFlag(m_tapePosition));
+    SpeakTapeRow(m_tapePosition);
+    prepareNext();
+}
+
+void mdlM_Tape::SpeakTapeRow(int32_t n)
+{
+    if (!m_speechEngine)
+        return;
+    m_speechEngine->Stop();
+    m_speechEngine->Speak(GetTapeSpeechText(n));
+    if (m_speechEngine->Status())
+        m_speechEngine->Stop();
+}
+
+void mdlM_Tape::prepareNext()
+{
+    if (!m_speechEngine)
+        return;
+    // What the next "送り", then the next "戻し", would speak.
+    QStringList next;
+    if (row(m_tapePosition + 1))
+        next.append(GetTapeSpeechText(m_tapePosition + 1));
+    if (m_tapePosition - 1 >= 1 && row(m_tapePosition - 1))
+        next.append(GetTapeSpeechText(m_tapePosition - 1));
+    m_speechEngine->Prepare(next);
+}
+
+void mdlM_Tape::StopSpeech()
+{
+    if (m_speechEngine)
+        m_speechEngine->Stop();
+}
+
+void mdlM_Tape::ShowVoiceDialog()
+{
+    if (m_speechEngine)
+        m_speechEngine->VoiceDialog(m_frame->window(), QStringLiteral("音声の調節"));
+}
+
+void mdlM_Tape::ReleaseSpeechEngine()
+{
+    m_speechEngine.reset();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The announcement tape: the broadcast data of the route last set, the tape
+// position and the speech engine, and the tape frame's state on the
+// console. "送り" and "戻し" step the tape one row, play the row's
+// pre-broadcast cue (chosen by the console's cue rules) and speak it.
+// Nothing here ever shows a message: a file that cannot be read only
+// disables the frame, a failing step ends silently.
+#include "sound/BroadcastData.h"
+#include "sound/SpeechEngine.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAbstractButton;
+class QGroupBox;
+
+class mdlM_Tape
+{
+public:
+    // Creates the speech engine; nothing when it cannot be created.
+    using EngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
+    // Plays the pre-broadcast cue for a row's sound flag.
+    using Cue = std::function<void(int16_t soundFlag)>;
+
+    explicit mdlM_Tape(EngineFactory createEngine);
+    ~mdlM_Tape();
+
+    // The frame and its buttons cmdTapeNext, cmdTapeBack, cmdTapeStop,
+    // cmdTapeSet; the frame's window owns the voice dialog.
+    void SetFrame(QGroupBox *grpM_Tape, const std::array<QAbstractButton *, 4> &buttons);
+    void SetCues(Cue forward, Cue back);
+
+    void InitSpeechEngine();
+    // folder: the broadcast data folder (empty: the current folder); route:
+    // the route number as written in the file name.
+    void LoadBroadcastData(const QString &folder, const QString &route);
+    void TapeForward();
+    void TapeBack();
+    void StopSpeech();
+    void ShowVoiceDialog();
+    void ReleaseSpeechEngine();
+
+    int32_t GetTapeRowCount() const { return m_tapeRowCount; }
+    int32_t GetTapePosition() const { return m_tapePosition; }
+    int16_t GetTapeLinkFlag(int32_t row) const;
+    int16_t GetTapeSoundFlag(int32_t row) const;
+    // The text of a row; empty outside 1..GetTapeRowCount().
+    QString GetTapeSpeechText(int32_t row) const;
+
+    bool SpeechAvailable() const { return m_speechAvailable; }
+    SpeechEngine *Engine() const { return m_speechEngine.get(); }
+
+private:
+    void SpeakTapeRow(int32_t row);
+    void prepareNext();
+    const BroadcastData::TapeRow *row(int32_t n) const;
+
+    EngineFactory m_createEngine;
+    Cue m_forwardCue, m_backCue;
+    QGroupBox *m_frame = nullptr;
+    std::array<QAbstractButton *, 4> m_buttons{};
+
+    std::vector<BroadcastData::TapeRow> m_tapeRows;  // row n at n - 1
+    int32_t m_tapeRowCount = 0;
+    int32_t m_tapePosition = 0;
+    bool m_speechAvailable = false;
+    std::unique_ptr<SpeechEngine> m_speechEngine;
+};

@@ -1,0 +1,65 @@
+// The real program with the demo's first-run settings and SDL's disk
+// driver: setting demo route 1 on the keypad and pressing the tape's "送り"
+// must make it speak the tape's first row, found, loaded and rendered by
+// the program itself.
+#include "DiskRecording.h"
+#include "ProgramUnderX.h"
+
+#include "sound/VoiceLocator.h"
+
+#include <QtTest>
+
+class tst_TapeProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void demoRouteIsAnnounced()
+    {
+        if (VoiceLocator::Command().isEmpty() || VoiceLocator().FindVoice(QString()).isEmpty())
+            QSKIP("no speech engine here: run scripts/fetch-voice.sh");
+        ProgramUnderX x;
+        QVERIFY(x.ready());
+        const QString samples = qEnvironmentVariable("FERNOA_SOURCE_DIR") + QStringLiteral("/samples/");
+        QCOMPARE(QProcess::execute(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/demo-settings"),
+                                   {x.settingsFile(), samples + QStringLiteral("sounds"), samples + QStringLiteral("plugins"),
+                                    samples + QStringLiteral("broadcast")}),
+                 0);
+        const QString raw = x.folder.filePath(QStringLiteral("output.raw"));
+        qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIOFILE", raw.toLocal8Bit());
+        QElapsedTimer clock;
+        clock.start();
+        const bool started = x.start({QStringLiteral("1.hy3")});
+        qputenv("SDL_AUDIODRIVER", "dummy");
+        qunsetenv("SDL_DISKAUDIOFILE");
+        QVERIFY(started);
+
+        // 系統, 1, 区間, 1, リセット on the keypad; after the lamp test, 送り.
+        const QString console = x.window(QStringLiteral("集中操作盤"));
+        for (const QPoint &p : {QPoint(71, 130), QPoint(39, 102), QPoint(103, 130), QPoint(39, 102), QPoint(70, 156)}) {
+            x.click(console, p);
+            QTest::qWait(300);
+        }
+        QTest::qWait(4500);
+        const qint64 forwardAt = clock.elapsed();
+        x.click(console, QPoint(201, 118));
+        QTest::qWait(7000);
+        x.program.kill();
+        x.program.waitForFinished();
+
+        // 10 ms windows with sound in them, from shortly before "送り" on:
+        // the row's chime (about 1 s) and its speech (about 4 s).
+        QFile file(raw);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const Recording out{file.readAll()};
+        const int window = Recording::kRate / 100;
+        int loud = 0;
+        for (int w = std::max<int>(0, int((forwardAt - 1000) * Recording::kRate / 1000)); w + window <= out.frames(); w += window)
+            loud += out.peak(w, w + window) > 1000 ? 1 : 0;
+        QVERIFY2(loud > 250, qPrintable(QString::number(loud)));
+    }
+};
+
+QTEST_MAIN(tst_TapeProgram)
+#include "tst_TapeProgram.moc"
