@@ -4,23 +4,14 @@
 // or up to two half-width ones a cell), and SetChimei makes a strip as wide
 // as its cells with the line scrolling exactly when they pass eight.
 // The first byte picks the form and the 次は prefix.
+#include "FuzzCheck.h"
+
 #include "controls/ChimeiCtl_MX.h"
 #include "platform/AnsiString.h"
 #include "platform/Cp932.h"
 
 #include <QApplication>
-#include <cstdlib>
 #include <memory>
-
-namespace {
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-}
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {

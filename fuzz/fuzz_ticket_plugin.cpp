@@ -1,23 +1,14 @@
 // Any bytes given to the ticket plug-in reader are either refused or read
 // as a plug-in whose whole layout lies inside its ticket, and that plug-in
 // prints a ticket without fault.
+#include "FuzzCheck.h"
+
 #include "preview/TicketDrawing.h"
 #include "preview/TicketPlugin.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <cstdlib>
-
-namespace {
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-}
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
