@@ -457,6 +457,37 @@ private slots:
         QCOMPARE(fileIn(dir), QStringLiteral("pipe"));
     }
 
+    // An input that is no regular file is refused without being read: a
+    // link to /dev/zero never ends, a named pipe waits for a writer.
+    void inputNotAFile_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("dump, /dev/zero") << "dump" << false;
+        QTest::newRow("dump-table, named pipe") << "dump-table" << true;
+        QTest::newRow("build, named pipe") << "build" << true;
+        QTest::newRow("build-table, /dev/zero") << "build-table" << false;
+    }
+
+    void inputNotAFile()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, pipe);
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("in"));
+        if (pipe)
+            QCOMPARE(::mkfifo(QFile::encodeName(in).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), in));
+        QStringList args{command, in};
+        if (command.startsWith(QLatin1String("build")))
+            args << dir.filePath(QStringLiteral("out.hy3"));
+        const Run r = hy3tool(args);
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, QStringLiteral("hy3tool: ") + in + QStringLiteral(": cannot read: not a regular file\n"));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.hy3"))));
+    }
+
     // --help and no arguments list the commands, one line each.
     void help()
     {

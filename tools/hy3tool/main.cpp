@@ -6,6 +6,7 @@
 #include "FareRows.h"
 #include "FareTriangle.h"
 
+#include "app/DataIo.h"
 #include "app/Hy3Format.h"
 
 #include <QFile>
@@ -40,13 +41,24 @@ struct Failure
     throw Failure{file + (where.isEmpty() ? QString() : QStringLiteral(": ") + where) + QStringLiteral(": ") + what};
 }
 
+// The largest CSV worth reading: every stop name of a full fare file, quoted
+// with its quotes doubled, beside 150 seven-character values a row.
+constexpr qint64 MaxCsvBytes = 4 * DataIo::MaxFareFileBytes;
+
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-QByteArray readWhole(const QString &path)
+// A regular file of at most maxBytes, read whole. A named pipe, a device or
+// a folder is never opened: reading one could wait or run on for ever.
+QByteArray readWhole(const QString &path, qint64 maxBytes)
 {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        fail(path, {}, QStringLiteral("cannot read: not a regular file"));
+    if (info.size() > maxBytes)
+        fail(path, {}, QStringLiteral("cannot read: %1 bytes, more than any such file can hold (%2)").arg(info.size()).arg(maxBytes));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         fail(path, {}, QStringLiteral("cannot open: ") + file.errorString());
@@ -117,7 +129,7 @@ QString byteAt(qsizetype offset)
 
 std::vector<Hy3Format::Row> readHy3(const QString &path)
 {
-    const QByteArray file = readWhole(path);
+    const QByteArray file = readWhole(path, DataIo::MaxFareFileBytes);
     try {
         const int16_t count = Hy3Format::ReadRowCount(file);
         if (count < 0)
@@ -151,7 +163,7 @@ int build(const QString &in, const QString &out, FromCsv fromCsv)
 {
     std::vector<Hy3Format::Row> rows;
     try {
-        rows = fromCsv(FareCsv::parse(readWhole(in)));
+        rows = fromCsv(FareCsv::parse(readWhole(in, MaxCsvBytes)));
     } catch (const FareCsv::Error &e) {
         fail(in, lineAndColumn(e), e.message());
     }
