@@ -447,7 +447,6 @@ void frmCtl::Command1_Click(int index)
     const int section = sectionText.toInt();
     const int16_t sectionNo = int16_t(section == 0 ? 1 : std::min(section, 300));
     const QString routeNumber = QString::number(routeText.toInt());
-    m_tape.LoadBroadcastData(m_options.BroadcastDataFolder, routeNumber);
 
     try {
         const QString fileName = routeNumber + QStringLiteral(".hy3");
@@ -478,6 +477,9 @@ void frmCtl::Command1_Click(int index)
                                                          : e.description());
         return;
     }
+    // The tape follows the route only once its fares are taken: a refused
+    // route keeps the announcements of the route still shown.
+    m_tape.LoadBroadcastData(m_options.BroadcastDataFolder, routeNumber);
 
     // "系統設定" without the 次は prefix during the lamp test.
     ChimeiCtl_MX &line = *m_panel.ChimeiCtl;

@@ -86,14 +86,19 @@ private slots:
         QCOMPARE(f.console.cmdTapeNext->palette().color(QPalette::Button), QColor(0, 192, 0));
     }
 
-    // Route 00012 loads 12tp.csv before the fare data, also when the fare
-    // data then cannot be read.
+    // Route 00012 loads 12tp.csv with its fare data; a route set refused
+    // for its fare data leaves the tape of the route still shown.
     void routeSetLoadsTheTape()
     {
         TapeConsole f;
         f.writeTape(QStringLiteral("12TP.csv"), QStringLiteral("一,0,0\r\n二,0,0\r\n"));
         ConsoleInput::setRouteFromLists(f.console, QStringLiteral("00012"), QStringLiteral("001"));
         QCOMPARE(f.dialogs.messages.size(), 1);  // no 12.hy3
+        QCOMPARE(f.tape.GetTapeRowCount(), 0);
+
+        f.writeRoute(QStringLiteral("12"), numbered(3));
+        ConsoleInput::setRouteFromLists(f.console, QStringLiteral("00012"), QStringLiteral("001"));
+        QCOMPARE(f.dialogs.messages.size(), 1);
         QCOMPARE(f.tape.GetTapeRowCount(), 2);
         QVERIFY(f.console.cmdTapeNext->isEnabled());
         QVERIFY(f.console.grpM_Tape->isEnabled());
