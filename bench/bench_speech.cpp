@@ -40,8 +40,9 @@ void engineStart(benchmark::State &state)
         return;
     QTemporaryDir dir;
     mdlSndAPI sound(QStringLiteral("fernoa4"));
+    Dialogs dialogs;
     for (auto _ : state) {
-        auto engine = JTalkEngine::Create(sound, dir.filePath(QStringLiteral("fernoa4.ini")));
+        auto engine = JTalkEngine::Create(sound, dialogs, dir.filePath(QStringLiteral("fernoa4.ini")));
         benchmark::DoNotOptimize(engine.get());
     }
 }
@@ -73,7 +74,7 @@ struct Console
     DataIo data;
     Form1 panel;
     mdlSndAPI sound{QStringLiteral("fernoa4")};
-    mdlM_Tape tape{[this] { return JTalkEngine::Create(sound, dir.filePath(QStringLiteral("fernoa4.ini"))); }};
+    mdlM_Tape tape{[this] { return JTalkEngine::Create(sound, dialogs, dir.filePath(QStringLiteral("fernoa4.ini"))); }};
     frmCtl console{panel, data, options, dialogs, sound, tape, QStringLiteral("fernoa4")};
     int rows = 0;
 

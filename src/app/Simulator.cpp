@@ -27,7 +27,7 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
       m_dialogs(dialogs),
       m_sound(std::make_unique<mdlSndAPI>(m_programName)),
       m_plugins(std::make_unique<TicketPlugins>()),
-      m_tape(std::make_unique<mdlM_Tape>([this] { return JTalkEngine::Create(*m_sound, additionsFile()); })),
+      m_tape(std::make_unique<mdlM_Tape>([this] { return JTalkEngine::Create(*m_sound, m_dialogs, additionsFile()); })),
       m_data(std::make_unique<DataIo>()),
       m_panel(std::make_unique<Form1>()),
       m_optionDialog(std::make_unique<frmOption>(m_options, m_dialogs)),

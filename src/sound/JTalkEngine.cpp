@@ -9,18 +9,21 @@ constexpr size_t kKeptTexts = 6;
 
 } // namespace
 
-std::unique_ptr<JTalkEngine> JTalkEngine::Create(mdlSndAPI &sound, const QString &iniFile, const VoiceLocator &places)
+std::unique_ptr<JTalkEngine> JTalkEngine::Create(mdlSndAPI &sound, Dialogs &dialogs, const QString &iniFile,
+                                                 const VoiceLocator &places)
 {
     const QString command = VoiceLocator::Command();
     if (command.isEmpty() || !places.HasDictionary())
         return nullptr;
     if (places.FindVoice(VoiceSettings::Load(iniFile).VoiceFile).isEmpty())
         return nullptr;
-    return std::unique_ptr<JTalkEngine>(new JTalkEngine(sound, command, iniFile, places));
+    return std::unique_ptr<JTalkEngine>(new JTalkEngine(sound, dialogs, command, iniFile, places));
 }
 
-JTalkEngine::JTalkEngine(mdlSndAPI &sound, QString command, QString iniFile, const VoiceLocator &places)
+JTalkEngine::JTalkEngine(mdlSndAPI &sound, Dialogs &dialogs, QString command, QString iniFile,
+                         const VoiceLocator &places)
     : m_sound(sound),
+      m_dialogs(dialogs),
       m_command(std::move(command)),
       m_iniFile(std::move(iniFile)),
       m_places(places),
@@ -179,7 +182,7 @@ void JTalkEngine::SetSettings(const VoiceSettings &settings)
 
 void JTalkEngine::VoiceDialog(QWidget *owner, const QString &title)
 {
-    ::VoiceDialog dialog(owner, title, m_settings, m_places.Voices());
+    ::VoiceDialog dialog(owner, title, m_settings, m_places.Voices(), m_dialogs);
     QObject::connect(&dialog, &::VoiceDialog::previewRequested, &dialog,
                      [this, &dialog] { SpeakWith(::VoiceDialog::SampleText(), dialog.Settings()); });
     const bool accepted = dialog.exec() == QDialog::Accepted;

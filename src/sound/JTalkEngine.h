@@ -19,14 +19,16 @@
 #include <list>
 #include <memory>
 
+class Dialogs;
 class mdlSndAPI;
 
 class JTalkEngine : public QObject, public SpeechEngine
 {
 public:
     // The engine, or nothing when the command, its dictionary or a voice is
-    // missing. iniFile keeps the voice dialog's settings.
-    static std::unique_ptr<JTalkEngine> Create(mdlSndAPI &sound, const QString &iniFile,
+    // missing. iniFile keeps the voice dialog's settings; its file chooser
+    // is one of dialogs.
+    static std::unique_ptr<JTalkEngine> Create(mdlSndAPI &sound, Dialogs &dialogs, const QString &iniFile,
                                                const VoiceLocator &places = VoiceLocator());
     ~JTalkEngine() override;
 
@@ -58,7 +60,7 @@ private:
         bool complete = false;
     };
 
-    JTalkEngine(mdlSndAPI &sound, QString command, QString iniFile, const VoiceLocator &places);
+    JTalkEngine(mdlSndAPI &sound, Dialogs &dialogs, QString command, QString iniFile, const VoiceLocator &places);
     SpeechRenderer::Voice voiceFor(const VoiceSettings &settings) const;
     QString keyFor(const QString &reading, const SpeechRenderer::Voice &voice) const;
     Entry *find(const QString &key);
@@ -68,6 +70,7 @@ private:
     void dropUnwanted();
 
     mdlSndAPI &m_sound;
+    Dialogs &m_dialogs;
     QString m_command;
     QString m_iniFile;
     VoiceLocator m_places;

@@ -1,9 +1,10 @@
 #include "sound/VoiceDialog.h"
 
+#include "platform/Dialogs.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -27,7 +28,8 @@ QSlider *slider(int minimum, int maximum, int value)
 
 } // namespace
 
-VoiceDialog::VoiceDialog(QWidget *owner, const QString &title, const VoiceSettings &settings, const QStringList &voices)
+VoiceDialog::VoiceDialog(QWidget *owner, const QString &title, const VoiceSettings &settings, const QStringList &voices,
+                         Dialogs &dialogs)
     : QDialog(owner)
 {
     setWindowTitle(title);
@@ -47,9 +49,9 @@ VoiceDialog::VoiceDialog(QWidget *owner, const QString &title, const VoiceSettin
             cboVoice->setEditText(settings.VoiceFile);
     }
     cmdBrowse = new QPushButton(QStringLiteral("参照..."));
-    connect(cmdBrowse, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("音声ファイル"), QString(),
-                                                          QStringLiteral("HTS音声 (*.htsvoice)"));
+    connect(cmdBrowse, &QPushButton::clicked, this, [this, &dialogs] {
+        const QString file = dialogs.Nr3FileDlg(this, 0, {QStringLiteral("HTS音声(*.htsvoice)"), QStringLiteral("*.htsvoice")},
+                                                QString(), QStringLiteral("音声ファイル"));
         if (!file.isEmpty())
             cboVoice->setEditText(file);
     });

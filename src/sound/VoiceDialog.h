@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class Dialogs;
 class QComboBox;
 class QPushButton;
 class QSlider;
@@ -14,7 +15,9 @@ class VoiceDialog : public QDialog
 {
     Q_OBJECT
 public:
-    VoiceDialog(QWidget *owner, const QString &title, const VoiceSettings &settings, const QStringList &voices);
+    // "参照..." chooses a voice file through dialogs.
+    VoiceDialog(QWidget *owner, const QString &title, const VoiceSettings &settings, const QStringList &voices,
+                Dialogs &dialogs);
 
     // The values the dialog shows.
     VoiceSettings Settings() const;

@@ -74,8 +74,9 @@ private slots:
             // only once the fixture is built: the console's load finds none,
             // the tape's start here does.
             mdlSndAPI *sound = nullptr;
-            ConsoleFixture f([&sound, ini]() -> std::unique_ptr<SpeechEngine> {
-                return sound ? JTalkEngine::Create(*sound, ini) : nullptr;
+            FakeDialogs dialogs;
+            ConsoleFixture f([&sound, &dialogs, ini]() -> std::unique_ptr<SpeechEngine> {
+                return sound ? JTalkEngine::Create(*sound, dialogs, ini) : nullptr;
             });
             sound = &f.sound;
             f.tape.InitSpeechEngine();

@@ -1,5 +1,7 @@
 // Real speech through the real engine: open_jtalk with the voice the
 // set-up step keeps, on the sound layer's speech channel (dummy driver).
+#include "FakeDialogs.h"
+
 #include "sound/JTalkEngine.h"
 #include "sound/SpeechReadings.h"
 #include "sound/SpeechRenderer.h"
@@ -53,7 +55,8 @@ struct EngineFixture
     QTemporaryDir dir;
     QString ini = dir.filePath(QStringLiteral("fernoa4.ini"));
     mdlSndAPI sound{QStringLiteral("fernoa4")};
-    std::unique_ptr<JTalkEngine> engine = JTalkEngine::Create(sound, ini);
+    FakeDialogs dialogs;
+    std::unique_ptr<JTalkEngine> engine = JTalkEngine::Create(sound, dialogs, ini);
 };
 
 double seconds(const std::vector<int16_t> &stereo)
@@ -199,12 +202,13 @@ private slots:
 
         // No voice anywhere: no engine.
         mdlSndAPI sound(QStringLiteral("fernoa4"));
+        FakeDialogs dialogs;
         VoiceLocator none;
         none.SystemVoices = none.CacheFolder = dir.filePath(QStringLiteral("empty"));
-        QVERIFY(!JTalkEngine::Create(sound, dir.filePath(QStringLiteral("fernoa4.ini")), none));
+        QVERIFY(!JTalkEngine::Create(sound, dialogs, dir.filePath(QStringLiteral("fernoa4.ini")), none));
         VoiceLocator noDictionary;
         noDictionary.Dictionary = dir.path();
-        QVERIFY(!JTalkEngine::Create(sound, dir.filePath(QStringLiteral("fernoa4.ini")), noDictionary));
+        QVERIFY(!JTalkEngine::Create(sound, dialogs, dir.filePath(QStringLiteral("fernoa4.ini")), noDictionary));
     }
 
     // Rendered ahead, a text starts on the speech channel within the speak
@@ -282,7 +286,8 @@ private slots:
             other.setValue(QStringLiteral("Panel/Kept"), 1);
         }
         mdlSndAPI sound(QStringLiteral("fernoa4"));
-        auto engine = JTalkEngine::Create(sound, ini);
+        FakeDialogs dialogs;
+        auto engine = JTalkEngine::Create(sound, dialogs, ini);
         QVERIFY(engine);
         QWidget owner;
         bool spoke = false;
@@ -295,6 +300,17 @@ private slots:
             dialog->sldSpeed->setValue(130);
             dialog->sldPitch->setValue(-3);
             dialog->sldVolume->setValue(80);
+            // "参照..." asks for an HTS voice file; a cancelled choice keeps
+            // the voice shown, a chosen one shows it.
+            const QString shown = dialog->cboVoice->currentText();
+            QTest::mouseClick(dialog->cmdBrowse, Qt::LeftButton);
+            QCOMPARE(dialog->cboVoice->currentText(), shown);
+            dialogs.fileAnswers << QStringLiteral("/声/other.htsvoice");
+            QTest::mouseClick(dialog->cmdBrowse, Qt::LeftButton);
+            QCOMPARE(dialogs.fileCalls.size(), 2);
+            QCOMPARE(dialogs.fileCalls[1].filter, QStringList({QStringLiteral("HTS音声(*.htsvoice)"), QStringLiteral("*.htsvoice")}));
+            QCOMPARE(dialogs.fileCalls[1].title, QStringLiteral("音声ファイル"));
+            QCOMPARE(dialog->cboVoice->currentText(), QStringLiteral("/声/other.htsvoice"));
             dialog->cboVoice->setCurrentIndex(dialog->cboVoice->count() - 1);
             QTest::mouseClick(dialog->cmdPreview, Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(sound.IsSpeaking(), 10000);
@@ -311,7 +327,7 @@ private slots:
         QCOMPARE(saved.value(QStringLiteral("Voice/Volume")).toInt(), 80);
         QCOMPARE(saved.value(QStringLiteral("Voice/VoiceFile")).toString(), VoiceLocator().Voices().last());
         QCOMPARE(saved.value(QStringLiteral("Panel/Kept")).toInt(), 1);
-        auto again = JTalkEngine::Create(sound, ini);
+        auto again = JTalkEngine::Create(sound, dialogs, ini);
         QCOMPARE(again->Settings(), engine->Settings());
         QCOMPARE(again->Settings().Speed, 130);
 
