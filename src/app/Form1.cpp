@@ -135,8 +135,9 @@ void Form1::Degit_DblClick(int index)
 
 void Form1::GetFormInfo(PanelPosition &position) const
 {
-    position.PanelLeft = Units::twips(pos().x());
-    position.PanelTop = Units::twips(pos().y());
+    const QPoint place = m_placeOutsideFullScreen.value_or(pos());
+    position.PanelLeft = Units::twips(place.x());
+    position.PanelTop = Units::twips(place.y());
 }
 
 void Form1::SetFormInfo(const PanelPosition &position)

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class ChimeiCtl_MX;
 class M_Degit;
@@ -42,8 +43,10 @@ public:
     void Degit_DblClick(int index);
     void SetConsole(QWidget *console) { m_console = console; }
 
-    // The window's place in the settings file, in twips.
+    // The window's place in the settings file, in twips: while the panel
+    // covers its screen, the place it has outside full screen.
     void GetFormInfo(PanelPosition &position) const;
+    void SetPlaceOutsideFullScreen(std::optional<QPoint> place) { m_placeOutsideFullScreen = place; }
     void SetFormInfo(const PanelPosition &position);
 
 protected:
@@ -59,4 +62,5 @@ private:
     QWidget *m_console = nullptr;
     bool m_dragging = false;
     QPoint m_dragOffset;
+    std::optional<QPoint> m_placeOutsideFullScreen;
 };

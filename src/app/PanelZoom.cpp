@@ -136,6 +136,7 @@ void PanelZoom::apply()
     if (m_fullScreen && !wasFullScreen)
         m_normalPos = m_panel.pos();
     m_shownFullScreen = m_fullScreen;
+    m_panel.SetPlaceOutsideFullScreen(m_fullScreen ? std::optional<QPoint>(m_normalPos) : std::nullopt);
     m_scale = m_fullScreen ? fullScreenScale() : m_zoom;
 
     if (m_scale == 1 && !m_fullScreen) {

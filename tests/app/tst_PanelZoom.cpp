@@ -7,6 +7,8 @@
 
 #include "FakeDialogs.h"
 #include "app/Simulator.h"
+#include "platform/Units.h"
+#include "settings/SettingsRecords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -272,6 +274,10 @@ private slots:
         p.drawImage(inside.topLeft(), panel);
         p.end();
         COMPARE_PICTURES(shown, black);
+        // The settings file keeps the place the panel has outside full screen.
+        PanelPosition kept;
+        f.panel.GetFormInfo(kept);
+        QCOMPARE(QPoint(kept.PanelLeft, kept.PanelTop), before * Units::TwipsPerPixel);
         QTest::keyClick(&f.panel, Qt::Key_Escape);
         QVERIFY(!f.zoom.FullScreen());
         QCOMPARE(f.zoom.Scale(), 2);
