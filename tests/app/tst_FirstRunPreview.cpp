@@ -3,7 +3,7 @@
 // real program, started with it on its own X server, prints the shown
 // stop's ticket into its preview pane.
 #include "PluginFixtures.h"
-#include "ProgramUnderX.h"
+#include "ProgramConsole.h"
 #include "SimulatorFixture.h"
 #include "preview/TicketPlugins.h"
 #include "preview/PreviewPane.h"
@@ -66,17 +66,11 @@ void tst_FirstRunPreview::demoSettingsShowThePlainPlugin()
     QVERIFY(x.ready());
     QVERIFY(QFile::copy(settings, x.settingsFile()));
     QVERIFY(x.start({QStringLiteral("1.hy3")}));
-    const QString console = x.window(QStringLiteral("集中操作盤"));
-    frmCtl &c = sim.console;
-    auto centre = [&c](const QWidget *w) { return w->mapTo(&c, w->rect().center()); };
-    for (const QWidget *w : {static_cast<QWidget *>(c.CommandButton1[10]), static_cast<QWidget *>(c.CommandButton1[1]),
-                             static_cast<QWidget *>(c.CommandButton1[11]), static_cast<QWidget *>(c.CommandButton1[1]),
-                             static_cast<QWidget *>(c.Command1[1])})
-        x.click(console, centre(w));
-    QTest::qWait(3500);  // the lamp test
-    x.click(console, centre(c.Command2[1]));
+    const frmCtl &c = sim.console;
+    ProgramConsole::setRoute(x, c, QStringLiteral("1"), QStringLiteral("1"));
+    ProgramConsole::click(x, c, c.Command2[1]);
     QTest::qWait(500);
-    const QImage shown = x.grab(console);
+    const QImage shown = x.grab(x.window(ProgramConsole::Console));
     QCOMPARE(shown.size(), c.size());
     // Pixel by pixel: the grabbed picture carries a colour space of its own.
     const QRect pane = c.picSeirikenPrev->geometry();

@@ -2,8 +2,9 @@
 // driver: setting demo route 1 on the keypad and pressing the tape's "送り"
 // must make it speak the tape's first row, found, loaded and rendered by
 // the program itself.
+#include "ConsoleFixture.h"
 #include "DiskRecording.h"
-#include "ProgramUnderX.h"
+#include "ProgramConsole.h"
 
 #include "sound/VoiceLocator.h"
 
@@ -36,14 +37,12 @@ private slots:
         QVERIFY(started);
 
         // 系統, 1, 区間, 1, リセット on the keypad; after the lamp test, 送り.
-        const QString console = x.window(QStringLiteral("集中操作盤"));
-        for (const QPoint &p : {QPoint(71, 130), QPoint(39, 102), QPoint(103, 130), QPoint(39, 102), QPoint(70, 156)}) {
-            x.click(console, p);
-            QTest::qWait(300);
-        }
-        QTest::qWait(4500);
+        // The console built here tells where its controls are.
+        ConsoleFixture here;
+        ProgramConsole::setRoute(x, here.console, QStringLiteral("1"), QStringLiteral("1"));
+        QTest::qWait(1000);
         const qint64 forwardAt = clock.elapsed();
-        x.click(console, QPoint(201, 118));
+        ProgramConsole::click(x, here.console, here.console.cmdTapeNext);
         QTest::qWait(7000);
         x.program.kill();
         x.program.waitForFinished();
