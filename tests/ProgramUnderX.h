@@ -11,7 +11,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <csignal>
 
@@ -23,25 +22,18 @@ public:
 
     ProgramUnderX()
     {
-        // A display number no one else uses: Xvfb refuses a taken one.
-        for (int n = 200 + int(QCoreApplication::applicationPid() % 50) * 2; n < 400 && m_display.isEmpty(); ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                continue;
-            m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
-                                                  QStringLiteral("0"), QStringLiteral("1280x800x24"),
-                                                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            if (!m_xvfb.waitForStarted(5000))
-                return;
-            for (int i = 0; i < 100 && m_xvfb.state() == QProcess::Running; ++i) {
-                if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
-                    m_display = QStringLiteral(":%1").arg(n);
-                    break;
-                }
-                QThread::msleep(50);
-            }
-            if (m_display.isEmpty())
-                m_xvfb.kill(), m_xvfb.waitForFinished();
-        }
+        // Xvfb picks a free display itself and names it on its output, so
+        // tests running side by side never share one.
+        m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                              QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                              QStringLiteral("tcp")});
+        QByteArray number;
+        while (!number.contains('\n') && m_xvfb.waitForReadyRead(10000))
+            number += m_xvfb.readAllStandardOutput();
+        bool ok = false;
+        const int n = number.trimmed().toInt(&ok);
+        if (ok)
+            m_display = QStringLiteral(":%1").arg(n);
     }
 
     ~ProgramUnderX()
@@ -94,7 +86,7 @@ public:
                                    .section(u'\n', 0, 0);
             if (!id.isEmpty())
                 return id;
-            QThread::msleep(50);
+            QTest::qSleep(50);
         } while (t.elapsed() < timeoutMs && program.state() == QProcess::Running);
         return {};
     }
