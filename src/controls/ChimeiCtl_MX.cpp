@@ -20,9 +20,9 @@ constexpr uint32_t DefaultTsugiwa = 7977471;   // RGB (255, 185, 121)
 constexpr int16_t DefaultSpeed = 5;
 constexpr int32_t DefaultScrollStartWait = 1500;
 
-// Character heights of the sample: 9.75 and 10 pt both give 13 px at 96 dpi,
-// the small は of 8 pt 11 px.
-constexpr int CellPixels = 13;
+// Character heights of the sample: 9.75 and 10 pt both give the cell's
+// 13 px at 96 dpi, the small は of 8 pt 11 px.
+constexpr int CellPixels = GlyphSampler::CellPixels;
 constexpr int SmallPixels = 11;
 
 // The widest stretch of the strip turned into pixels at once.
