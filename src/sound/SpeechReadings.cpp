@@ -14,18 +14,10 @@ const QList<QPair<QString, QString>> &SpeechReadings::BuiltIn()
 {
     static const QList<QPair<QString, QString>> table = [] {
         // Readings are written so that the dictionary takes them apart as
-        // meant: かた after hiragana runs into a following は (read カタハ),
-        // so it is written in katakana.
+        // meant: a kana reading could run into the particle after it (かたは
+        // is read カタハ), so such readings are in katakana.
         QList<QPair<QString, QString>> t{
             {QStringLiteral("お降り"), QStringLiteral("おおり")},
-            {QStringLiteral("お降りの方"), QStringLiteral("おおりのカタ")},
-            {QStringLiteral("乗り換えの方"), QStringLiteral("乗り換えのカタ")},
-            {QStringLiteral("不自由な方"), QStringLiteral("不自由なカタ")},
-            {QStringLiteral("ご利用の方"), QStringLiteral("ご利用のカタ")},
-            {QStringLiteral("お急ぎの方"), QStringLiteral("お急ぎのカタ")},
-            {QStringLiteral("お持ちの方"), QStringLiteral("お持ちのカタ")},
-            {QStringLiteral("お立ちの方"), QStringLiteral("お立ちのカタ")},
-            {QStringLiteral("お連れの方"), QStringLiteral("お連れのカタ")},
             {QStringLiteral("停まり"), QStringLiteral("とまり")},
             {QStringLiteral("停まる"), QStringLiteral("とまる")},
             {QStringLiteral("乗り口"), QStringLiteral("のりぐち")},
@@ -44,6 +36,17 @@ const QList<QPair<QString, QString>> &SpeechReadings::BuiltIn()
             // The postal mark is not spoken; the number after it is.
             {QStringLiteral("〒"), QString()},
         };
+        // 方 of a person (お降りの方, and 方々) is かた in these phrases.
+        const struct { const char16_t *text, *reading; } people[] = {
+            {u"お降りの", u"おおりの"}, {u"乗り換えの", u"乗り換えの"}, {u"不自由な", u"不自由な"},
+            {u"ご利用の", u"ご利用の"}, {u"お急ぎの", u"お急ぎの"}, {u"お持ちの", u"お持ちの"},
+            {u"お立ちの", u"お立ちの"}, {u"お連れの", u"お連れの"},
+        };
+        for (const auto &p : people) {
+            const QString text = QString::fromUtf16(p.text), reading = QString::fromUtf16(p.reading);
+            t.append({text + QStringLiteral("方"), reading + QStringLiteral("カタ")});
+            t.append({text + QStringLiteral("方々"), reading + QStringLiteral("カタガタ")});
+        }
         // 行 of a destination (〇〇行き, 〇〇行) is ゆき before what follows
         // a destination; words ending in 行 keep their own reading.
         for (const char16_t *after : {u"です", u"で", u"の", u"は", u"に", u"、", u"。", u"バス"}) {

@@ -86,16 +86,6 @@ QList<Spoken> tableSentences()
 {
     QList<Spoken> s{
         {QStringLiteral("お降りの際は、足元にご注意ください。"), QStringLiteral("オオリノサイワ、アシモトニゴチューイクダサイ、")},
-        {QStringLiteral("お降りの方はお知らせください。"), QStringLiteral("オオリノカタワオシラセクダサイ、")},
-        {QStringLiteral("お乗り換えの方は、次でお降りください。"), QStringLiteral("オノリカエノカタワ、ツギデオオリクダサイ、")},
-        {QStringLiteral("お年寄りや体の不自由な方に席をお譲りください。"),
-         QStringLiteral("オトシヨリヤカラダノフジユーナカタニセキヲオユズリクダサイ、")},
-        {QStringLiteral("ICカードをご利用の方は、カードをタッチしてください。"),
-         QStringLiteral("アイシーカードヲゴリヨーノカタワ、カードヲタッチシテクダサイ、")},
-        {QStringLiteral("お急ぎの方はご利用ください。"), QStringLiteral("オイソギノカタワゴリヨークダサイ、")},
-        {QStringLiteral("定期券をお持ちの方は、運転士にお見せください。"), QStringLiteral("テーキケンヲオモチノカタワ、ウンテンシニオミセクダサイ、")},
-        {QStringLiteral("お立ちの方は、つり革におつかまりください。"), QStringLiteral("オタチノカタワ、ツリカワニオツカマリクダサイ、")},
-        {QStringLiteral("乳幼児をお連れの方は、ご注意ください。"), QStringLiteral("ニューヨージヲオツレノカタワ、ゴチューイクダサイ、")},
         {QStringLiteral("次、停まります。"), QStringLiteral("ツギ、トマリマス、")},
         {QStringLiteral("バスが停まるまで、お待ちください。"), QStringLiteral("バスガトマルマデ、オマチクダサイ、")},
         {QStringLiteral("乗り口は前です。"), QStringLiteral("ノリグチワマエデス、")},
@@ -122,6 +112,21 @@ QList<Spoken> tableSentences()
         {QStringLiteral("バスの進行に合わせてお進みください。"), QStringLiteral("バスノシンコーニアワセテオススミクダサイ、")},
         {QStringLiteral("代行バスをご利用ください。"), QStringLiteral("ダイコーバスヲゴリヨークダサイ、")},
     };
+    // 方 of a person, written 方 and 方々.
+    const struct { const char16_t *text, *kana; } people[] = {
+        {u"お降りの%1はお知らせください。", u"オオリノ%1ワオシラセクダサイ、"},
+        {u"お乗り換えの%1は、次でお降りください。", u"オノリカエノ%1ワ、ツギデオオリクダサイ、"},
+        {u"お年寄りや体の不自由な%1に席をお譲りください。", u"オトシヨリヤカラダノフジユーナ%1ニセキヲオユズリクダサイ、"},
+        {u"ICカードをご利用の%1は、カードをタッチしてください。", u"アイシーカードヲゴリヨーノ%1ワ、カードヲタッチシテクダサイ、"},
+        {u"お急ぎの%1はご利用ください。", u"オイソギノ%1ワゴリヨークダサイ、"},
+        {u"定期券をお持ちの%1は、運転士にお見せください。", u"テーキケンヲオモチノ%1ワ、ウンテンシニオミセクダサイ、"},
+        {u"お立ちの%1は、つり革におつかまりください。", u"オタチノ%1ワ、ツリカワニオツカマリクダサイ、"},
+        {u"乳幼児をお連れの%1は、ご注意ください。", u"ニューヨージヲオツレノ%1ワ、ゴチューイクダサイ、"},
+    };
+    for (const auto &p : people) {
+        s.append({QString::fromUtf16(p.text).arg(QStringLiteral("方")), QString::fromUtf16(p.kana).arg(QStringLiteral("カタ"))});
+        s.append({QString::fromUtf16(p.text).arg(QStringLiteral("方々")), QString::fromUtf16(p.kana).arg(QStringLiteral("カタガタ"))});
+    }
     // 行 of a destination, written 行 and 行き, before each of the words the
     // table knows to follow it.
     const struct { const char16_t *text, *kana; } destination[] = {
