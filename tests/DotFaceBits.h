@@ -14,11 +14,12 @@
 namespace DotFaceBits {
 
 // One character of a face file ("shnmk12", "shnm6x12r"...), by its code in
-// the file's character set.
+// the file's character set, its box shift columns off its place.
 struct Glyph
 {
     QString file;
     unsigned code;
+    int shift = 0;
 };
 
 // Empty when a file lacks a code.
@@ -32,7 +33,7 @@ inline std::optional<GlyphSampler::Sample> facesOwn(const QList<Glyph> &glyphs)
         if (!glyph)
             return std::nullopt;
         for (int j = 0; j < face.height() && 1 + j < GlyphSampler::Size; ++j)
-            bits[size_t(1 + j)] |= uint16_t((uint32_t(glyph->rows[size_t(j)]) << x) & 0x3FFF);
+            bits[size_t(1 + j)] |= uint16_t((uint32_t(glyph->rows[size_t(j)]) << (x + g.shift)) & 0x3FFF);
         x += glyph->advance;
     }
     return bits;

@@ -807,10 +807,11 @@ void frmCtl::closeEvent(QCloseEvent *e)
 
 bool frmCtl::eventFilter(QObject *watched, QEvent *event)
 {
-    // A double-click on an entry panel's empty area sends it behind the other.
+    // A double-click on an entry panel's empty area sends it behind the other;
+    // a disabled panel (the display cleared) ignores it, as it does F8.
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (int i = 0; i < 2; ++i) {
-            if (watched == Frame1[size_t(i)]) {
+            if (watched == Frame1[size_t(i)] && Frame1[size_t(i)]->isEnabled()) {
                 const auto *me = static_cast<QMouseEvent *>(event);
                 if (!Frame1[size_t(i)]->childAt(me->position().toPoint())) {
                     Frame1_DblClick(i);

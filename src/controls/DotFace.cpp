@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <iconv.h>
 #include <zlib.h>
 
 #include <ft2build.h>
@@ -97,4 +98,33 @@ std::optional<DotFace::Code> DotFace::codeOf(const QString &character)
         column = trail - 0x7E;
     }
     return Code{row << 8 | column, true};
+}
+
+std::optional<DotFace::PlaneCode> DotFace::jisX0213CodeOf(const QString &character)
+{
+    const QByteArray utf8 = character.toUtf8();
+    iconv_t cd = iconv_open("EUC-JISX0213", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    char out[8];
+    char *src = const_cast<char *>(utf8.constData());
+    size_t srcLeft = size_t(utf8.size());
+    char *dst = out;
+    size_t dstLeft = sizeof out;
+    // The converter holds back a character that may combine with the next
+    // one: the second call hands it out.
+    const bool converted = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != size_t(-1)
+                           && iconv(cd, nullptr, nullptr, &dst, &dstLeft) != size_t(-1);
+    iconv_close(cd);
+    const auto bytes = reinterpret_cast<const uchar *>(out);
+    const size_t n = size_t(dst - out);
+    // EUC: plane 1 is two bytes 0xA1..0xFE, plane 2 the same after 0x8F.
+    const auto inPlane = [](uchar b) { return b >= 0xA1 && b <= 0xFE; };
+    if (!converted || srcLeft != 0)
+        return std::nullopt;
+    if (n == 2 && inPlane(bytes[0]) && inPlane(bytes[1]))
+        return PlaneCode{1, unsigned(bytes[0] & 0x7F) << 8 | (bytes[1] & 0x7Fu)};
+    if (n == 3 && bytes[0] == 0x8F && inPlane(bytes[1]) && inPlane(bytes[2]))
+        return PlaneCode{2, unsigned(bytes[1] & 0x7F) << 8 | (bytes[2] & 0x7Fu)};
+    return std::nullopt;
 }

@@ -3,7 +3,8 @@
 // directly with FreeType (fontconfig hides such faces from the toolkit).
 // Its glyphs are indexed by their code in the font's own character set:
 // the JIS X 0208 code (row and column bytes 0x21..0x7E) for a full-width
-// face, the JIS X 0201 byte for a half-width one.
+// face, the JIS X 0201 byte for a half-width one, the row and column bytes
+// within one plane for a JIS X 0213 face.
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -47,6 +48,16 @@ public:
         bool fullWidth;
     };
     static std::optional<Code> codeOf(const QString &character);
+
+    // The plane (1 or 2) of a character in JIS X 0213 and its code there,
+    // row and column bytes 0x21..0x7E. Nothing for a character JIS X 0213
+    // lacks, and for the single-byte ones.
+    struct PlaneCode
+    {
+        int plane;
+        unsigned value;
+    };
+    static std::optional<PlaneCode> jisX0213CodeOf(const QString &character);
 
 private:
     QByteArray m_data;  // the font file, unpacked; the face reads from it

@@ -17,14 +17,21 @@ constexpr int DotLeft = 1;
 // their box.
 constexpr int FallbackPixels = 12;
 
-enum DotFaceFile { Gothic12, Gothic12Bold, Mincho12, Mincho12Bold, Half12, Half12Bold, DotFaceFiles };
+// The JIS X 0213 faces leave their first column blank where the others
+// leave their last: drawn one column further left, they line up with them.
+constexpr int JisX0213Shift = 1;
+
+enum DotFaceFile {
+    Gothic12, Gothic12Bold, Mincho12, Mincho12Bold, Half12, Half12Bold, JisX0213Plane1, JisX0213Plane2,
+    DotFaceFiles
+};
 
 // The dot faces are read once for the process, when first used, and shared
 // by every sampler: unpacking one costs milliseconds.
 const DotFace &dotFace(DotFaceFile which)
 {
-    static const char *const files[DotFaceFiles] = {"shnmk12", "shnmk12b", "shnmk12min", "shnmk12minb",
-                                                    "shnm6x12r", "shnm6x12rb"};
+    static const char *const files[DotFaceFiles] = {"shnmk12",   "shnmk12b",   "shnmk12min", "shnmk12minb",
+                                                    "shnm6x12r", "shnm6x12rb", "K12-2004-1", "K12-2000-2"};
     static std::array<std::unique_ptr<DotFace>, DotFaceFiles> faces;
     std::unique_ptr<DotFace> &face = faces[which];
     if (!face) {
@@ -46,6 +53,33 @@ const DotFace &fullWidthFace(GlyphSampler::Face face, bool bold)
 
 // Single-byte characters have one half-width design for both faces.
 const DotFace &halfWidthFace(bool bold) { return dotFace(bold ? Half12Bold : Half12); }
+
+// A character's glyph from the dot faces and where its box stands, relative
+// to the place of a character of the face chosen.
+struct DotGlyph
+{
+    const DotFace *face;
+    DotFace::Glyph glyph;
+    int shift;
+};
+
+// From the face chosen, else from the JIS X 0213 faces, which have one plain
+// design for every face: their bold would be blots at 12 dots, so bold
+// cells take it as it is. Nothing when neither holds the character.
+std::optional<DotGlyph> dotGlyph(const QString &character, GlyphSampler::Face face, bool bold)
+{
+    if (const std::optional<DotFace::Code> code = DotFace::codeOf(character)) {
+        const DotFace &chosen = code->fullWidth ? fullWidthFace(face, bold) : halfWidthFace(bold);
+        if (const std::optional<DotFace::Glyph> glyph = chosen.glyph(code->value))
+            return DotGlyph{&chosen, *glyph, 0};
+    }
+    if (const std::optional<DotFace::PlaneCode> code = DotFace::jisX0213CodeOf(character)) {
+        const DotFace &extended = dotFace(code->plane == 1 ? JisX0213Plane1 : JisX0213Plane2);
+        if (const std::optional<DotFace::Glyph> glyph = extended.glyph(code->value))
+            return DotGlyph{&extended, *glyph, -JisX0213Shift};
+    }
+    return std::nullopt;
+}
 
 }
 
@@ -110,20 +144,19 @@ GlyphSampler::Sample GlyphSampler::draw(const Key &key)
         for (const uint point : key.text.toUcs4()) {
             const char32_t c = point;
             const QString character = QString::fromUcs4(&c, 1);
-            const std::optional<DotFace::Code> code = DotFace::codeOf(character);
-            const DotFace &face = code && code->fullWidth ? fullWidthFace(key.face, key.bold) : halfWidthFace(key.bold);
-            const std::optional<DotFace::Glyph> glyph = code ? face.glyph(code->value) : std::nullopt;
-            if (!glyph) {
+            const std::optional<DotGlyph> dots = dotGlyph(character, key.face, key.bold);
+            if (!dots) {
                 drawOutline(character, fallback, x, key.top);
                 x += QFontMetrics(fallback).horizontalAdvance(character);
                 continue;
             }
-            for (int j = 0; j < face.height(); ++j) {
+            const int left = x + dots->shift;
+            for (int j = 0; j < dots->face->height(); ++j) {
                 const int row = key.top + j;
-                if (row >= 0 && row < Size && x < Size)
-                    s[size_t(row)] |= uint16_t((uint32_t(glyph->rows[size_t(j)]) << x) & ((1u << Size) - 1));
+                if (row >= 0 && row < Size && left >= 0 && left < Size)
+                    s[size_t(row)] |= uint16_t((uint32_t(dots->glyph.rows[size_t(j)]) << left) & ((1u << Size) - 1));
             }
-            x += glyph->advance;
+            x += dots->glyph.advance;
         }
     }
     for (int j = 0; j < Size; ++j) {

@@ -10,11 +10,14 @@
 // ones. Their 12 x 12 box stands at x = 1 and y = top, so a character keeps
 // its own dots whole inside the cell's 13 x 13 dots (rows 1 to 12 at the
 // cell's top of 1), with blank columns between cells. A character those
-// faces lack (JIS X 0213 and extension kanji, characters outside CP932) is
-// drawn with the outline face at 12 px in the same box, character by
-// character. Other sizes (the small は) are drawn with the outline face.
-// The 12-dot Mincho has Mincho kana and symbols but shares most kanji and
-// the full-width letters and digits with the Gothic.
+// faces lack (the circled digits and extension kanji of CP932, such as 﨑
+// and 德, and the other characters of JIS X 0213) comes from the 12-dot
+// JIS X 0213 faces, one plain design for every face and weight. Only a
+// character none of them holds is drawn with the outline face at 12 px in
+// the same box, character by character. Other sizes (the small は) are
+// drawn with the outline face. The 12-dot Mincho has Mincho kana but
+// shares 91 % of the level-1 kanji, 98 % of the level-2 ones, the symbols,
+// letters and digits with the Gothic.
 #include <QFont>
 #include <QHash>
 #include <QImage>

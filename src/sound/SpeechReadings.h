@@ -2,13 +2,14 @@
 // Readings applied to a text before it is synthesised: a table of common
 // bus phrases the dictionary misreads (お降りの方 comes out as オフリノホー),
 // the user's own table for stop names and the like, and full-width digits
-// turned into plain digits so they are read as numbers.
+// and the circled numbers ① to ⑳ turned into plain digits so they are read
+// as numbers.
 //
 // The user's table is "readings.csv" in the broadcast data folder (its name
 // matched without regard to case): CP932 text, one entry a line, the text as
 // written and its reading (kana), with the field rules of the broadcast
-// data. The longest text wins where entries overlap; the user's entry wins
-// over the built-in one for the same text.
+// data. At each place the user's entries are tried before the built-in
+// ones, the longest text first among each.
 #include <QList>
 #include <QPair>
 #include <QString>

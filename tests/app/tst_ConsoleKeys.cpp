@@ -172,27 +172,35 @@ private slots:
     }
 
     // While the display is cleared the entry panels and the steps are
-    // disabled: their keys do nothing, not even a cue; the release key works.
+    // disabled: their keys and clicks (a double-click for an entry panel) do
+    // nothing, not even a cue; the release key works.
     void keysOfDisabledControlsDoNothing_data()
     {
         QTest::addColumn<int>("key");
-        QTest::newRow("digit") << int(Qt::Key_3);
-        QTest::newRow("系統") << int(Qt::Key_R);
-        QTest::newRow("リセット") << int(Qt::Key_Return);
-        QTest::newRow("データ送り") << int(Qt::Key_PageDown);
-        QTest::newRow("データ戻し") << int(Qt::Key_PageUp);
-        QTest::newRow("深夜料金") << int(Qt::Key_N);
-        QTest::newRow("entry panel swap") << int(Qt::Key_F8);
+        QTest::addColumn<QString>("control");
+        QTest::newRow("digit") << int(Qt::Key_3) << "key 3";
+        QTest::newRow("系統") << int(Qt::Key_R) << "key 10";
+        QTest::newRow("リセット") << int(Qt::Key_Return) << "keypad リセット";
+        QTest::newRow("データ送り") << int(Qt::Key_PageDown) << "データ送り";
+        QTest::newRow("データ戻し") << int(Qt::Key_PageUp) << "データ戻し";
+        QTest::newRow("深夜料金") << int(Qt::Key_N) << "深夜料金";
+        QTest::newRow("entry panel swap") << int(Qt::Key_F8) << "keypad panel";
     }
 
     void keysOfDisabledControlsDoNothing()
     {
         QFETCH(int, key);
+        QFETCH(QString, control);
         KeyFixture f;
         QTest::keyClick(&f.console, Qt::Key_Delete);
         QVERIFY(f.console.Check1->isChecked());
         const QStringList before = f.state();
         QTest::keyClick(&f.console, Qt::Key(key));
+        QCOMPARE(f.state(), before);
+        QWidget *target = f.control(control);
+        QVERIFY(target);
+        QVERIFY(!target->isEnabled());
+        f.clickOn(target);
         QCOMPARE(f.state(), before);
         QTest::keyClick(&f.console, Qt::Key_Delete);
         QVERIFY(!f.console.Check1->isChecked());

@@ -1,8 +1,9 @@
 // The stop-name line's characters come from the faces designed dot by dot:
 // each lit dot of a cell is a dot of the chosen face's own bitmap, its 12 x 12
-// box one column in and one row down; a character those faces lack falls
-// back to the outline face; bold is the bold design; the font rule picks
-// the Gothic or Mincho design by code.
+// box one column in and one row down; a character those faces lack comes
+// from the JIS X 0213 faces, and one those lack too falls back to the
+// outline face; bold is the bold design; the font rule picks the Gothic or
+// Mincho design by code.
 #include "DotFaceBits.h"
 
 #include "controls/ChimeiCtl_MX.h"
@@ -10,6 +11,7 @@
 #include "controls/GlyphSampler.h"
 #include "platform/Units.h"
 
+#include <QFontMetrics>
 #include <QTest>
 
 using Face = GlyphSampler::Face;
@@ -45,6 +47,17 @@ QByteArray difference(const Bits &actual, const Bits &expected)
     return {};
 }
 
+// A cell written as rows of '#' (lit) and '.' (dark), top row first.
+Bits cellOf(const QStringList &rows)
+{
+    Bits bits{};
+    for (int j = 0; j < rows.size(); ++j)
+        for (int i = 0; i < rows[j].size(); ++i)
+            if (rows[j][i] == u'#')
+                bits[size_t(j)] |= uint16_t(1u << i);
+    return bits;
+}
+
 Bits drawnCell(const QString &text, int16_t fontMode, bool bold)
 {
     ChimeiCtl_MX line(QVariantMap{}, nullptr);
@@ -69,6 +82,9 @@ private slots:
     {
         QVERIFY2(GlyphSampler::dotFacesInstalled(Face::Gothic), "the 12-dot faces are not installed (xfonts-shinonome)");
         QVERIFY2(GlyphSampler::dotFacesInstalled(Face::Mincho), "the 12-dot faces are not installed (xfonts-shinonome)");
+        for (const char *file : {"K12-2004-1", "K12-2000-2"})
+            QVERIFY2(DotFace(QStringLiteral("/usr/share/fonts/X11/misc/%1.pcf.gz").arg(QLatin1String(file))).isOpen(),
+                     "the 12-dot JIS X 0213 faces are not installed (xfonts-jisx0213)");
     }
 
     void dotsAreTheFacesOwn_data()
@@ -101,6 +117,16 @@ private slots:
             QTest::addRow("A3 %s", r.name) << QStringLiteral("A3") << r.fontMode << r.bold
                                             << QList<Glyph>{{half, 0x41}, {half, 0x33}};
             QTest::addRow("ﾙ %s", r.name) << QStringLiteral("ﾙ") << r.fontMode << r.bold << QList<Glyph>{{half, 0xD9}};
+            // Characters the 12-dot faces lack, by their JIS X 0213 plane
+            // and code: one plain design for every face and weight, its box
+            // one column further left. 﨑 and 德 are extension kanji of
+            // CP932, ① of its NEC row; 麴 and 丂 are not in CP932.
+            const Row plane1[] = {{"﨑", 0x4F72}, {"德", 0x7445}, {"①", 0x2D21}, {"麴", 0x7E6F}};
+            for (const Row &k : plane1)
+                QTest::addRow("%s %s", k.text, r.name) << QString::fromUtf8(k.text) << r.fontMode << r.bold
+                                                       << QList<Glyph>{{QStringLiteral("K12-2004-1"), k.code, -1}};
+            QTest::addRow("丂 %s", r.name) << QStringLiteral("丂") << r.fontMode << r.bold
+                                           << QList<Glyph>{{QStringLiteral("K12-2000-2"), 0x2122, -1}};
         }
         // The font rule by code: kanji against the other double-byte
         // characters, with characters whose two designs differ.
@@ -153,13 +179,88 @@ private slots:
         QVERIFY(litCount(minchoBold) > litCount(mincho));
     }
 
+    // 﨑 of 山﨑町 dot by dot, as the 12-dot JIS X 0213 face draws it: in the
+    // middle of the cell as the other faces' characters stand, not drawn by
+    // the outline face.
+    void extensionKanjiInItsDesign()
+    {
+        const Bits expected = cellOf({
+            QStringLiteral(".............."),
+            QStringLiteral(".............."),
+            QStringLiteral("...#....#....."),
+            QStringLiteral("...#.#######.."),
+            QStringLiteral(".#.#..#...#..."),
+            QStringLiteral(".#.#.#.#.#...."),
+            QStringLiteral(".#.#.#######.."),
+            QStringLiteral(".#.#.#....#..."),
+            QStringLiteral(".#.#.####.#..."),
+            QStringLiteral(".######.#.#..."),
+            QStringLiteral(".#...####.#..."),
+            QStringLiteral("......#.#.#..."),
+            QStringLiteral(".........##..."),
+            QStringLiteral(".............."),
+        });
+        for (const int16_t fontMode : {0, 1}) {
+            const QByteArray diff = difference(drawnCell(QStringLiteral("﨑"), fontMode, false), expected);
+            QVERIFY2(diff.isEmpty(), diff.constData());
+        }
+    }
+
+    // Each face is asked in turn: the 12-dot face chosen, the JIS X 0213
+    // faces, the outline face. Every row's character is also held by the
+    // faces after the one that must draw it, drawn differently there.
+    void facesAreAskedInOrder_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Face>("face");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<int>("drawnBy");  // 0 the 12-dot face, 1 JIS X 0213, 2 the outline face
+        QTest::newRow("駅 Gothic") << QStringLiteral("駅") << Face::Gothic << false << 0;
+        QTest::newRow("ア Mincho bold") << QStringLiteral("ア") << Face::Mincho << true << 0;
+        QTest::newRow("﨑 Gothic") << QStringLiteral("﨑") << Face::Gothic << false << 1;
+        QTest::newRow("德 Mincho bold") << QStringLiteral("德") << Face::Mincho << true << 1;
+        QTest::newRow("髙 Gothic") << QStringLiteral("髙") << Face::Gothic << false << 2;
+        QTest::newRow("髙 Mincho bold") << QStringLiteral("髙") << Face::Mincho << true << 2;
+    }
+
+    void facesAreAskedInOrder()
+    {
+        QFETCH(QString, text);
+        QFETCH(Face, face);
+        QFETCH(bool, bold);
+        QFETCH(int, drawnBy);
+        std::array<std::optional<Bits>, 3> by;
+        if (const std::optional<DotFace::Code> code = DotFace::codeOf(text)) {
+            const char *file = face == Face::Mincho ? (bold ? "shnmk12minb" : "shnmk12min") : (bold ? "shnmk12b" : "shnmk12");
+            by[0] = facesOwn({{QLatin1String(file), code->value}});
+        }
+        if (const std::optional<DotFace::PlaneCode> code = DotFace::jisX0213CodeOf(text))
+            by[1] = facesOwn({{code->plane == 1 ? QStringLiteral("K12-2004-1") : QStringLiteral("K12-2000-2"), code->value, -1}});
+        // The outline face at 12 px, its left edge one column in.
+        if (QFontMetrics(GlyphSampler::font(face, 12, bold)).inFontUcs4(text.toUcs4().first())) {
+            Bits outline = GlyphSampler().sample(text, face, 12, bold, 1);
+            for (uint16_t &row : outline)
+                row = uint16_t(row << 1 & 0x3FFF);
+            by[2] = outline;
+        }
+        for (int i = 0; i < drawnBy; ++i)
+            QVERIFY2(!by[size_t(i)], "a face before the one expected holds the character");
+        for (int i = drawnBy; i < 3; ++i)
+            QVERIFY2(by[size_t(i)] && litCount(*by[size_t(i)]) > 10, "a face from the one expected on lacks the character");
+        for (int i = drawnBy + 1; i < 3; ++i)
+            QVERIFY(*by[size_t(i)] != *by[size_t(drawnBy)]);
+        const QByteArray diff = difference(drawnCell(text, face == Face::Mincho ? 1 : 0, bold), *by[size_t(drawnBy)]);
+        QVERIFY2(diff.isEmpty(), diff.constData());
+    }
+
     void missingCharacterFallsBack_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<Face>("face");
         QTest::addColumn<bool>("bold");
-        // 髙 and 﨑 are IBM extension kanji of CP932; 麴 is not in CP932 at all.
-        for (const char *t : {"髙", "﨑", "麴"}) {
+        // 髙 and 靑 are IBM extension kanji of CP932 that JIS X 0213 lacks
+        // too; 𩿗 is in neither, and beyond 16 bits.
+        for (const char *t : {"髙", "靑", "𩿗"}) {
             QTest::addRow("%s Gothic", t) << QString::fromUtf8(t) << Face::Gothic << false;
             QTest::addRow("%s Mincho bold", t) << QString::fromUtf8(t) << Face::Mincho << true;
         }
@@ -175,6 +276,7 @@ private slots:
             const DotFace shnmk12(QStringLiteral("/usr/share/fonts/X11/misc/shnmk12.pcf.gz"));
             QVERIFY2(!shnmk12.glyph(code->value), "the dot face has this character: pick one it lacks");
         }
+        QVERIFY2(!DotFace::jisX0213CodeOf(text), "JIS X 0213 has this character: pick one it lacks");
         const Bits drawn = drawnCell(text, face == Face::Mincho ? 1 : 0, bold);
         QVERIFY2(litCount(drawn) > 30, QByteArray::number(litCount(drawn)).constData());
         // Drawn in the dot faces' box: row 0 and column 13 stay dark.

@@ -1,5 +1,6 @@
 // Real speech through the real engine: open_jtalk with the voice the
 // set-up step keeps, on the sound layer's speech channel (dummy driver).
+#include "EngineHere.h"
 #include "FakeDialogs.h"
 
 #include "sound/JTalkEngine.h"
@@ -26,25 +27,6 @@
 namespace {
 
 constexpr int kBufferFrames = 1024;
-
-// The engine as the program finds it; the test fails when the set-up step
-// left a voice in the cache but the engine does not find it.
-bool engineHere(SpeechRenderer::Voice &voice)
-{
-    const VoiceLocator places;
-    voice.Command = VoiceLocator::Command();
-    voice.Dictionary = places.Dictionary;
-    voice.VoiceFile = places.FindVoice(QString());
-    return !voice.Command.isEmpty() && places.HasDictionary() && !voice.VoiceFile.isEmpty();
-}
-
-#define REQUIRE_ENGINE(voice)                                                                                     \
-    SpeechRenderer::Voice voice;                                                                                  \
-    if (!engineHere(voice)) {                                                                                     \
-        QVERIFY2(!QFile::exists(VoiceLocator::DefaultCacheFolder() + QStringLiteral("/mei/mei_normal.htsvoice")), \
-                 "the cached voice is there but not found");                                                     \
-        QSKIP("no speech engine here: run scripts/fetch-voice.sh");                                              \
-    }
 
 constexpr int kRate = 44100;
 
@@ -118,7 +100,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("byHand");
-        QTest::newRow("お降りの方") << QStringLiteral("お降りの方はお知らせください。") << QStringLiteral("おおりの方はお知らせください。");
+        QTest::newRow("お降りの方") << QStringLiteral("お降りの方はお知らせください。") << QStringLiteral("おおりのカタはお知らせください。");
         QTest::newRow("停まります") << QStringLiteral("次、停まります。") << QStringLiteral("次、とまります。");
         QTest::newRow("full-width digits") << QStringLiteral("１２番のりばです。") << QStringLiteral("12番のりばです。");
     }
