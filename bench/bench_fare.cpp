@@ -4,7 +4,7 @@
 
 #include "app/DataIo.h"
 #include "app/Form1.h"
-#include "app/Hy3Format.h"
+#include "routes/Hy3Format.h"
 #include "app/frmCtl.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
@@ -50,7 +50,7 @@ void loadFromFile(benchmark::State &state)
     f.close();
     DataIo data;
     for (auto _ : state) {
-        const QByteArray file = DataIo::ReadFareFile(path);
+        const QByteArray file = FareFile::Read(path);
         data.LoadFareRows(Hy3Format::ReadRows(file, Hy3Format::ReadRowCount(file)));
         benchmark::DoNotOptimize(data.FareTable(301).TicketNo);
     }

@@ -5,7 +5,7 @@
 
 #include "app/DataIo.h"
 #include "app/Form1.h"
-#include "app/Hy3Format.h"
+#include "routes/Hy3Format.h"
 #include "app/TicketPreview.h"
 #include "app/frmCtl.h"
 #include "platform/Cp932.h"

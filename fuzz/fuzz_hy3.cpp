@@ -1,7 +1,7 @@
 // Any bytes given to the fare data reader either read as rows, which then
 // write back to a file that reads the same, or are refused as a file that
 // ends too early.
-#include "app/Hy3Format.h"
+#include "routes/Hy3Format.h"
 
 #include <cstdlib>
 

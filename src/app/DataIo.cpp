@@ -2,7 +2,6 @@
 
 #include "platform/Cp932.h"
 #include "platform/RunTimeError.h"
-#include "platform/WholeFile.h"
 
 #include <cmath>
 #include <limits>
@@ -67,17 +66,5 @@ void DataIo::LoadFareRows(const std::vector<Hy3Format::Row> &rows)
         r.StopName = Cp932::decodeLossy(rows[i].StopName);
         r.TicketNo = rows[i].TicketNo;
         std::copy(rows[i].Values.begin(), rows[i].Values.end(), r.Values.begin() + 1);
-    }
-}
-
-QByteArray DataIo::ReadFareFile(const QString &path)
-{
-    try {
-        return WholeFile::Read(path, MaxFareFileBytes);
-    } catch (const RunTimeError &e) {
-        // A missing folder means no file for the route as well.
-        if (e.number() == RunTimeError::PathNotFound)
-            throw RunTimeError(RunTimeError::FileNotFound);
-        throw;
     }
 }

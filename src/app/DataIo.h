@@ -1,7 +1,8 @@
 #pragma once
 // The fare data of the route set last: a fixed table of 301 rows (stops in
 // running order) and the small state that says which row is shown.
-#include "app/Hy3Format.h"
+#include "routes/FareFile.h"
+#include "routes/Hy3Format.h"
 
 #include <QString>
 #include <QVariant>
@@ -12,7 +13,7 @@
 class DataIo
 {
 public:
-    static constexpr int RowCapacity = 301;
+    static constexpr int RowCapacity = FareFile::RowCapacity;
     static constexpr int ValueCount = Hy3Format::ValueCount;
     static constexpr int ColumnCount = 2 + ValueCount;  // name, ticket, values
 
@@ -41,15 +42,6 @@ public:
     // 1..N hold the file's rows. More rows than the table holds are refused
     // with error 9 before anything changes.
     void LoadFareRows(const std::vector<Hy3Format::Row> &rows);
-
-    // The largest file the layout allows: 301 rows with the longest names.
-    static constexpr qint64 MaxFareFileBytes = 2 + qint64(RowCapacity) * (Hy3Format::FixedRowBytes + 0xFFFF);
-
-    // The whole of a route's file: error 53 when there is no such file, 75
-    // when it is no regular file (a folder, a pipe, a device) or cannot be
-    // read, 70 without permission, 62 (as a file cut short) when it is larger
-    // than MaxFareFileBytes.
-    static QByteArray ReadFareFile(const QString &path);
 
     int16_t FareRowCount() const { return m_fareRowCount; }
     void SetFareRowCount(int16_t v) { m_fareRowCount = v; }

@@ -3,7 +3,7 @@
 #include "app/CueSounds.h"
 #include "app/DataIo.h"
 #include "app/Form1.h"
-#include "app/Hy3Format.h"
+#include "routes/Hy3Format.h"
 #include "app/TicketPreview.h"
 #include "platform/WrapButton.h"
 #include "controls/ChimeiCtl_MX.h"
@@ -451,7 +451,7 @@ void frmCtl::Command1_Click(int index)
     try {
         const QString fileName = routeNumber + QStringLiteral(".hy3");
         const QString path = fareFolder.isEmpty() ? fileName : QDir(fareFolder).filePath(fileName);
-        const QByteArray file = DataIo::ReadFareFile(path);
+        const QByteArray file = FareFile::Read(path);
         const int16_t rowCount = Hy3Format::ReadRowCount(file);
         if (rowCount == 0) {
             message(QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります..."));

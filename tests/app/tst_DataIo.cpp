@@ -4,7 +4,7 @@
 #include "NamedPipe.h"
 
 #include "app/DataIo.h"
-#include "app/Hy3Format.h"
+#include "routes/Hy3Format.h"
 #include "platform/RunTimeError.h"
 
 #include <QDir>
@@ -207,7 +207,7 @@ private slots:
     {
         QTemporaryDir dir;
         try {
-            DataIo::ReadFareFile(dir.filePath(QStringLiteral("9.hy3")));
+            FareFile::Read(dir.filePath(QStringLiteral("9.hy3")));
             QFAIL("a missing file was read");
         } catch (const RunTimeError &e) {
             QCOMPARE(e.number(), int(RunTimeError::FileNotFound));
@@ -216,7 +216,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(numbered(2));
         f.close();
-        QCOMPARE(DataIo::ReadFareFile(f.fileName()), numbered(2));
+        QCOMPARE(FareFile::Read(f.fileName()), numbered(2));
     }
 
     // Only a regular file is read: a link to a device or a named pipe is
@@ -232,7 +232,7 @@ private slots:
         QVERIFY(pipe.made());
         for (const QString &path : {zero, folder, dir.filePath(QStringLiteral("3.hy3"))}) {
             try {
-                DataIo::ReadFareFile(path);
+                FareFile::Read(path);
                 QFAIL(qPrintable(path + QStringLiteral(" was read")));
             } catch (const RunTimeError &e) {
                 QCOMPARE(e.number(), int(RunTimeError::PathFileAccess));
@@ -245,17 +245,17 @@ private slots:
     // a larger one is refused as a broken file (62), whatever it begins with.
     void readFareFileIsBoundByTheLayout()
     {
-        QCOMPARE(DataIo::MaxFareFileBytes, qint64(2 + 301 * (304 + 65535)));
+        QCOMPARE(FareFile::MaxBytes, qint64(2 + 301 * (304 + 65535)));
         QTemporaryDir dir;
         QFile f(dir.filePath(QStringLiteral("1.hy3")));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(numbered(2));
-        QVERIFY(f.resize(DataIo::MaxFareFileBytes));
+        QVERIFY(f.resize(FareFile::MaxBytes));
         f.close();
-        QCOMPARE(DataIo::ReadFareFile(f.fileName()).size(), DataIo::MaxFareFileBytes);
-        QVERIFY(f.resize(DataIo::MaxFareFileBytes + 1));
+        QCOMPARE(FareFile::Read(f.fileName()).size(), FareFile::MaxBytes);
+        QVERIFY(f.resize(FareFile::MaxBytes + 1));
         try {
-            DataIo::ReadFareFile(f.fileName());
+            FareFile::Read(f.fileName());
             QFAIL("a file larger than the layout allows was read");
         } catch (const RunTimeError &e) {
             QCOMPARE(e.number(), int(RunTimeError::InputPastEnd));

@@ -324,7 +324,7 @@ private slots:
             QVERIFY(pipe->made());
         } else {
             f.writeRoute(QStringLiteral("5"), numbered(3, QStringLiteral("大")));
-            QVERIFY(QFile::resize(path, DataIo::MaxFareFileBytes + 1));
+            QVERIFY(QFile::resize(path, FareFile::MaxBytes + 1));
         }
         f.setRoute(QStringLiteral("5"), QStringLiteral("1"));
         QCOMPARE(f.dialogs.messages.size(), 1);

@@ -2,12 +2,12 @@
 // the commands. A file that cannot be read gives one message on standard
 // error naming the file and the line and column (the byte offset in a .hy3),
 // exit status 1 and no output file; a write that fails leaves no output.
-#include "FareCsv.h"
-#include "FareRows.h"
-#include "FareTriangle.h"
+#include "routes/FareCsv.h"
+#include "routes/FareRows.h"
+#include "routes/FareTriangle.h"
 
-#include "app/DataIo.h"
-#include "app/Hy3Format.h"
+#include "routes/FareFile.h"
+#include "routes/Hy3Format.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,7 +43,7 @@ struct Failure
 
 // The largest CSV worth reading: every stop name of a full fare file, quoted
 // with its quotes doubled, beside 150 seven-character values a row.
-constexpr qint64 MaxCsvBytes = 4 * DataIo::MaxFareFileBytes;
+constexpr qint64 MaxCsvBytes = 4 * FareFile::MaxBytes;
 
 QString systemError()
 {
@@ -129,7 +129,7 @@ QString byteAt(qsizetype offset)
 
 std::vector<Hy3Format::Row> readHy3(const QString &path)
 {
-    const QByteArray file = readWhole(path, DataIo::MaxFareFileBytes);
+    const QByteArray file = readWhole(path, FareFile::MaxBytes);
     try {
         const int16_t count = Hy3Format::ReadRowCount(file);
         if (count < 0)

@@ -13,9 +13,8 @@
 // stays blank. Stops may share a ticket number when their fares to every
 // later stop are the same. Ticket numbers run from 1 to 150 and the panel
 // holds 301 stops, so a longer route needs shared ticket numbers.
-#include "FareCsv.h"
-
-#include "app/Hy3Format.h"
+#include "routes/FareCsv.h"
+#include "routes/Hy3Format.h"
 
 #include <vector>
 

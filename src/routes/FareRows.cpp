@@ -1,4 +1,4 @@
-#include "FareRows.h"
+#include "routes/FareRows.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,9 +2,8 @@
 // Fare rows as CSV, one stop a line, as `hy3tool dump` writes them and
 // `hy3tool build` reads them: the stop name, the ticket number, then the
 // 150 values.
-#include "FareCsv.h"
-
-#include "app/Hy3Format.h"
+#include "routes/FareCsv.h"
+#include "routes/Hy3Format.h"
 
 #include <vector>
 

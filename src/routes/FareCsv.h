@@ -3,7 +3,7 @@
 // holding a comma, a quote, a line break or outer blanks is quoted, quotes
 // inside doubled. A file is read as UTF-8 or, when it is not UTF-8, as CP932
 // (a spreadsheet's export on a Japanese system); it is written as UTF-8.
-#include "app/Hy3Format.h"
+#include "routes/Hy3Format.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/Hy3Format.h"
+#include "routes/Hy3Format.h"
 
 #include <QtEndian>
 #include <algorithm>

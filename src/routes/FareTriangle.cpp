@@ -1,4 +1,4 @@
-#include "FareTriangle.h"
+#include "routes/FareTriangle.h"
 
 #include "platform/Cp932.h"
 

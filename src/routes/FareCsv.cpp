@@ -1,4 +1,4 @@
-#include "FareCsv.h"
+#include "routes/FareCsv.h"
 
 #include "platform/Cp932.h"
 
