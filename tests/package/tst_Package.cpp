@@ -160,6 +160,25 @@ void tst_Package::unpackedProgramKeepsItsSettingsInTheHome()
     QCOMPARE(firstRun.options.TicketPluginFile, data + QStringLiteral("/plugins/plain.4SP"));
     QCOMPARE(firstRun.options.ResetSound, data + QStringLiteral("/sounds/click.wav"));
 
+    // Route 1 from the keyboard (keys go to the window under the pointer):
+    // its installed fare data shows on the panel.
+    const QImage blank = x.grab(panel);
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--window"), x.window(QStringLiteral("集中操作盤")), QStringLiteral("5"),
+         QStringLiteral("5")},
+        env);
+    QTest::qWait(300);
+    for (const char *key : {"r", "1", "s", "1", "Return"})
+        x.key(QString::fromLatin1(key));
+    QTest::qWait(4000);
+    const QImage fares = x.grab(panel);
+    QCOMPARE(fares.size(), blank.size());
+    int changed = 0;
+    for (int y = 0; y < fares.height(); ++y)
+        for (int x = 0; x < fares.width(); ++x)
+            changed += fares.pixel(x, y) != blank.pixel(x, y);
+    QVERIFY2(changed > 100, "route 1 does not show");
+
     x.requestClose();
     QVERIFY(x.answer(QStringLiteral("フェルノアの終了確認"), QStringLiteral("y")));
     QVERIFY2(x.waitForExit(5000), "the program runs on after Yes");

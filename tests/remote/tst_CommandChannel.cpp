@@ -36,8 +36,9 @@ void whileServing(Client client)
     QVERIFY(ended);
 }
 
-// What a client that sends these bytes reads back before the channel
-// closes the connection or the given number of lines has come.
+// What a client that sends these bytes reads back until the given number
+// of lines has come, followed by "[closed]" when the channel closes the
+// connection first.
 QByteArray exchange(const QString &path, const QByteArray &sent, int lines)
 {
     QByteArray received;
@@ -47,9 +48,10 @@ QByteArray exchange(const QString &path, const QByteArray &sent, int lines)
         if (!socket.waitForConnected(3000))
             return;
         socket.write(sent);
-        while (received.count('\n') < lines && socket.state() == QLocalSocket::ConnectedState
-               && socket.waitForReadyRead(3000))
+        while (received.count('\n') < lines && socket.waitForReadyRead(3000))
             received += socket.readAll();
+        if (received.count('\n') < lines && socket.state() != QLocalSocket::ConnectedState)
+            received += "[closed]";
     });
     return received;
 }
@@ -102,8 +104,9 @@ void tst_CommandChannel::requestsAnsweredInOrder_data()
     QTest::newRow("arguments") << QByteArray("echo a b\n") << 1 << QByteArray("ok a b\n") << 0;
     QTest::newRow("longest line") << longest + '\n' << 1 << "ok " + longest.mid(5) + '\n' << 0;
     QTest::newRow("line too long") << QByteArray(CommandChannel::MaxLineBytes + 1, 'x') + "\nraise\n" << 2
-                                   << QByteArray() << 0;
-    QTest::newRow("endless line") << QByteArray(4 * CommandChannel::MaxLineBytes, 'x') << 1 << QByteArray() << 0;
+                                   << QByteArray("[closed]") << 0;
+    QTest::newRow("endless line") << QByteArray(4 * CommandChannel::MaxLineBytes, 'x') << 1 << QByteArray("[closed]")
+                                  << 0;
 }
 
 void tst_CommandChannel::requestsAnsweredInOrder()
