@@ -69,6 +69,7 @@ int main(int argc, char *argv[])
     // Caught from the start; a termination request asks the console's
     // close question once the event loop runs.
     CloseRequests closeRequests;
+    installQtJapanese(app);
 
     const ProgramPlaces places = ProgramPlaces::ForExecutable(
         QCoreApplication::applicationFilePath(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
@@ -83,8 +84,11 @@ int main(int argc, char *argv[])
     case OneInstance::Start::Raised:
         return 0;
     case OneInstance::Start::Busy:
+        // Started from a menu there is no terminal to read.
         warn(settingsFile + QStringLiteral(" is in use by another run, which does not answer (") + instance.ErrorString()
              + u')');
+        Dialogs().MsgBox(nullptr, QStringLiteral("設定ファイル %1 は、応答しない別のフェルノアが使用中です。").arg(settingsFile),
+                         Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
         return 1;
     case OneInstance::Start::Unguarded:
         warn(QStringLiteral("another run with the same settings cannot be noticed: ") + instance.ErrorString());
@@ -99,8 +103,8 @@ int main(int argc, char *argv[])
     if (places.Installed())
         writeFirstRunSettings(places, settingsFile);
 
-    installQtJapanese(app);
     Dialogs dialogs;
+    // The settings folder is the program folder of the settings file.
     Simulator simulator(places.settingsFolder, places.programName, dialogs);
     running = &simulator;
     QObject::connect(&closeRequests, &CloseRequests::closeRequested, &simulator.console(), &QWidget::close);

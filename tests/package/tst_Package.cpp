@@ -19,7 +19,7 @@ struct Run
     QString output;
 };
 
-Run run(const QString &command, const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+Run run(const QString &command, const QStringList &args, const QProcessEnvironment &env)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -65,9 +65,24 @@ private slots:
     void unpackedProgramKeepsItsSettingsInTheHome();
 
 private:
+    // The checking tools' environment: their home and temporary files in
+    // the test's folder.
+    QProcessEnvironment tools() const;
+
     QString m_package;
     QTemporaryDir m_root;
+    QTemporaryDir m_scratch;
 };
+
+QProcessEnvironment tst_Package::tools() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), m_scratch.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_scratch.filePath(QStringLiteral(".config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_scratch.filePath(QStringLiteral(".cache")));
+    env.insert(QStringLiteral("TMPDIR"), m_scratch.path());
+    return env;
+}
 
 void tst_Package::initTestCase()
 {
@@ -75,13 +90,13 @@ void tst_Package::initTestCase()
     if (m_package.isEmpty())
         QSKIP("./test builds the package and names it in FERNOA_PACKAGE");
     QVERIFY2(QFileInfo(m_package).isFile(), qPrintable(m_package + QStringLiteral(" is missing")));
-    const Run unpacked = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), m_package, m_root.path()});
+    const Run unpacked = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), m_package, m_root.path()}, tools());
     QVERIFY2(unpacked.status == 0, qPrintable(unpacked.output));
 }
 
 void tst_Package::lintianFindsNoError()
 {
-    const Run lintian = run(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error"), m_package});
+    const Run lintian = run(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error"), m_package}, tools());
     if (!lintian.output.trimmed().isEmpty())
         qInfo("%s", qPrintable(lintian.output.trimmed()));
     QCOMPARE(lintian.status, 0);
@@ -91,11 +106,12 @@ void tst_Package::lintianFindsNoError()
 void tst_Package::menuEntryAndMetadataValidate()
 {
     const Run desktop = run(QStringLiteral("desktop-file-validate"),
-                            {m_root.filePath(QStringLiteral("usr/share/applications/fernoa4.desktop"))});
+                            {m_root.filePath(QStringLiteral("usr/share/applications/fernoa4.desktop"))}, tools());
     QVERIFY2(desktop.status == 0 && !desktop.output.contains(QStringLiteral("error")), qPrintable(desktop.output));
     const Run metadata = run(QStringLiteral("appstreamcli"),
                              {QStringLiteral("validate"), QStringLiteral("--no-net"),
-                              m_root.filePath(QStringLiteral("usr/share/metainfo/example.fernoa4.fernoa4.metainfo.xml"))});
+                              m_root.filePath(QStringLiteral("usr/share/metainfo/example.fernoa4.fernoa4.metainfo.xml"))},
+                             tools());
     QVERIFY2(metadata.status == 0, qPrintable(metadata.output));
 }
 
@@ -126,7 +142,7 @@ void tst_Package::unpackedProgramKeepsItsSettingsInTheHome()
 {
     // The libraries come from the ones the program links, the speech
     // command from the list of what it runs.
-    const Run depends = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_package, QStringLiteral("Depends")});
+    const Run depends = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_package, QStringLiteral("Depends")}, tools());
     QVERIFY2(depends.output.contains(QStringLiteral("libqt6widgets6")) && depends.output.contains(QStringLiteral("open-jtalk")),
              qPrintable(depends.output));
 

@@ -1,6 +1,8 @@
 // One run per settings file: the socket's name from the settings file's
 // path, a second claim raising the first, a socket left by a killed run
 // served anew, and a run that takes the request but never answers.
+#include "ListeningSocket.h"
+
 #include "remote/OneInstance.h"
 
 #include <QDir>
@@ -9,34 +11,9 @@
 #include <QtTest>
 
 #include <atomic>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
-
-// A bound unix socket at path; it listens when asked, and is closed when
-// the object goes, leaving its file behind as a killed run leaves it.
-class RawSocket
-{
-public:
-    RawSocket(const QString &path, bool listening) : m_fd(::socket(AF_UNIX, SOCK_STREAM, 0))
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(path);
-        std::memcpy(address.sun_path, name.constData(), size_t(name.size()) + 1);
-        m_ok = ::bind(m_fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
-               && (!listening || ::listen(m_fd, 4) == 0);
-    }
-    ~RawSocket() { ::close(m_fd); }
-    bool ok() const { return m_ok; }
-
-private:
-    int m_fd;
-    bool m_ok = false;
-};
 
 // A claim made on a thread of its own while this thread serves.
 OneInstance::Start claimWhileServing(const QString &socketPath, int timeoutMs = OneInstance::AnswerTimeoutMs)
@@ -128,7 +105,7 @@ void tst_OneInstance::socketOfAKilledRunIsServedAnew()
     QTemporaryDir runtime;
     const QString path = runtime.filePath(QStringLiteral("fernoa4-test"));
     {
-        RawSocket killed(path, true);
+        ListeningSocket killed(path);
         QVERIFY(killed.ok());
     }
     QVERIFY(QFileInfo::exists(path));
@@ -145,7 +122,7 @@ void tst_OneInstance::runThatDoesNotAnswerIsBusy()
 {
     QTemporaryDir runtime;
     const QString path = runtime.filePath(QStringLiteral("fernoa4-test"));
-    RawSocket stuck(path, true);
+    ListeningSocket stuck(path);
     QVERIFY(stuck.ok());
 
     OneInstance next(path, 300);

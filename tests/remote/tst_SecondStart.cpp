@@ -2,9 +2,11 @@
 // X server: the second brings the first one's windows to the front and
 // ends at once, leaving every file of the folder as it was; a run that was
 // killed, and so left its socket behind, does not keep the next from
-// starting.
+// starting; one that is stuck is named in a message, and the start ends.
+#include "ListeningSocket.h"
 #include "ProgramUnderX.h"
 
+#include "remote/OneInstance.h"
 #include "settings/SettingsRecords.h"
 
 #include <QCryptographicHash>
@@ -82,6 +84,7 @@ private slots:
     }
     void secondStartRaisesTheFirst();
     void startAfterAKilledRun();
+    void startBesideAStuckRun();
 };
 
 void tst_SecondStart::secondStartRaisesTheFirst()
@@ -156,6 +159,29 @@ void tst_SecondStart::startAfterAKilledRun()
 
     QVERIFY2(x.launch(x.folder.filePath(QStringLiteral("fernoa4")), x.environment(), x.folder.path()),
              "the next start does not show its console");
+}
+
+void tst_SecondStart::startBesideAStuckRun()
+{
+    ProgramUnderX x;
+    QVERIFY(x.ready());
+    const QString exe = x.folder.filePath(QStringLiteral("fernoa4"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/fernoa4"), exe));
+    const ListeningSocket stuck(OneInstance::SocketPath(x.settingsFile(), x.runtimeFolder()));
+    QVERIFY(stuck.ok());
+    const QMap<QString, QString> before = filesUnder(x.folder.path());
+
+    x.program.setProcessEnvironment(x.environment());
+    x.program.setWorkingDirectory(x.folder.path());
+    x.program.start(exe, {});
+    QVERIFY(x.program.waitForStarted(10000));
+    // The message comes once the wait for an answer is over.
+    QVERIFY(!x.window(QStringLiteral("フェルノアVed4"), 2 * OneInstance::AnswerTimeoutMs).isEmpty());
+    QVERIFY(x.answer(QStringLiteral("フェルノアVed4"), QStringLiteral("Return")));
+    QVERIFY(x.waitForExit(5000));
+    QCOMPARE(x.program.exitCode(), 1);
+    QVERIFY(!x.hasWindow(QStringLiteral("集中操作盤")));
+    QCOMPARE(filesUnder(x.folder.path()), before);
 }
 
 QTEST_MAIN(tst_SecondStart)
