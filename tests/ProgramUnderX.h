@@ -62,14 +62,30 @@ public:
         for (const QString &f : routeFiles)
             if (!QFile::copy(build + u'/' + f, folder.filePath(f)))
                 return false;
+        return launch(exe, environment(), folder.path());
+    }
+
+    // The environment the program runs in: this one's, on the private X
+    // server, with a runtime folder of its own for its one-instance socket.
+    QProcessEnvironment environment() const
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         // No leak check at exit: it would lengthen the exit that tests time;
         // the tests inside one process check for leaks.
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        return env;
+    }
+    QString runtimeFolder() const { return m_runtime.path(); }
+
+    // Starts the executable in a folder with an environment and waits for
+    // its console.
+    bool launch(const QString &exe, const QProcessEnvironment &env, const QString &workingFolder)
+    {
         program.setProcessEnvironment(env);
-        program.setWorkingDirectory(folder.path());
+        program.setWorkingDirectory(workingFolder);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(exe, {});
         return program.waitForStarted(10000) && !window(QStringLiteral("集中操作盤")).isEmpty();
@@ -143,6 +159,7 @@ public:
 private:
     QProcess m_xvfb;
     QString m_display;
+    QTemporaryDir m_runtime;
 
     QProcessEnvironment xEnvironment() const
     {

@@ -1,23 +1,112 @@
+#include "app/CommandLine.h"
+#include "app/Form1.h"
 #include "app/Simulator.h"
-
 #include "app/frmCtl.h"
 #include "platform/CloseRequests.h"
 #include "platform/Dialogs.h"
+#include "platform/ProgramPlaces.h"
 #include "platform/QtJapanese.h"
+#include "platform/RunTimeError.h"
+#include "platform/WholeFile.h"
+#include "remote/OneInstance.h"
+#include "settings/DemoSettings.h"
+#include "settings/mdlIniIoEx.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <cstdio>
+
+namespace {
+
+void warn(const QString &text)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(text));
+}
+
+// An installed program's first run starts from the demo, with the samples
+// installed beside it.
+void writeFirstRunSettings(const ProgramPlaces &places, const QString &settingsFile)
+{
+    if (QFileInfo::exists(settingsFile))
+        return;
+    const QDir data(places.dataFolder);
+    try {
+        WholeFile::Replace(settingsFile, DemoSettings({data.filePath(QStringLiteral("sounds")), data.filePath(QStringLiteral("plugins")),
+                                                       data.filePath(QStringLiteral("broadcast")),
+                                                       data.filePath(QStringLiteral("routes"))})
+                                             .serialize());
+    } catch (const RunTimeError &e) {
+        warn(settingsFile + QStringLiteral(": cannot write: ") + e.description());
+    }
+}
+
+// Shows the run's windows in front, the console last, as it takes the keys,
+// and a dialog open on them above both.
+QString bringToFront(Simulator &simulator)
+{
+    for (QWidget *w : {static_cast<QWidget *>(&simulator.panel()), static_cast<QWidget *>(&simulator.console()),
+                       QApplication::activeModalWidget()}) {
+        if (!w || !w->isVisible())
+            continue;
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->raise();
+        w->activateWindow();
+    }
+    return QStringLiteral("ok");
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (const auto status = CommandLine::Answer(argc, argv))
+        return *status;
     QApplication app(argc, argv);
+    if (const auto status = CommandLine::Refuse(app))
+        return *status;
     // Caught from the start; a termination request asks the console's
     // close question once the event loop runs.
     CloseRequests closeRequests;
     installQtJapanese(app);
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
+
+    const ProgramPlaces places = ProgramPlaces::ForExecutable(
+        QCoreApplication::applicationFilePath(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    if (places.Installed())
+        QDir().mkpath(places.settingsFolder);
+    const QString settingsFile = mdlIniIoEx::SettingsPath(places.settingsFolder, places.programName);
+
+    // A second start with the same settings file shows the first one's
+    // windows and ends here, before any file is read or written.
+    OneInstance instance(OneInstance::SocketPath(settingsFile, QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)));
+    switch (instance.Claim()) {
+    case OneInstance::Start::Raised:
+        return 0;
+    case OneInstance::Start::Busy:
+        // Started from a menu there is no terminal to read.
+        warn(settingsFile + QStringLiteral(" is in use by another run, which does not answer (") + instance.ErrorString()
+             + u')');
+        Dialogs().MsgBox(nullptr, QStringLiteral("設定ファイル %1 は、応答しない別のフェルノアが使用中です。").arg(settingsFile),
+                         Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
+        return 1;
+    case OneInstance::Start::Unguarded:
+        warn(QStringLiteral("another run with the same settings cannot be noticed: ") + instance.ErrorString());
+        break;
+    case OneInstance::Start::First:
+        break;
+    }
+    // Asked before the windows are built, there is nothing to show yet.
+    Simulator *running = nullptr;
+    instance.Channel().SetCommand(QStringLiteral("raise"),
+                                  [&running](const QString &) { return running ? bringToFront(*running) : QStringLiteral("ok"); });
+    if (places.Installed())
+        writeFirstRunSettings(places, settingsFile);
+
     Dialogs dialogs;
-    Simulator simulator(exe.absolutePath(), exe.completeBaseName(), dialogs);
+    // The settings folder is the program folder of the settings file.
+    Simulator simulator(places.settingsFolder, places.programName, dialogs);
+    running = &simulator;
     QObject::connect(&closeRequests, &CloseRequests::closeRequested, &simulator.console(), &QWidget::close);
     simulator.start();
     return app.exec();

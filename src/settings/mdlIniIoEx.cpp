@@ -11,12 +11,11 @@ mdlIniIoEx::mdlIniIoEx(QString programFolder, QString programName, Dialogs &dial
 {
 }
 
-QString mdlIniIoEx::SettingsPath() const
+QString mdlIniIoEx::SettingsPath(QString programFolder, const QString &programName)
 {
-    QString folder = m_programFolder;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder + m_programName + QStringLiteral(".in4");
+    if (!programFolder.endsWith(QLatin1Char('/')))
+        programFolder += QLatin1Char('/');
+    return programFolder + programName + QStringLiteral(".in4");
 }
 
 QString mdlIniIoEx::KeptPath() const

@@ -26,7 +26,8 @@ public:
     mdlIniIoEx(QString programFolder, QString programName, Dialogs &dialogs);
 
     // The program folder, then the program name and ".in4".
-    QString SettingsPath() const;
+    QString SettingsPath() const { return SettingsPath(m_programFolder, m_programName); }
+    static QString SettingsPath(QString programFolder, const QString &programName);
     // Where a settings file that could not be restored whole is kept before
     // the first save replaces it: the settings path and ".bad".
     QString KeptPath() const;

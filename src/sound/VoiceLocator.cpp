@@ -1,5 +1,8 @@
 #include "sound/VoiceLocator.h"
 
+#include "platform/ProgramPlaces.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -16,6 +19,14 @@ QStringList voicesUnder(const QString &folder)
         found.append(it.next());
     std::sort(found.begin(), found.end());
     return found;
+}
+
+// Mei's normal voice first, the others in their order.
+QStringList meiFirst(QStringList voices)
+{
+    std::stable_partition(voices.begin(), voices.end(),
+                          [](const QString &p) { return p.endsWith(QStringLiteral("/mei_normal.htsvoice")); });
+    return voices;
 }
 
 bool isVoice(const QString &path)
@@ -37,6 +48,12 @@ QString VoiceLocator::DefaultCacheFolder()
     return base + QStringLiteral("/fernoa4/voice");
 }
 
+QString VoiceLocator::DefaultInstalledFolder()
+{
+    const QString data = ProgramPlaces::DataFolderBeside(QCoreApplication::applicationDirPath());
+    return data.isEmpty() ? QString() : data + QStringLiteral("/voice");
+}
+
 QString VoiceLocator::Command()
 {
     return QStandardPaths::findExecutable(QStringLiteral("open_jtalk"));
@@ -49,11 +66,10 @@ bool VoiceLocator::HasDictionary() const
 
 QStringList VoiceLocator::Voices() const
 {
-    QStringList voices = voicesUnder(SystemVoices);
-    QStringList cached = voicesUnder(CacheFolder);
-    std::stable_partition(cached.begin(), cached.end(),
-                          [](const QString &p) { return p.endsWith(QStringLiteral("/mei_normal.htsvoice")); });
-    return voices + cached;
+    QStringList voices = voicesUnder(SystemVoices) + meiFirst(voicesUnder(CacheFolder));
+    if (!InstalledFolder.isEmpty())
+        voices += meiFirst(voicesUnder(InstalledFolder));
+    return voices;
 }
 
 QString VoiceLocator::FindVoice(const QString &chosen) const

@@ -3,7 +3,8 @@
 // command, its dictionary and the HTS voices. Voices are looked for in this
 // order: the one chosen in the voice dialog, any *.htsvoice under the
 // system's voice folder, then the ones the set-up step keeps in the voice
-// cache (FERNOA_VOICE_CACHE, else ${XDG_CACHE_HOME:-~/.cache}/fernoa4/voice).
+// cache (FERNOA_VOICE_CACHE, else ${XDG_CACHE_HOME:-~/.cache}/fernoa4/voice),
+// then the ones an installed program came with (its data's "voice").
 #include <QString>
 #include <QStringList>
 
@@ -11,16 +12,20 @@ struct VoiceLocator
 {
     QString SystemVoices = QStringLiteral("/usr/share/hts-voice");
     QString CacheFolder = DefaultCacheFolder();
+    QString InstalledFolder = DefaultInstalledFolder();
     QString Dictionary = QStringLiteral("/var/lib/mecab/dic/open-jtalk/naist-jdic");
 
     static QString DefaultCacheFolder();
+    // Empty when the program is not installed.
+    static QString DefaultInstalledFolder();
 
     // The command's full path; empty when it is not installed.
     static QString Command();
     // True when the dictionary folder holds a compiled dictionary.
     bool HasDictionary() const;
     // Every voice found, in the order of the search: system ones, sorted,
-    // then cached ones with Mei's normal voice first.
+    // then cached ones and then installed ones, each with Mei's normal
+    // voice first.
     QStringList Voices() const;
     // The voice to use: chosen when it is a voice file, else the first found;
     // empty when there is none.

@@ -171,7 +171,11 @@ private slots:
         VoiceLocator places;
         places.SystemVoices = dir.filePath(QStringLiteral("system"));
         places.CacheFolder = dir.filePath(QStringLiteral("cache"));
+        places.InstalledFolder = dir.filePath(QStringLiteral("installed"));
         QCOMPARE(places.FindVoice(QString()), QString());
+        const QString installedOther = voiceAt(QStringLiteral("installed/nitech/m001.htsvoice"));
+        const QString installed = voiceAt(QStringLiteral("installed/mei/mei_normal.htsvoice"));
+        QCOMPARE(places.FindVoice(QString()), installed);
         const QString other = voiceAt(QStringLiteral("cache/nitech/m001.htsvoice"));
         const QString mei = voiceAt(QStringLiteral("cache/mei/mei_normal.htsvoice"));
         QCOMPARE(places.FindVoice(QString()), mei);
@@ -180,13 +184,13 @@ private slots:
         const QString chosen = voiceAt(QStringLiteral("chosen.htsvoice"));
         QCOMPARE(places.FindVoice(chosen), chosen);
         QCOMPARE(places.FindVoice(dir.filePath(QStringLiteral("gone.htsvoice"))), system);
-        QCOMPARE(places.Voices(), QStringList({system, mei, other}));
+        QCOMPARE(places.Voices(), QStringList({system, mei, other, installed, installedOther}));
 
         // No voice anywhere: no engine.
         mdlSndAPI sound(QStringLiteral("fernoa4"));
         FakeDialogs dialogs;
         VoiceLocator none;
-        none.SystemVoices = none.CacheFolder = dir.filePath(QStringLiteral("empty"));
+        none.SystemVoices = none.CacheFolder = none.InstalledFolder = dir.filePath(QStringLiteral("empty"));
         QVERIFY(!JTalkEngine::Create(sound, dialogs, dir.filePath(QStringLiteral("fernoa4.ini")), none));
         VoiceLocator noDictionary;
         noDictionary.Dictionary = dir.path();

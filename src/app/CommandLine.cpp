@@ -1,0 +1,69 @@
+#include "app/CommandLine.h"
+
+#include "app/ProgramVersion.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace CommandLine {
+
+namespace {
+
+void describe(QCommandLineParser &parser)
+{
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion));
+    parser.setApplicationDescription(QStringLiteral(
+        "フェルノアVed4: a route bus's fare display and its driver's console.\n"
+        "The settings are kept beside the program; an installed program keeps them in\n"
+        "$XDG_CONFIG_HOME/fernoa4/ (by default ~/.config/fernoa4/)."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+}
+
+QStringList arguments(int argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    return args;
+}
+
+int refused(const QString &what)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(what));
+    return 1;
+}
+
+} // namespace
+
+std::optional<int> Answer(int argc, char *argv[])
+{
+    QCommandLineParser parser;
+    describe(parser);
+    // A line the parser refuses may hold the toolkit's options: Refuse
+    // judges it once they are taken out.
+    if (!parser.parse(arguments(argc, argv)) || !(parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"))))
+        return std::nullopt;
+    // The help names the program as it was called.
+    QCoreApplication app(argc, argv);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+    parser.showHelp(0);
+}
+
+std::optional<int> Refuse(const QCoreApplication &app)
+{
+    QCommandLineParser parser;
+    describe(parser);
+    if (!parser.parse(app.arguments()))
+        return refused(parser.errorText());
+    // --help-all also lists the toolkit's options.
+    if (parser.isSet(QStringLiteral("help-all")) || parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version")))
+        parser.process(app);
+    if (!parser.positionalArguments().isEmpty())
+        return refused(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
+    return std::nullopt;
+}
+
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The program's command channel: a local socket that only this user can
+// reach, speaking lines.
+//
+//   A client sends one request a line and reads one answer a line, in
+//   order; one connection may carry any number of requests.
+//   request: a command word, then a space and its arguments if it has any,
+//            in UTF-8, ended by "\n", at most MaxLineBytes before the "\n"
+//   answer:  "ok", or "ok " and a text, when the command was done;
+//            "error " and what went wrong, when it was not
+//   commands: "raise" brings the program's windows to the front: "ok"
+//   Any other word is answered "error unknown command: <word>". A longer
+//   line closes the connection unanswered.
+//
+// The socket file is readable and writable by its owner only, and a peer
+// that runs as another user is disconnected at once, on both sides.
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QLocalServer;
+class QLocalSocket;
+
+class CommandChannel : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qsizetype MaxLineBytes = 1024;
+
+    // What a command does with its arguments; returns the answer line
+    // without its "\n".
+    using Command = std::function<QString(const QString &arguments)>;
+
+    explicit CommandChannel(QObject *parent = nullptr);
+    ~CommandChannel() override;
+
+    // Serves the socket at path, replacing a socket file left there. False
+    // when it cannot; ErrorString() tells why.
+    bool Listen(const QString &path);
+    QString ErrorString() const;
+
+    void SetCommand(const QString &word, Command command);
+
+    enum class Reply {
+        Answered,  // line holds the answer
+        NoServer,  // nobody serves the path (or another user does)
+        NoAnswer,  // a server took the request but gave no answer in time
+    };
+    struct Answer
+    {
+        Reply reply;
+        QString line;
+    };
+    // Sends one request to the channel at path and waits up to timeoutMs
+    // for its answer.
+    static Answer Ask(const QString &path, const QString &request, int timeoutMs);
+
+private:
+    void acceptConnections();
+    void serve(QLocalSocket *peer);
+    QString answer(const QString &request) const;
+
+    QLocalServer *m_server;
+    QHash<QString, Command> m_commands;
+};

@@ -1,0 +1,217 @@
+// The Debian package that ./test builds (FERNOA_PACKAGE names it): lintian
+// finds no error in it, its menu entry and metadata validate, it carries
+// the program, the samples and the voices with their licence texts, and,
+// unpacked under a temporary root, the program starts on its own X server
+// with a home of its own, shows its panel, and keeps its settings in that
+// home's configuration folder and nowhere else.
+#include "ProgramUnderX.h"
+
+#include "settings/SettingsRecords.h"
+
+#include <QDirIterator>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString output;
+};
+
+Run run(const QString &command, const QStringList &args, const QProcessEnvironment &env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(command, args);
+    if (!p.waitForFinished(120000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+// Every file under a folder, by its path there.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+// Whether a picture has more than a few colours: something is drawn.
+bool drawn(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    return colours.size() > 8;
+}
+
+} // namespace
+
+class tst_Package : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void lintianFindsNoError();
+    void menuEntryAndMetadataValidate();
+    void carries_data();
+    void carries();
+    void unpackedProgramKeepsItsSettingsInTheHome();
+
+private:
+    // The checking tools' environment: their home and temporary files in
+    // the test's folder.
+    QProcessEnvironment tools() const;
+
+    QString m_package;
+    QTemporaryDir m_root;
+    QTemporaryDir m_scratch;
+};
+
+QProcessEnvironment tst_Package::tools() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), m_scratch.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_scratch.filePath(QStringLiteral(".config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_scratch.filePath(QStringLiteral(".cache")));
+    env.insert(QStringLiteral("TMPDIR"), m_scratch.path());
+    return env;
+}
+
+void tst_Package::initTestCase()
+{
+    m_package = qEnvironmentVariable("FERNOA_PACKAGE");
+    if (m_package.isEmpty())
+        QSKIP("./test builds the package and names it in FERNOA_PACKAGE");
+    QVERIFY2(QFileInfo(m_package).isFile(), qPrintable(m_package + QStringLiteral(" is missing")));
+    const Run unpacked = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), m_package, m_root.path()}, tools());
+    QVERIFY2(unpacked.status == 0, qPrintable(unpacked.output));
+}
+
+void tst_Package::lintianFindsNoError()
+{
+    const Run lintian = run(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error"), m_package}, tools());
+    if (!lintian.output.trimmed().isEmpty())
+        qInfo("%s", qPrintable(lintian.output.trimmed()));
+    QCOMPARE(lintian.status, 0);
+    QVERIFY(!lintian.output.contains(QRegularExpression(QStringLiteral("^E: "), QRegularExpression::MultilineOption)));
+}
+
+void tst_Package::menuEntryAndMetadataValidate()
+{
+    const Run desktop = run(QStringLiteral("desktop-file-validate"),
+                            {m_root.filePath(QStringLiteral("usr/share/applications/fernoa4.desktop"))}, tools());
+    QVERIFY2(desktop.status == 0 && !desktop.output.contains(QStringLiteral("error")), qPrintable(desktop.output));
+    const Run metadata = run(QStringLiteral("appstreamcli"),
+                             {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                              m_root.filePath(QStringLiteral("usr/share/metainfo/example.fernoa4.fernoa4.metainfo.xml"))},
+                             tools());
+    QVERIFY2(metadata.status == 0, qPrintable(metadata.output));
+}
+
+void tst_Package::carries_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const char *file :
+         {"usr/bin/fernoa4", "usr/bin/hy3tool", "usr/share/fernoa4/routes/1.hy3", "usr/share/fernoa4/routes/3.hy3",
+          "usr/share/fernoa4/sounds/click.wav", "usr/share/fernoa4/sounds/step1.mid", "usr/share/fernoa4/broadcast/1tp.csv",
+          "usr/share/fernoa4/broadcast/readings.csv", "usr/share/fernoa4/plugins/plain.4SP",
+          "usr/share/fernoa4/voice/mei/mei_normal.htsvoice", "usr/share/fernoa4/voice/mei/COPYRIGHT.txt",
+          "usr/share/fernoa4/voice/nitech_jp_atr503_m001/nitech_jp_atr503_m001.htsvoice",
+          "usr/share/fernoa4/voice/nitech_jp_atr503_m001/COPYING", "usr/share/fernoa4/voice/CREDITS",
+          "usr/share/icons/hicolor/scalable/apps/fernoa4.svg", "usr/share/man/man1/fernoa4.1.gz",
+          "usr/share/man/man1/hy3tool.1.gz", "usr/share/doc/fernoa4/copyright", "usr/share/doc/fernoa4/README.md"})
+        QTest::newRow(file) << QString::fromLatin1(file);
+}
+
+void tst_Package::carries()
+{
+    QFETCH(QString, file);
+    const QFileInfo info(m_root.filePath(file));
+    QVERIFY(info.isFile());
+    QVERIFY(info.size() > 0);
+}
+
+void tst_Package::unpackedProgramKeepsItsSettingsInTheHome()
+{
+    // The libraries come from the ones the program links, the speech
+    // command from the list of what it runs.
+    const Run depends = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_package, QStringLiteral("Depends")}, tools());
+    QVERIFY2(depends.output.contains(QStringLiteral("libqt6widgets6")) && depends.output.contains(QStringLiteral("open-jtalk")),
+             qPrintable(depends.output));
+
+    if (!ProgramUnderX::toolsInstalled())
+        QFAIL("Xvfb and xdotool are needed (packages-test.txt)");
+    ProgramUnderX x;
+    QVERIFY(x.ready());
+    const QDir home(x.folder.filePath(QStringLiteral("home")));
+    const QDir work(x.folder.filePath(QStringLiteral("work")));
+    QVERIFY(home.mkpath(QStringLiteral(".")) && work.mkpath(QStringLiteral(".")));
+    const QStringList packaged = filesUnder(m_root.path());
+
+    QProcessEnvironment env = x.environment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "FERNOA_VOICE_CACHE"})
+        env.remove(QString::fromLatin1(name));
+    QVERIFY(x.launch(m_root.filePath(QStringLiteral("usr/bin/fernoa4")), env, work.path()));
+    const QString panel = x.window(QStringLiteral("フェルノア - 型番:fernoa4"));
+    QVERIFY(!panel.isEmpty());
+    QTest::qWait(500);
+    QVERIFY2(drawn(x.grab(panel)), "the panel shows nothing");
+
+    // The first run's settings: the demo's, with the installed samples.
+    const QString settingsFile = home.filePath(QStringLiteral(".config/fernoa4/fernoa4.in4"));
+    QFile settings(settingsFile);
+    QVERIFY2(settings.open(QIODevice::ReadOnly), qPrintable(settingsFile));
+    const SettingsRecords firstRun = SettingsRecords::parse(settings.readAll());
+    settings.close();
+    const QString data = m_root.filePath(QStringLiteral("usr/share/fernoa4"));
+    QCOMPARE(firstRun.options.FareDataFolder, data + QStringLiteral("/routes"));
+    QCOMPARE(firstRun.options.TicketPluginFile, data + QStringLiteral("/plugins/plain.4SP"));
+    QCOMPARE(firstRun.options.ResetSound, data + QStringLiteral("/sounds/click.wav"));
+
+    // Route 1 from the keyboard (keys go to the window under the pointer):
+    // its installed fare data shows on the panel.
+    const QImage blank = x.grab(panel);
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--window"), x.window(QStringLiteral("集中操作盤")), QStringLiteral("5"),
+         QStringLiteral("5")},
+        env);
+    QTest::qWait(300);
+    for (const char *key : {"r", "1", "s", "1", "Return"})
+        x.key(QString::fromLatin1(key));
+    QTest::qWait(4000);
+    const QImage fares = x.grab(panel);
+    QCOMPARE(fares.size(), blank.size());
+    int changed = 0;
+    for (int y = 0; y < fares.height(); ++y)
+        for (int x = 0; x < fares.width(); ++x)
+            changed += fares.pixel(x, y) != blank.pixel(x, y);
+    QVERIFY2(changed > 100, "route 1 does not show");
+
+    x.requestClose();
+    QVERIFY(x.answer(QStringLiteral("フェルノアの終了確認"), QStringLiteral("y")));
+    QVERIFY2(x.waitForExit(5000), "the program runs on after Yes");
+    QCOMPARE(x.program.exitCode(), 0);
+
+    QVERIFY(SettingsRecords::parse([&] {
+                QFile f(settingsFile);
+                f.open(QIODevice::ReadOnly);
+                return f.readAll();
+            }())
+                .options.FareDataFolder
+            == data + QStringLiteral("/routes"));
+    for (const QString &file : filesUnder(home.path()))
+        QVERIFY2(file.startsWith(QStringLiteral(".config/fernoa4/fernoa4.")), qPrintable(file));
+    QCOMPARE(filesUnder(work.path()), QStringList());
+    QCOMPARE(filesUnder(m_root.path()), packaged);
+}
+
+QTEST_MAIN(tst_Package)
+#include "tst_Package.moc"

@@ -1,0 +1,228 @@
+// The command channel's line protocol and who may use it: requests are
+// answered a line each, in order; an over-long line closes the connection;
+// the socket is its owner's only, and a peer of another user is refused on
+// either side.
+#include "remote/CommandChannel.h"
+
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <cerrno>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+// Runs a blocking client on a thread of its own while this thread serves.
+template <typename Client>
+void whileServing(Client client)
+{
+    std::atomic<bool> done = false;
+    std::thread t([&] {
+        client();
+        done = true;
+    });
+    const bool ended = QTest::qWaitFor([&] { return done.load(); }, 10000);
+    t.join();
+    QVERIFY(ended);
+}
+
+// What a client that sends these bytes reads back until the given number
+// of lines has come, followed by "[closed]" when the channel closes the
+// connection first.
+QByteArray exchange(const QString &path, const QByteArray &sent, int lines)
+{
+    QByteArray received;
+    whileServing([&] {
+        QLocalSocket socket;
+        socket.connectToServer(path);
+        if (!socket.waitForConnected(3000))
+            return;
+        socket.write(sent);
+        while (received.count('\n') < lines && socket.waitForReadyRead(3000))
+            received += socket.readAll();
+        if (received.count('\n') < lines && socket.state() != QLocalSocket::ConnectedState)
+            received += "[closed]";
+    });
+    return received;
+}
+
+sockaddr_un addressOf(const QString &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()) + 1);
+    return address;
+}
+
+// Waits for a forked child while this thread serves; its exit status, or
+// -1 when it did not end normally.
+int waitForChild(pid_t child)
+{
+    int status = 0;
+    if (!QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 10000))
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+class tst_CommandChannel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void requestsAnsweredInOrder_data();
+    void requestsAnsweredInOrder();
+    void socketIsTheOwnersOnly();
+    void peerOfAnotherUserIsRefused();
+    void serverOfAnotherUserIsNone();
+};
+
+void tst_CommandChannel::requestsAnsweredInOrder_data()
+{
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QByteArray>("answered");
+    QTest::addColumn<int>("raised");
+
+    const QByteArray longest = "echo " + QByteArray(CommandChannel::MaxLineBytes - 5, 'x');
+    QTest::newRow("raise") << QByteArray("raise\n") << 1 << QByteArray("ok\n") << 1;
+    QTest::newRow("unknown command") << QByteArray("jump now\n") << 1
+                                     << QByteArray("error unknown command: jump\n") << 0;
+    QTest::newRow("two on one connection") << QByteArray("raise\nfly\n") << 2
+                                           << QByteArray("ok\nerror unknown command: fly\n") << 1;
+    QTest::newRow("arguments") << QByteArray("echo a b\n") << 1 << QByteArray("ok a b\n") << 0;
+    QTest::newRow("longest line") << longest + '\n' << 1 << "ok " + longest.mid(5) + '\n' << 0;
+    QTest::newRow("line too long") << QByteArray(CommandChannel::MaxLineBytes + 1, 'x') + "\nraise\n" << 2
+                                   << QByteArray("[closed]") << 0;
+    QTest::newRow("endless line") << QByteArray(4 * CommandChannel::MaxLineBytes, 'x') << 1 << QByteArray("[closed]")
+                                  << 0;
+}
+
+void tst_CommandChannel::requestsAnsweredInOrder()
+{
+    QFETCH(QByteArray, sent);
+    QFETCH(int, lines);
+    QFETCH(QByteArray, answered);
+    QFETCH(int, raised);
+
+    QTemporaryDir runtime;
+    const QString path = runtime.filePath(QStringLiteral("channel"));
+    CommandChannel channel;
+    int raises = 0;
+    channel.SetCommand(QStringLiteral("raise"), [&raises](const QString &) {
+        ++raises;
+        return QStringLiteral("ok");
+    });
+    channel.SetCommand(QStringLiteral("echo"), [](const QString &arguments) { return QStringLiteral("ok ") + arguments; });
+    QVERIFY2(channel.Listen(path), qPrintable(channel.ErrorString()));
+
+    QCOMPARE(exchange(path, sent, lines), answered);
+    QCOMPARE(raises, raised);
+}
+
+void tst_CommandChannel::socketIsTheOwnersOnly()
+{
+    QTemporaryDir runtime;
+    const QString path = runtime.filePath(QStringLiteral("channel"));
+    CommandChannel channel;
+    QVERIFY(channel.Listen(path));
+    struct stat info{};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+    QVERIFY(S_ISSOCK(info.st_mode));
+    QCOMPARE(info.st_mode & 0777, mode_t(0700));
+    QCOMPARE(info.st_uid, ::geteuid());
+}
+
+// Even where the socket's mode would let another user in, the channel
+// closes such a connection unanswered.
+void tst_CommandChannel::peerOfAnotherUserIsRefused()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to act as another user");
+    QTemporaryDir runtime;
+    const QString path = runtime.filePath(QStringLiteral("channel"));
+    CommandChannel channel;
+    int raises = 0;
+    channel.SetCommand(QStringLiteral("raise"), [&raises](const QString &) {
+        ++raises;
+        return QStringLiteral("ok");
+    });
+    QVERIFY(channel.Listen(path));
+    QVERIFY(::chmod(QFile::encodeName(runtime.path()).constData(), 0777) == 0);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0777) == 0);
+
+    const sockaddr_un address = addressOf(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // As another user: 2 when it cannot connect, 1 when answered.
+        if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+            ::_exit(3);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+            ::_exit(2);
+        if (::send(fd, "raise\n", 6, MSG_NOSIGNAL) != 6)
+            ::_exit(0);  // closed before the request was taken
+        pollfd wait{fd, POLLIN, 0};
+        char byte = 0;
+        ::_exit(::poll(&wait, 1, 3000) == 1 && ::read(fd, &byte, 1) == 1 ? 1 : 0);
+    }
+    QVERIFY(child > 0);
+    QCOMPARE(waitForChild(child), 0);
+    QCOMPARE(raises, 0);
+}
+
+// A socket at the channel's name that another user serves is not taken
+// for this user's program.
+void tst_CommandChannel::serverOfAnotherUserIsNone()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to act as another user");
+    QTemporaryDir runtime;
+    QVERIFY(::chmod(QFile::encodeName(runtime.path()).constData(), 0777) == 0);
+    const QString path = runtime.filePath(QStringLiteral("channel"));
+    const sockaddr_un address = addressOf(path);
+    int ready[2];
+    QVERIFY(::pipe(ready) == 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // As another user: serves one connection with "ok" to whatever comes.
+        if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+            ::_exit(3);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0)
+            ::_exit(2);
+        ::chmod(address.sun_path, 0777);
+        if (::write(ready[1], "r", 1) != 1)
+            ::_exit(4);
+        const int peer = ::accept(fd, nullptr, nullptr);
+        char line[16];
+        if (::read(peer, line, sizeof line) > 0)
+            ::send(peer, "ok\n", 3, MSG_NOSIGNAL);
+        ::_exit(0);
+    }
+    QVERIFY(child > 0);
+    char byte = 0;
+    QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    CommandChannel::Answer asked{CommandChannel::Reply::Answered, {}};
+    whileServing([&] { asked = CommandChannel::Ask(path, QStringLiteral("raise"), 3000); });
+    QCOMPARE(int(asked.reply), int(CommandChannel::Reply::NoServer));
+    ::kill(child, SIGKILL);
+    waitForChild(child);
+}
+
+QTEST_GUILESS_MAIN(tst_CommandChannel)
+#include "tst_CommandChannel.moc"
