@@ -4,12 +4,17 @@
 #include "platform/CloseRequests.h"
 #include "platform/Dialogs.h"
 #include "platform/QtJapanese.h"
+#include "preview/PluginCheck.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <string_view>
 
 int main(int argc, char *argv[])
 {
+    // fernoa4 --check-plugin FILE: the plug-in's problems, with no window.
+    if (argc > 1 && std::string_view(argv[1]) == "--check-plugin")
+        return PluginCheck::CommandLine(argc - 2, argv + 2);
     QApplication app(argc, argv);
     // Caught from the start; a termination request asks the console's
     // close question once the event loop runs.

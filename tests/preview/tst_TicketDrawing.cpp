@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int Width = 200, Height = 60;
+constexpr int Width = 300, Height = 60;
 
 QJsonObject info(int barcodeRouteMode = 1)
 {
@@ -32,10 +32,10 @@ TicketPlugin plugin(QJsonObject info, const QJsonObject &ticket, const QJsonArra
     }
     const QJsonObject o{{"format", "fernoa-ticket-plugin"}, {"version", 1}, {"info", info},
                         {"companies", companies}, {"ticket", ticket}};
-    QString why;
+    QStringList why;
     auto p = TicketPlugin::read(QJsonDocument(o).toJson(), &why);
     if (!p)
-        qFatal("fixture refused: %s", qPrintable(why));
+        qFatal("fixture refused: %s", qPrintable(why.join(u'\n')));
     return *p;
 }
 
@@ -248,7 +248,7 @@ void tst_TicketDrawing::barcodeIsZintsRendering()
     QFETCH(int, width);
     const QJsonArray content{QJsonObject{{"value", "route"}, {"digits", 3}}, QJsonObject{{"value", "stop"}, {"digits", 3}},
                              QJsonObject{{"value", "ticket"}, {"digits", 3}}};
-    const QRect box(0, 20, width, 30);
+    const QRect box(40, 20, width, 30);
     const QJsonObject barcode{{"type", type}, {"x", box.x()}, {"y", box.y()}, {"width", box.width()},
                               {"height", box.height()}, {"content", content}};
     const QImage image = print(plugin(info(), {{"barcodes", QJsonArray{barcode}}}));
@@ -288,7 +288,7 @@ void tst_TicketDrawing::barcodeData()
     const QJsonArray content{QJsonObject{{"value", "route"}, {"digits", 4}}, QJsonObject{{"value", "text"}, {"text", "-"}},
                              QJsonObject{{"value", "stop"}, {"digits", 3}}, QJsonObject{{"value", "text"}, {"text", "-"}},
                              QJsonObject{{"value", "ticket"}, {"digits", 3}}};
-    const QJsonObject barcode{{"type", "code128"}, {"x", 0}, {"y", 0}, {"width", 200}, {"height", 20}, {"content", content}};
+    const QJsonObject barcode{{"type", "code128"}, {"x", 40}, {"y", 0}, {"width", 200}, {"height", 20}, {"content", content}};
     const TicketPlugin p = plugin(info(mode), {{"barcodes", QJsonArray{barcode}}});
     TicketDrawing::Values v = values();
     v.route = route;
@@ -298,7 +298,7 @@ void tst_TicketDrawing::barcodeData()
 void tst_TicketDrawing::noBarcodeOutsideTheModelsRange()
 {
     const QJsonArray content{QJsonObject{{"value", "stop"}, {"digits", 3}}};
-    const QJsonObject barcode{{"type", "itf"}, {"x", 0}, {"y", 0}, {"width", 200}, {"height", 20}, {"content", content}};
+    const QJsonObject barcode{{"type", "itf"}, {"x", 50}, {"y", 0}, {"width", 200}, {"height", 20}, {"content", content}};
     const TicketPlugin p = plugin(info(), {{"barcodes", QJsonArray{barcode}}});
     TicketDrawing::Values v = values();
     v.row = 99;

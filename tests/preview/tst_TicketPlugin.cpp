@@ -154,9 +154,11 @@ void tst_TicketPlugin::refused()
     QFETCH(QJsonValue, value);
     QFETCH(QString, reason);
     QVERIFY(TicketPlugin::read(bytes(sample(sampleName))));
-    QString why;
+    QStringList why;
     QVERIFY(!TicketPlugin::read(bytes(with(sample(sampleName), path, value)), &why));
-    QVERIFY2(why.contains(reason), qPrintable(why));
+    // One wrong member, one problem: nothing that follows from it.
+    QCOMPARE(why.size(), 1);
+    QVERIFY2(why[0].contains(reason), qPrintable(why[0]));
 }
 
 void tst_TicketPlugin::notJsonRefused_data()
@@ -177,9 +179,10 @@ void tst_TicketPlugin::notJsonRefused()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, reason);
-    QString why;
+    QStringList why;
     QVERIFY(!TicketPlugin::read(file, &why));
-    QVERIFY2(why.contains(reason), qPrintable(why));
+    QCOMPARE(why.size(), 1);
+    QVERIFY2(why[0].contains(reason), qPrintable(why[0]));
 }
 
 void tst_TicketPlugin::everyCutOfASampleRefused()
