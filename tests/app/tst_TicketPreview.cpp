@@ -208,7 +208,7 @@ void tst_TicketPreview::paneBlankWhenTheFunctionIsOff()
     QCOMPARE(f.options.TicketPreviewOn, 0);
     f.step();
     QCOMPARE(f.plugins.calls.size(), 1);
-    QCOMPARE(f.console.picSeirikenPrev->Image().size(), QSize(220, 118));
+    QCOMPARE(f.console.picSeirikenPrev->Image().size(), QSize(250, 118));
     QVERIFY(blank(f.console.picSeirikenPrev->Image()));
     QVERIFY(blank(f.console.picSeirikenPrev->grab().toImage().convertToFormat(QImage::Format_RGB32)));
 }
@@ -249,7 +249,7 @@ void tst_TicketPreview::copyMenuPutsThePaneOnTheClipboard()
     f.console.MnuHide->hide();
     const QImage copied = QGuiApplication::clipboard()->image();
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
-    QCOMPARE(copied.size(), QSize(220, 118));
+    QCOMPARE(copied.size(), QSize(250, 118));
     QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), pane->Image());
     QCOMPARE(pane->grab().toImage().convertToFormat(QImage::Format_RGB32), pane->Image());
 }
@@ -279,7 +279,7 @@ void tst_TicketPreview::chosenSamplePrintsTheShownStop()
     f.click(f.console.Check4);
     f.setRoute(QStringLiteral("12"), QStringLiteral("3"));
 
-    QImage expected(220, 118, QImage::Format_RGB32);
+    QImage expected(250, 118, QImage::Format_RGB32);
     expected.fill(Qt::white);
     QPainter p(&expected);
     TicketDrawing::Draw(*f.sim.plugins().plugin(path), p,
@@ -302,7 +302,7 @@ void tst_TicketPreview::restoredAtStart()
     SimulatorFixture f(5, saved.serialize());
     QVERIFY(f.dialogs.messages.isEmpty());
     QCOMPARE(f.optionDialog.List1->count(), 10);
-    QCOMPARE(f.console.picSeirikenPrev->size(), QSize(220, 118));
+    QCOMPARE(f.console.picSeirikenPrev->size(), QSize(250, 118));
     QCOMPARE(f.console.Combo1->count(), 2);
     QCOMPARE(f.console.Combo1->currentIndex(), -1);
     QVERIFY(f.console.Check4->isChecked());
