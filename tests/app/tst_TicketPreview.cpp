@@ -1,8 +1,9 @@
 // The console's ticket preview in the whole simulator: the nine drawing
 // arguments, the three date modes in their text forms (mode 1 kept across
 // midnight), the pane blank while the preview is off, the stop name the
-// plug-in rewrites, the copy menu, and a sample plug-in printing the shown
-// stop's ticket into the pane.
+// plug-in rewrites, the copy menu, a sample plug-in printing the shown
+// stop's ticket into the pane, and tickets of every size shown whole by the
+// widened console.
 #include "PluginFixtures.h"
 #include "SimulatorFixture.h"
 #include "app/TicketPreview.h"
@@ -16,6 +17,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -70,6 +73,25 @@ struct Fixture : SimulatorFixture
     QByteArray lastDate() const { return plugins.calls.isEmpty() ? QByteArray() : plugins.calls.last().date; }
 };
 
+// A plug-in printing a ticket of the given size: a frame 5 px wide along
+// its edges, its number in the middle.
+QString framedTicket(const QDir &folder, QSize size)
+{
+    const int l = 2, r = size.width() - 3, b = size.height() - 3;
+    QJsonObject o = PluginFixtures::sample(QStringLiteral("plain"));
+    o = PluginFixtures::with(o, QStringLiteral("info.previewWidth"), size.width());
+    o = PluginFixtures::with(o, QStringLiteral("info.previewHeight"), size.height());
+    QJsonArray lines;
+    for (const auto &[x1, y1, x2, y2] : {std::array{l, l, r, l}, std::array{r, l, r, b}, std::array{r, b, l, b},
+                                          std::array{l, b, l, l}})
+        lines.append(QJsonObject{{"x1", x1}, {"y1", y1}, {"x2", x2}, {"y2", y2}, {"width", 5}});
+    o[QStringLiteral("ticket")] = QJsonObject{
+        {"lines", lines},
+        {"fields", QJsonArray{QJsonObject{{"value", "ticket"}, {"x", 1}, {"y", 1}, {"width", size.width() - 2},
+                                          {"height", size.height() - 2}, {"size", 12}, {"align", "center"}}}}};
+    return PluginFixtures::write(folder, QStringLiteral("framed.4SP"), PluginFixtures::bytes(o));
+}
+
 bool blank(const QImage &image)
 {
     for (int y = 0; y < image.height(); ++y)
@@ -97,6 +119,8 @@ private slots:
     void otherButtonsShowNoMenu();
     void chosenSamplePrintsTheShownStop();
     void restoredAtStart();
+    void wholeTicketInTheWidenedConsole_data();
+    void wholeTicketInTheWidenedConsole();
 };
 
 void tst_TicketPreview::drawingArguments()
@@ -309,6 +333,57 @@ void tst_TicketPreview::restoredAtStart()
     f.writeRoute(QStringLiteral("12"), Hy3Bytes::numbered(5));
     f.setRoute(QStringLiteral("12"), QStringLiteral("1"));
     QVERIFY(!blank(f.console.picSeirikenPrev->Image()));
+}
+
+void tst_TicketPreview::wholeTicketInTheWidenedConsole_data()
+{
+    QTest::addColumn<QSize>("ticket");
+    QTest::newRow("the smallest") << QSize(16, 16);
+    QTest::newRow("the sample's") << QSize(250, 118);
+    QTest::newRow("tall") << QSize(240, 300);
+    QTest::newRow("wide") << QSize(700, 100);
+    QTest::newRow("the largest") << QSize(1000, 1000);
+}
+
+void tst_TicketPreview::wholeTicketInTheWidenedConsole()
+{
+    QFETCH(QSize, ticket);
+    Fixture f;
+    const QSize narrow = f.console.size();
+    f.console.show();
+    f.click(f.console.Check4);
+    f.dialogs.fileAnswers << framedTicket(f.folder.path(), ticket);
+    f.optionDialog.Command1_Click();
+    QVERIFY(f.dialogs.messages.isEmpty());
+    f.setRoute(QStringLiteral("12"), QStringLiteral("1"));
+
+    PreviewPane *pane = f.console.picSeirikenPrev;
+    const QRect screen = f.console.screen()->availableGeometry();
+    QVERIFY(f.console.rect().contains(pane->geometry()));
+    QVERIFY(screen.contains(f.console.frameGeometry()));
+    // The company list below the ticket, never over it.
+    QVERIFY(f.console.Combo1->geometry().top() > pane->geometry().bottom());
+    QVERIFY(f.console.rect().contains(f.console.Combo1->geometry()));
+    QCOMPARE(pane->Image().size(), ticket);
+    if (ticket.width() <= 600 && ticket.height() <= 400) {
+        QCOMPARE(pane->size(), ticket);
+    } else {
+        // Scaled down whole, its proportions kept.
+        QVERIFY(pane->width() < ticket.width());
+        QVERIFY(qAbs(pane->width() * ticket.height() - pane->height() * ticket.width()) <= ticket.width() + ticket.height());
+    }
+    // All four edges of the frame show.
+    const QImage seen = f.console.grab(pane->geometry()).toImage();
+    for (const QPoint at : {QPoint(seen.width() / 2, 0), QPoint(seen.width() - 1, seen.height() / 2),
+                            QPoint(seen.width() / 2, seen.height() - 1), QPoint(0, seen.height() / 2)})
+        QVERIFY2(qGray(seen.pixel(at)) < 128, qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+
+    // "コピー(&C)" copies the ticket at its own size.
+    f.console.MnuHide->actions()[0]->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), pane->Image());
+
+    f.click(f.console.Check4);
+    QCOMPARE(f.console.size(), narrow);
 }
 
 QTEST_MAIN(tst_TicketPreview)
