@@ -2,9 +2,10 @@
 // arguments, the three date modes in their text forms (mode 1 kept across
 // midnight), the pane blank while the preview is off, the stop name the
 // plug-in rewrites, the copy menu, a sample plug-in printing the shown
-// stop's ticket into the pane, and tickets of every size shown whole by the
-// widened console.
+// stop's ticket into the pane, tickets of every size shown whole by the
+// widened console, and a tall one so shown by the real program.
 #include "PluginFixtures.h"
+#include "ProgramConsole.h"
 #include "SimulatorFixture.h"
 #include "app/TicketPreview.h"
 #include "preview/PreviewPane.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPainter>
 #include <QtTest>
 
@@ -121,6 +123,7 @@ private slots:
     void restoredAtStart();
     void wholeTicketInTheWidenedConsole_data();
     void wholeTicketInTheWidenedConsole();
+    void tallTicketShownWholeByTheProgram();
 };
 
 void tst_TicketPreview::drawingArguments()
@@ -384,6 +387,69 @@ void tst_TicketPreview::wholeTicketInTheWidenedConsole()
 
     f.click(f.console.Check4);
     QCOMPARE(f.console.size(), narrow);
+}
+
+void tst_TicketPreview::tallTicketShownWholeByTheProgram()
+{
+    // A 240 x 300 ticket with its two barcodes near the bottom, printed by
+    // the real program: the console grows to show it whole, the company
+    // list below it, and the barcodes read from the screen.
+    QTemporaryDir dir;
+    QJsonObject o = PluginFixtures::sample(QStringLiteral("two-barcodes"));
+    for (const auto &[path, value] : std::initializer_list<std::pair<const char *, QJsonValue>>{
+             {"info.previewWidth", 240}, {"info.previewHeight", 300}, {"info.canPrintDate", 0}, {"info.canPrintTime", 0},
+             {"ticket.lines[0].x2", 235}, {"ticket.fields[0].width", 232}, {"ticket.fields[2].width", 156},
+             {"ticket.fields[3].width", 156}, {"ticket.fields[5].width", 76}, {"ticket.barcodes[0].x", 21}, {"ticket.barcodes[0].y", 220},
+             {"ticket.barcodes[1].x", 30}, {"ticket.barcodes[1].y", 260}, {"ticket.barcodes[1].height", 36}})
+        o = PluginFixtures::with(o, QString::fromLatin1(path), value);
+    SettingsRecords saved;
+    saved.options.TicketPreviewOn = 1;
+    saved.options.TicketPluginFile = PluginFixtures::write(dir.path(), QStringLiteral("tall.4SP"), PluginFixtures::bytes(o));
+    saved.console.PreviewPaneOpen = 1;
+    saved.console.ConsoleTop = 15 * 250;  // below the panel
+    const QByteArray settings = saved.serialize();
+
+    // The same settings in the simulator built here: where its controls
+    // are, and the pane it prints.
+    SimulatorFixture sim(5, settings);
+    const QString binaries = qEnvironmentVariable("FERNOA_BINARY_DIR");
+    QVERIFY(QFile::copy(binaries + QStringLiteral("/1.hy3"), QDir(sim.fareFolder()).filePath(QStringLiteral("1.hy3"))));
+    sim.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+    sim.click(sim.console.Command2[1]);
+    const frmCtl &c = sim.console;
+    const QImage expected = c.picSeirikenPrev->Image();
+    QCOMPARE(c.picSeirikenPrev->size(), QSize(240, 300));
+
+    ProgramUnderX x;
+    QVERIFY(x.ready());
+    QFile file(x.settingsFile());
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(settings) == settings.size());
+    file.close();
+    QVERIFY(x.start({QStringLiteral("1.hy3")}));
+    ProgramConsole::setRoute(x, c, QStringLiteral("1"), QStringLiteral("1"));
+    ProgramConsole::click(x, c, c.Command2[1]);
+    QTest::qWait(500);
+    const QImage shown = x.grab(x.window(ProgramConsole::Console));
+    QCOMPARE(shown.size(), c.size());
+    const QRect pane = c.picSeirikenPrev->geometry();
+    QVERIFY(c.Combo1->geometry().top() > pane.bottom());
+    int differing = 0;
+    for (int y = 0; y < pane.height(); ++y)
+        for (int x = 0; x < pane.width(); ++x)
+            differing += (shown.pixel(pane.x() + x, pane.y() + y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
+    QCOMPARE(differing, 0);
+
+    // Demo route 1, its second stop: route 1 is line 1 outbound.
+    const QString picture = dir.filePath(QStringLiteral("console.png"));
+    QVERIFY(shown.save(picture));
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), picture});
+    QVERIFY(zbar.waitForFinished(30000));
+    QStringList read = QString::fromUtf8(zbar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    read.sort();
+    const QString ticket = QString::number(sim.data.FareTable(2).TicketNo).rightJustified(3, u'0');
+    QCOMPARE(read, QStringList({QStringLiteral("CODE-128:T") + ticket + QStringLiteral("002"),
+                                QStringLiteral("I2/5:0010002") + ticket}));
 }
 
 QTEST_MAIN(tst_TicketPreview)
