@@ -45,8 +45,8 @@ public:
     // Writes the plug-in's remarks into the box.
     virtual void NR4_SetPlgComment(QString &path, QPlainTextEdit *box) = 0;
 
-    // Why the file at path is no usable plug-in: each problem found, one a
-    // line's text; empty when it is one.
+    // Why the file at path is no usable plug-in, each problem found as a
+    // line of text; empty when it is one.
     virtual QStringList Problems(const QString &path) = 0;
 
     // Adds the plug-in's company names to the list.
