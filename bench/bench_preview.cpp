@@ -1,6 +1,7 @@
 // The ticket preview during a display update: the preview step alone with
-// each sample plug-in (the two-barcode one prints two barcodes), and the
-// whole DispData with the preview on and the pane painted.
+// each sample plug-in (the two-barcode one prints two barcodes), with a
+// 32,000-character stop name, and the whole DispData with the preview on
+// and the pane painted.
 #include "BenchMain.h"
 
 #include "app/DataIo.h"
@@ -31,11 +32,12 @@ struct Console
     mdlM_Tape tape{{}};
     frmCtl console{panel, data, options, dialogs, sound, tape, QStringLiteral("fernoa4")};
 
-    explicit Console(const char *plugin)
+    explicit Console(const char *plugin, int nameRepeats = 1)
     {
         std::vector<Hy3Format::Row> rows(30);
         for (int r = 0; r < 30; ++r) {
-            rows[size_t(r)].StopName = Cp932::encode(QStringLiteral("中央図書館前%1").arg(r + 1)).value();
+            const QString name = QStringLiteral("中央図書館前").repeated(nameRepeats) + QString::number(r + 1);
+            rows[size_t(r)].StopName = Cp932::encode(name).value();
             rows[size_t(r)].TicketNo = int16_t(r + 1);
         }
         data.LoadFareRows(rows);
@@ -69,6 +71,20 @@ void previewStep(benchmark::State &state, const char *plugin)
 BENCHMARK_CAPTURE(previewStep, plain, "plain.4SP")->Name("preview step of DispData, plain ticket")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(previewStep, barcodes, "two-barcodes.4SP")
     ->Name("preview step of DispData, two barcodes")->Unit(benchmark::kMicrosecond);
+
+// Stop names of 32,000 characters and more, condensed into the plain
+// ticket's stop box.
+void previewStepLongName(benchmark::State &state)
+{
+    Console c("plain.4SP", 5334);
+    int16_t n = 1;
+    for (auto _ : state) {
+        c.console.Preview().Draw(n);
+        n = int16_t(n % 30 + 1);
+    }
+}
+BENCHMARK(previewStepLongName)->Name("preview step of DispData, plain ticket, 32,000-character stop name")
+    ->Unit(benchmark::kMicrosecond);
 
 void dispDataWithPreview(benchmark::State &state)
 {

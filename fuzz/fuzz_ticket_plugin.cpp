@@ -1,6 +1,6 @@
 // Any bytes given to the ticket plug-in reader are either refused or read
-// as a plug-in whose whole layout lies inside its ticket, and that plug-in
-// prints a ticket without fault.
+// as a plug-in whose whole layout, barcodes with their quiet zones, lies
+// inside its ticket, and that plug-in prints a ticket without fault.
 #include "FuzzCheck.h"
 
 #include "preview/TicketDrawing.h"
@@ -36,9 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (p->info.CanPrintBarcode == 1)
         check(p->info.BarcodeCount == int(p->barcodes.size()));
 
+    const TicketDrawing::Values v{QStringLiteral("市民病院前"), QStringLiteral("04-01-2026"),
+                                  QStringLiteral("08:15:30"), 12, 3, 3, 0};
+    // Every barcode printed has its quiet zones inside the ticket.
+    for (const auto &b : p->barcodes)
+        if (const auto symbol = TicketBarcode::encode(b.type, TicketDrawing::BarcodeData(*p, b, v)))
+            check(ticket.contains(TicketBarcode::place(*symbol, b.box).withQuietZones));
+
     QImage image(ticket.size(), QImage::Format_RGB32);
     QPainter painter(&image);
-    TicketDrawing::Draw(*p, painter, {QStringLiteral("市民病院前"), QStringLiteral("04-01-2026"),
-                                      QStringLiteral("08:15:30"), 12, 3, 3, 0});
+    TicketDrawing::Draw(*p, painter, v);
     return 0;
 }

@@ -19,6 +19,10 @@ void describe(QCommandLineParser &parser)
         "$XDG_CONFIG_HOME/fernoa4/ (by default ~/.config/fernoa4/)."));
     parser.addHelpOption();
     parser.addVersionOption();
+    // Answered before the parser runs (main); named here for --help.
+    parser.addOption({QStringLiteral("check-plugin"),
+                      QStringLiteral("Lists every problem of the ticket plug-in FILE and exits: 0 usable, 1 refused."),
+                      QStringLiteral("FILE")});
 }
 
 QStringList arguments(int argc, char *argv[])

@@ -359,6 +359,7 @@ void frmCtl::buildPreviewPane()
     picSeirikenPrev = new PreviewPane(this);
     place(picSeirikenPrev, 5415, 390, 3300, 1395);
     connect(picSeirikenPrev, &PreviewPane::MouseDown, this, &frmCtl::picSeirikenPrev_MouseDown);
+    connect(picSeirikenPrev, &PreviewPane::PaneSizeChanged, this, &frmCtl::fitPreviewPane);
     Combo1 = new QComboBox(this);
     place(Combo1, 5430, 2160, 3000, 300);
     MnuHide = new QMenu(this);
@@ -658,25 +659,50 @@ void frmCtl::Command4_Click()
 
 void frmCtl::Check4_Click()
 {
-    // Outer widths of 9000 and 5385 twips; the frame takes what the client
-    // area of 5295 twips leaves.
-    const int frame = px(5385) - px(5295);
     if (Check4->isChecked()) {
-        setFixedWidth(px(9000) - frame);
-        // At the screen's right edge the widened console moves left, so the
-        // pane it opens shows.
-        if (const QScreen *s = screen()) {
-            const QRect shown = s->availableGeometry();
-            const int beyond = frameGeometry().right() - shown.right();
-            if (beyond > 0)
-                move(std::max(shown.left(), x() - beyond), y());
-        }
         Check4->setText(QStringLiteral("<<"));
         Check4->setToolTip(QStringLiteral("整理券プレビューを隠します"));
     } else {
-        setFixedWidth(px(5385) - frame);
         Check4->setText(QStringLiteral(">>"));
         Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+    }
+    fitPreviewPane();
+}
+
+void frmCtl::fitPreviewPane()
+{
+    // Outer widths of 9000 and 5385 twips; the frame takes what the client
+    // area of 5295 twips leaves. Widened, the console grows beyond 9000
+    // twips wide and its usual height as far as the ticket needs and the
+    // screen allows; a ticket larger than that is shown scaled down whole.
+    // The company list stays below the ticket.
+    const int frame = px(5385) - px(5295);
+    const int right = px(195), bottom = px(135), gap = 4;
+    const QRect pane = picSeirikenPrev->geometry();
+    QSize most(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+    const QScreen *s = screen();
+    if (s) {
+        const QSize border = frameGeometry().size() - size();
+        most = QSize(s->availableGeometry().width() - border.width() - pane.x() - right,
+                     s->availableGeometry().height() - border.height() - pane.y() - gap - Combo1->height() - bottom);
+    }
+    picSeirikenPrev->ShowWithin(most.expandedTo(QSize(16, 16)));
+    Combo1->move(Combo1->x(), std::max(px(2160), picSeirikenPrev->geometry().bottom() + 1 + gap));
+    if (!Check4->isChecked()) {
+        setFixedSize(px(5385) - frame, px(2595));
+        return;
+    }
+    setFixedSize(std::max(px(9000) - frame, picSeirikenPrev->geometry().right() + 1 + right),
+                 std::max(px(2595), Combo1->geometry().bottom() + 1 + bottom));
+    // At the screen's right or bottom edge the widened console moves in, so
+    // the pane it opens shows.
+    if (s) {
+        const QRect shown = s->availableGeometry();
+        const int beyondRight = frameGeometry().right() - shown.right();
+        const int beyondBottom = frameGeometry().bottom() - shown.bottom();
+        if (beyondRight > 0 || beyondBottom > 0)
+            move(std::max(shown.left(), x() - std::max(0, beyondRight)),
+                 std::max(shown.top(), y() - std::max(0, beyondBottom)));
     }
 }
 

@@ -131,6 +131,7 @@ private:
     void buildEntryPanels();
     void buildOperatingControls();
     void buildPreviewPane();
+    void fitPreviewPane();
     void message(const QString &text);
     void keepFocusOffTheCoveredPanel();
     void paintHoldingInput();

@@ -8,6 +8,7 @@
 #include "platform/QtJapanese.h"
 #include "platform/RunTimeError.h"
 #include "platform/WholeFile.h"
+#include "preview/PluginCheck.h"
 #include "remote/OneInstance.h"
 #include "settings/DemoSettings.h"
 #include "settings/mdlIniIoEx.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -61,6 +63,9 @@ QString bringToFront(Simulator &simulator)
 
 int main(int argc, char *argv[])
 {
+    // fernoa4 --check-plugin FILE: the plug-in's problems, with no window.
+    if (argc > 1 && std::string_view(argv[1]) == "--check-plugin")
+        return PluginCheck::CommandLine(argc - 2, argv + 2);
     if (const auto status = CommandLine::Answer(argc, argv))
         return *status;
     QApplication app(argc, argv);

@@ -72,8 +72,10 @@ bool Dialogs::Call_dlg111(QWidget *owner, QDate &date)
     dialog.setWindowTitle(QStringLiteral("日付の選択"));
     auto *layout = new QVBoxLayout(&dialog);
     auto *calendar = new QCalendarWidget(&dialog);
-    calendar->setSelectedDate(date.isValid() ? date : QDate::currentDate());
+    // The locale first: its first day of the week moves the days, and the
+    // highlighted cell would not move with them.
     calendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    calendar->setSelectedDate(date.isValid() ? date : QDate::currentDate());
     layout->addWidget(calendar);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));

@@ -4,6 +4,7 @@
 // numbered ticket. Texts of the ticket cross as code page 932 bytes.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class QComboBox;
@@ -43,6 +44,10 @@ public:
 
     // Writes the plug-in's remarks into the box.
     virtual void NR4_SetPlgComment(QString &path, QPlainTextEdit *box) = 0;
+
+    // Why the file at path is no usable plug-in, each problem found as a
+    // line of text; empty when it is one.
+    virtual QStringList Problems(const QString &path) = 0;
 
     // Adds the plug-in's company names to the list.
     virtual void NR4_SetCorpAddList(QString &path, QComboBox *list) = 0;

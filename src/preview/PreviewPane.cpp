@@ -23,8 +23,18 @@ void PreviewPane::Clear()
 
 void PreviewPane::SetPaneSize(int width, int height)
 {
-    resize(width, height);
+    m_ticket = QSize(width, height);
+    resize(m_ticket);
     fitImage();
+    emit PaneSizeChanged();
+}
+
+void PreviewPane::ShowWithin(QSize most)
+{
+    const QSize ticket = m_ticket.isValid() ? m_ticket : size();
+    resize(ticket.width() <= most.width() && ticket.height() <= most.height()
+               ? ticket
+               : ticket.scaled(most, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
 }
 
 void PreviewPane::resizeEvent(QResizeEvent *)
@@ -34,9 +44,10 @@ void PreviewPane::resizeEvent(QResizeEvent *)
 
 void PreviewPane::fitImage()
 {
-    if (m_image.size() == size())
+    const QSize wanted = m_ticket.isValid() ? m_ticket : size();
+    if (m_image.size() == wanted)
         return;
-    m_image = QImage(size(), QImage::Format_RGB32);
+    m_image = QImage(wanted, QImage::Format_RGB32);
     m_image.fill(Qt::white);
     update();
 }
@@ -44,7 +55,10 @@ void PreviewPane::fitImage()
 void PreviewPane::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.drawImage(0, 0, m_image);
+    if (m_image.size() == size())
+        p.drawImage(0, 0, m_image);
+    else
+        p.drawImage(0, 0, m_image.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 void PreviewPane::mousePressEvent(QMouseEvent *e)

@@ -1,5 +1,6 @@
 #include "preview/TicketBarcode.h"
 
+#include <algorithm>
 #include <memory>
 #include <zint.h>
 
@@ -26,7 +27,7 @@ int symbology(Type type)
     return BARCODE_CODE128;
 }
 
-std::optional<std::vector<bool>> modules(Type type, const QByteArray &data)
+std::optional<Symbol> encode(Type type, const QByteArray &data)
 {
     if (data.isEmpty())
         return std::nullopt;
@@ -35,16 +36,42 @@ std::optional<std::vector<bool>> modules(Type type, const QByteArray &data)
         return std::nullopt;
     symbol->symbology = symbology(type);
     symbol->show_hrt = 0;
+    // One pixel a module and one row, with the symbology's quiet zones.
+    symbol->output_options |= BARCODE_QUIET_ZONES;
+    symbol->scale = 0.5f;
+    symbol->height = 1;
     // Warnings (below 5) still give a symbol; errors give none.
     if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()))
-        >= ZINT_ERROR)
+            >= ZINT_ERROR
+        || ZBarcode_Buffer(symbol.get(), 0) >= ZINT_ERROR)
         return std::nullopt;
-    if (symbol->rows < 1 || symbol->width < 1 || symbol->width > 144 * 8)
+    if (symbol->rows < 1 || symbol->width < 1 || symbol->width > 144 * 8 || !symbol->bitmap
+        || symbol->bitmap_width < symbol->width)
         return std::nullopt;
-    std::vector<bool> bars(size_t(symbol->width));
+    Symbol s;
+    s.bars.resize(size_t(symbol->width));
     for (int c = 0; c < symbol->width; ++c)
-        bars[size_t(c)] = (symbol->encoded_data[0][c >> 3] >> (c & 7)) & 1;
-    return bars;
+        s.bars[size_t(c)] = (symbol->encoded_data[0][c >> 3] >> (c & 7)) & 1;
+    // The picture's light columns before the first bar are the left quiet
+    // zone; the rest of its width beyond the modules the right one.
+    const unsigned char *row = symbol->bitmap;
+    int first = 0;
+    while (first < symbol->bitmap_width && row[3 * first] >= 128)
+        ++first;
+    s.quietLeft = std::min(first, symbol->bitmap_width - symbol->width);
+    s.quietRight = symbol->bitmap_width - symbol->width - s.quietLeft;
+    return s;
+}
+
+Placement place(const Symbol &symbol, const QRect &box)
+{
+    const int count = int(symbol.bars.size());
+    Placement p;
+    p.module = std::max(1, box.width() / std::max(1, count));
+    p.left = box.left() + (box.width() - p.module * count) / 2;
+    p.withQuietZones = QRect(p.left - symbol.quietLeft * p.module, box.top(),
+                             (symbol.quietLeft + count + symbol.quietRight) * p.module, box.height());
+    return p;
 }
 
 }

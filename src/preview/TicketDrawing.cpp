@@ -2,8 +2,10 @@
 
 #include <QDate>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTime>
 #include <algorithm>
 
@@ -21,31 +23,80 @@ QString family(TicketPlugin::Face face)
     return QStringLiteral("IPAGothic");
 }
 
+// The toolkit emboldens a face that has no bold of its own only below this
+// pixel size; from it up such a face prints bold with its outlines widened
+// by a twenty-fourth of its size, as much ink as the toolkit's gives.
+constexpr int ToolkitBoldLimit = 64;
+constexpr qreal BoldStroke = 1.0 / 24;
+// A text is condensed to a quarter of its width at most; the rest of a
+// longer one is cut off at its box's edge.
+constexpr qreal MostCondensed = 0.25;
+
+bool hasBold(const QString &family)
+{
+    for (const QString &style : QFontDatabase::styles(family))
+        if (QFontDatabase::weight(family, style) >= QFont::Bold)
+            return true;
+    return false;
+}
+
+// The start of text that fits room pixels, with two characters more for the
+// kerning that single characters do not show: what lies beyond is never laid
+// out, so a name of any length costs what a name that fills its box costs.
+// No more characters than pixels are looked at (zero-width ones show
+// nothing).
+QString shownPart(const QString &text, const QFontMetricsF &metrics, qreal room)
+{
+    qreal width = 0;
+    qsizetype end = 0;
+    int past = 0;
+    while (end < text.size() && past < 2 && end < room) {
+        const qsizetype length = text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+        width += length == 1 ? metrics.horizontalAdvance(text[end]) : metrics.horizontalAdvance(text.mid(end, 2));
+        end += length;
+        if (width > room)
+            ++past;
+    }
+    return text.left(end);
+}
+
 void drawText(QPainter &p, const TicketPlugin::Look &look, const QString &text)
 {
     if (text.isEmpty())
         return;
     QFont font(family(look.face));
     font.setPixelSize(look.size);
-    font.setBold(look.bold);
     font.setStyleStrategy(QFont::NoFontMerging);
-    p.setFont(font);
-    p.setPen(look.color);
+    const bool embolden = look.bold && look.size >= ToolkitBoldLimit && !hasBold(font.family());
+    font.setBold(look.bold && !embolden);
+    const QFontMetricsF metrics(font);
     const QRectF box(look.box);
-    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
-    const Qt::Alignment h = look.align == TicketPlugin::Align::Center ? Qt::AlignHCenter
-                            : look.align == TicketPlugin::Align::Right ? Qt::AlignRight
-                                                                       : Qt::AlignLeft;
+    const QString shown = shownPart(text, metrics, box.width() / MostCondensed);
+    const qreal width = metrics.horizontalAdvance(shown);
+    // Condensed, as a printer narrows a long name to its space.
+    const qreal squeeze = width > box.width() ? std::max(MostCondensed, box.width() / width) : 1.0;
+    qreal x = 0;
+    if (squeeze == 1.0 && look.align == TicketPlugin::Align::Center)
+        x = (box.width() - width) / 2;
+    else if (squeeze == 1.0 && look.align == TicketPlugin::Align::Right)
+        x = box.width() - width;
+    // One line, centred vertically.
+    const qreal baseline = box.top() + (box.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
     p.save();
     p.setClipRect(box);
-    if (width > box.width()) {
-        // Condensed, as a printer narrows a long name to its space.
-        const qreal squeeze = box.width() / width;
-        p.translate(box.left(), 0);
-        p.scale(squeeze, 1);
-        p.drawText(QRectF(0, box.top(), width, box.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+    p.translate(box.left(), 0);
+    p.scale(squeeze, 1);
+    if (embolden) {
+        QPainterPath outline;
+        outline.addText(x, baseline, font, shown);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(look.color, look.size * BoldStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(look.color);
+        p.drawPath(outline);
     } else {
-        p.drawText(box, h | Qt::AlignVCenter, text);
+        p.setFont(font);
+        p.setPen(look.color);
+        p.drawText(QPointF(x, baseline), shown);
     }
     p.restore();
 }
@@ -207,16 +258,17 @@ void Draw(const TicketPlugin &plugin, QPainter &p, const Values &v)
     if (!yes(plugin.info.CanPrintBarcode))
         return;
     for (const TicketPlugin::Barcode &b : plugin.barcodes) {
-        const auto bars = TicketBarcode::modules(b.type, BarcodeData(plugin, b, v));
-        if (!bars)
+        const auto symbol = TicketBarcode::encode(b.type, BarcodeData(plugin, b, v));
+        if (!symbol)
             continue;
-        // Whole pixels a module, centred in the box.
-        const int module = std::max(1, b.box.width() / int(bars->size()));
-        int x = b.box.left() + (b.box.width() - module * int(bars->size())) / 2;
-        for (bool bar : *bars) {
+        const TicketBarcode::Placement at = TicketBarcode::place(*symbol, b.box);
+        // The quiet zones are paper, whatever else the layout put there.
+        p.fillRect(at.withQuietZones, plugin.paper);
+        int x = at.left;
+        for (bool bar : symbol->bars) {
             if (bar)
-                p.fillRect(x, b.box.top(), module, b.box.height(), b.color);
-            x += module;
+                p.fillRect(x, b.box.top(), at.module, b.box.height(), b.color);
+            x += at.module;
         }
     }
 }

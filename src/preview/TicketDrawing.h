@@ -1,6 +1,6 @@
 #pragma once
 // Prints one numbered ticket of a plug-in: the paper, the lines, the fixed
-// texts, the fields and the barcodes, in this order.
+// texts, the fields and the barcodes with their quiet zones, in this order.
 #include "preview/TicketPlugin.h"
 
 #include <QByteArray>

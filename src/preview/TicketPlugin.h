@@ -84,7 +84,8 @@ struct TicketPlugin
     std::vector<Field> fields;
     std::vector<Barcode> barcodes;
 
-    // The plug-in the bytes describe; nothing when they are not one (why,
-    // when given, says what is wrong).
-    static std::optional<TicketPlugin> read(const QByteArray &bytes, QString *why = nullptr);
+    // The plug-in the bytes describe; nothing when they are not one. Then
+    // problems, when given, gets every problem found, each naming the member
+    // it is about ("ticket.fields[0]: unknown member \"shadow\"").
+    static std::optional<TicketPlugin> read(const QByteArray &bytes, QStringList *problems = nullptr);
 };

@@ -1,6 +1,7 @@
 #include "preview/TicketPlugins.h"
 
 #include "platform/Cp932.h"
+#include "preview/PluginCheck.h"
 #include "preview/TicketDrawing.h"
 
 #include <QComboBox>
@@ -46,6 +47,11 @@ void TicketPlugins::NR4_SetPlgComment(QString &path, QPlainTextEdit *box)
 {
     if (const auto p = plugin(path))
         box->setPlainText(p->remarks);
+}
+
+QStringList TicketPlugins::Problems(const QString &path)
+{
+    return PluginCheck::Problems(path);
 }
 
 void TicketPlugins::NR4_SetCorpAddList(QString &path, QComboBox *list)

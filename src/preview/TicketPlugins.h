@@ -14,6 +14,7 @@ class TicketPlugins : public PluginBridge
 public:
     int32_t NR4_GetPlgInfo(QString &path, PlgInfo &info) override;
     void NR4_SetPlgComment(QString &path, QPlainTextEdit *box) override;
+    QStringList Problems(const QString &path) override;
     void NR4_SetCorpAddList(QString &path, QComboBox *list) override;
     // A path that is no usable plug-in draws nothing.
     void NR4_DrawSeiriken(const QString &path, QPaintDevice &dc, QByteArray &stopName, QByteArray &date,

@@ -28,6 +28,7 @@
 #include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using Units::px;
 
@@ -1108,8 +1109,16 @@ void frmOption::Command1_Click()
         txtSeiriPlgDir->setText(path);
         return;
     }
-    m_dialogs.MsgBox(this, QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"), Dialogs::Buttons::Ok,
-                     Dialogs::Icon::Critical, QStringLiteral("プラグインロードエラー"));
+    // The reader's reasons follow the message, each on its own line; the
+    // command line's check lists a long run of them whole.
+    QString text = QStringLiteral("指定したファイルはプラグインでないか、内容が不正です");
+    const QStringList problems = path.isEmpty() || !m_plugins ? QStringList() : m_plugins->Problems(path);
+    constexpr qsizetype MostShown = 8;
+    for (qsizetype i = 0; i < std::min(problems.size(), MostShown); ++i)
+        text += QLatin1Char('\n') + problems[i];
+    if (problems.size() > MostShown)
+        text += QStringLiteral("\n… and %1 more (fernoa4 --check-plugin FILE lists them all)").arg(problems.size() - MostShown);
+    m_dialogs.MsgBox(this, text, Dialogs::Buttons::Ok, Dialogs::Icon::Critical, QStringLiteral("プラグインロードエラー"));
 }
 
 void frmOption::Command11_Click()

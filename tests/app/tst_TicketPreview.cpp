@@ -1,9 +1,11 @@
 // The console's ticket preview in the whole simulator: the nine drawing
 // arguments, the three date modes in their text forms (mode 1 kept across
 // midnight), the pane blank while the preview is off, the stop name the
-// plug-in rewrites, the copy menu, and a sample plug-in printing the shown
-// stop's ticket into the pane.
+// plug-in rewrites, the copy menu, a sample plug-in printing the shown
+// stop's ticket into the pane, tickets of every size shown whole by the
+// widened console, and a tall one so shown by the real program.
 #include "PluginFixtures.h"
+#include "ProgramConsole.h"
 #include "SimulatorFixture.h"
 #include "app/TicketPreview.h"
 #include "preview/PreviewPane.h"
@@ -16,9 +18,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPainter>
 #include <QtTest>
 
@@ -70,6 +75,25 @@ struct Fixture : SimulatorFixture
     QByteArray lastDate() const { return plugins.calls.isEmpty() ? QByteArray() : plugins.calls.last().date; }
 };
 
+// A plug-in printing a ticket of the given size: a frame 5 px wide along
+// its edges, its number in the middle.
+QString framedTicket(const QDir &folder, QSize size)
+{
+    const int l = 2, r = size.width() - 3, b = size.height() - 3;
+    QJsonObject o = PluginFixtures::sample(QStringLiteral("plain"));
+    o = PluginFixtures::with(o, QStringLiteral("info.previewWidth"), size.width());
+    o = PluginFixtures::with(o, QStringLiteral("info.previewHeight"), size.height());
+    QJsonArray lines;
+    for (const auto &[x1, y1, x2, y2] : {std::array{l, l, r, l}, std::array{r, l, r, b}, std::array{r, b, l, b},
+                                          std::array{l, b, l, l}})
+        lines.append(QJsonObject{{"x1", x1}, {"y1", y1}, {"x2", x2}, {"y2", y2}, {"width", 5}});
+    o[QStringLiteral("ticket")] = QJsonObject{
+        {"lines", lines},
+        {"fields", QJsonArray{QJsonObject{{"value", "ticket"}, {"x", 1}, {"y", 1}, {"width", size.width() - 2},
+                                          {"height", size.height() - 2}, {"size", 12}, {"align", "center"}}}}};
+    return PluginFixtures::write(folder, QStringLiteral("framed.4SP"), PluginFixtures::bytes(o));
+}
+
 bool blank(const QImage &image)
 {
     for (int y = 0; y < image.height(); ++y)
@@ -97,6 +121,9 @@ private slots:
     void otherButtonsShowNoMenu();
     void chosenSamplePrintsTheShownStop();
     void restoredAtStart();
+    void wholeTicketInTheWidenedConsole_data();
+    void wholeTicketInTheWidenedConsole();
+    void tallTicketShownWholeByTheProgram();
 };
 
 void tst_TicketPreview::drawingArguments()
@@ -208,7 +235,7 @@ void tst_TicketPreview::paneBlankWhenTheFunctionIsOff()
     QCOMPARE(f.options.TicketPreviewOn, 0);
     f.step();
     QCOMPARE(f.plugins.calls.size(), 1);
-    QCOMPARE(f.console.picSeirikenPrev->Image().size(), QSize(220, 118));
+    QCOMPARE(f.console.picSeirikenPrev->Image().size(), QSize(250, 118));
     QVERIFY(blank(f.console.picSeirikenPrev->Image()));
     QVERIFY(blank(f.console.picSeirikenPrev->grab().toImage().convertToFormat(QImage::Format_RGB32)));
 }
@@ -249,7 +276,7 @@ void tst_TicketPreview::copyMenuPutsThePaneOnTheClipboard()
     f.console.MnuHide->hide();
     const QImage copied = QGuiApplication::clipboard()->image();
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
-    QCOMPARE(copied.size(), QSize(220, 118));
+    QCOMPARE(copied.size(), QSize(250, 118));
     QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), pane->Image());
     QCOMPARE(pane->grab().toImage().convertToFormat(QImage::Format_RGB32), pane->Image());
 }
@@ -279,7 +306,7 @@ void tst_TicketPreview::chosenSamplePrintsTheShownStop()
     f.click(f.console.Check4);
     f.setRoute(QStringLiteral("12"), QStringLiteral("3"));
 
-    QImage expected(220, 118, QImage::Format_RGB32);
+    QImage expected(250, 118, QImage::Format_RGB32);
     expected.fill(Qt::white);
     QPainter p(&expected);
     TicketDrawing::Draw(*f.sim.plugins().plugin(path), p,
@@ -302,13 +329,127 @@ void tst_TicketPreview::restoredAtStart()
     SimulatorFixture f(5, saved.serialize());
     QVERIFY(f.dialogs.messages.isEmpty());
     QCOMPARE(f.optionDialog.List1->count(), 10);
-    QCOMPARE(f.console.picSeirikenPrev->size(), QSize(220, 118));
+    QCOMPARE(f.console.picSeirikenPrev->size(), QSize(250, 118));
     QCOMPARE(f.console.Combo1->count(), 2);
     QCOMPARE(f.console.Combo1->currentIndex(), -1);
     QVERIFY(f.console.Check4->isChecked());
     f.writeRoute(QStringLiteral("12"), Hy3Bytes::numbered(5));
     f.setRoute(QStringLiteral("12"), QStringLiteral("1"));
     QVERIFY(!blank(f.console.picSeirikenPrev->Image()));
+}
+
+void tst_TicketPreview::wholeTicketInTheWidenedConsole_data()
+{
+    QTest::addColumn<QSize>("ticket");
+    QTest::newRow("the smallest") << QSize(16, 16);
+    QTest::newRow("the sample's") << QSize(250, 118);
+    QTest::newRow("tall") << QSize(240, 300);
+    QTest::newRow("wide") << QSize(700, 100);
+    QTest::newRow("the largest") << QSize(1000, 1000);
+}
+
+void tst_TicketPreview::wholeTicketInTheWidenedConsole()
+{
+    QFETCH(QSize, ticket);
+    Fixture f;
+    const QSize narrow = f.console.size();
+    f.console.show();
+    f.click(f.console.Check4);
+    f.dialogs.fileAnswers << framedTicket(f.folder.path(), ticket);
+    f.optionDialog.Command1_Click();
+    QVERIFY(f.dialogs.messages.isEmpty());
+    f.setRoute(QStringLiteral("12"), QStringLiteral("1"));
+
+    PreviewPane *pane = f.console.picSeirikenPrev;
+    const QRect screen = f.console.screen()->availableGeometry();
+    QVERIFY(f.console.rect().contains(pane->geometry()));
+    QVERIFY(screen.contains(f.console.frameGeometry()));
+    // The company list below the ticket, never over it.
+    QVERIFY(f.console.Combo1->geometry().top() > pane->geometry().bottom());
+    QVERIFY(f.console.rect().contains(f.console.Combo1->geometry()));
+    QCOMPARE(pane->Image().size(), ticket);
+    if (ticket.width() <= 600 && ticket.height() <= 400) {
+        QCOMPARE(pane->size(), ticket);
+    } else {
+        // Scaled down whole, its proportions kept.
+        QVERIFY(pane->width() < ticket.width());
+        QVERIFY(qAbs(pane->width() * ticket.height() - pane->height() * ticket.width()) <= ticket.width() + ticket.height());
+    }
+    // All four edges of the frame show.
+    const QImage seen = f.console.grab(pane->geometry()).toImage();
+    for (const QPoint at : {QPoint(seen.width() / 2, 0), QPoint(seen.width() - 1, seen.height() / 2),
+                            QPoint(seen.width() / 2, seen.height() - 1), QPoint(0, seen.height() / 2)})
+        QVERIFY2(qGray(seen.pixel(at)) < 128, qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+
+    // "コピー(&C)" copies the ticket at its own size.
+    f.console.MnuHide->actions()[0]->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), pane->Image());
+
+    f.click(f.console.Check4);
+    QCOMPARE(f.console.size(), narrow);
+}
+
+void tst_TicketPreview::tallTicketShownWholeByTheProgram()
+{
+    // A 240 x 300 ticket with its two barcodes near the bottom, printed by
+    // the real program: the console grows to show it whole, the company
+    // list below it, and the barcodes read from the screen.
+    QTemporaryDir dir;
+    QJsonObject o = PluginFixtures::sample(QStringLiteral("two-barcodes"));
+    for (const auto &[path, value] : std::initializer_list<std::pair<const char *, QJsonValue>>{
+             {"info.previewWidth", 240}, {"info.previewHeight", 300}, {"info.canPrintDate", 0}, {"info.canPrintTime", 0},
+             {"ticket.lines[0].x2", 235}, {"ticket.fields[0].width", 232}, {"ticket.fields[2].width", 156},
+             {"ticket.fields[3].width", 156}, {"ticket.fields[5].width", 76}, {"ticket.barcodes[0].x", 21}, {"ticket.barcodes[0].y", 220},
+             {"ticket.barcodes[1].x", 30}, {"ticket.barcodes[1].y", 260}, {"ticket.barcodes[1].height", 36}})
+        o = PluginFixtures::with(o, QString::fromLatin1(path), value);
+    SettingsRecords saved;
+    saved.options.TicketPreviewOn = 1;
+    saved.options.TicketPluginFile = PluginFixtures::write(dir.path(), QStringLiteral("tall.4SP"), PluginFixtures::bytes(o));
+    saved.console.PreviewPaneOpen = 1;
+    saved.console.ConsoleTop = 15 * 250;  // below the panel
+    const QByteArray settings = saved.serialize();
+
+    // The same settings in the simulator built here: where its controls
+    // are, and the pane it prints.
+    SimulatorFixture sim(5, settings);
+    const QString binaries = qEnvironmentVariable("FERNOA_BINARY_DIR");
+    QVERIFY(QFile::copy(binaries + QStringLiteral("/1.hy3"), QDir(sim.fareFolder()).filePath(QStringLiteral("1.hy3"))));
+    sim.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+    sim.click(sim.console.Command2[1]);
+    const frmCtl &c = sim.console;
+    const QImage expected = c.picSeirikenPrev->Image();
+    QCOMPARE(c.picSeirikenPrev->size(), QSize(240, 300));
+
+    ProgramUnderX x;
+    QVERIFY(x.ready());
+    QFile file(x.settingsFile());
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(settings) == settings.size());
+    file.close();
+    QVERIFY(x.start({QStringLiteral("1.hy3")}));
+    ProgramConsole::setRoute(x, c, QStringLiteral("1"), QStringLiteral("1"));
+    ProgramConsole::click(x, c, c.Command2[1]);
+    QTest::qWait(500);
+    const QImage shown = x.grab(x.window(ProgramConsole::Console));
+    QCOMPARE(shown.size(), c.size());
+    const QRect pane = c.picSeirikenPrev->geometry();
+    QVERIFY(c.Combo1->geometry().top() > pane.bottom());
+    int differing = 0;
+    for (int y = 0; y < pane.height(); ++y)
+        for (int x = 0; x < pane.width(); ++x)
+            differing += (shown.pixel(pane.x() + x, pane.y() + y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
+    QCOMPARE(differing, 0);
+
+    // Demo route 1, its second stop: route 1 is line 1 outbound.
+    const QString picture = dir.filePath(QStringLiteral("console.png"));
+    QVERIFY(shown.save(picture));
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), picture});
+    QVERIFY(zbar.waitForFinished(30000));
+    QStringList read = QString::fromUtf8(zbar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    read.sort();
+    const QString ticket = QString::number(sim.data.FareTable(2).TicketNo).rightJustified(3, u'0');
+    QCOMPARE(read, QStringList({QStringLiteral("CODE-128:T") + ticket + QStringLiteral("002"),
+                                QStringLiteral("I2/5:0010002") + ticket}));
 }
 
 QTEST_MAIN(tst_TicketPreview)

@@ -4,12 +4,14 @@
 #include "platform/QtJapanese.h"
 #include "platform/Units.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -105,6 +107,37 @@ private slots:
         QCOMPARE(int(zeroMode), 2);
         QCOMPARE(int(shift), 1);
         QCOMPARE(int(fillZero), 2);
+    }
+
+    void dateOpensHighlightingItsDay_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("a Wednesday") << QDate(2009, 4, 1);
+        QTest::newRow("a Sunday") << QDate(2026, 3, 1);
+        QTest::newRow("a Monday") << QDate(2026, 3, 2);
+        QTest::newRow("the last of a year") << QDate(2025, 12, 31);
+    }
+
+    void dateOpensHighlightingItsDay()
+    {
+        // The cell the user sees highlighted is the day the dialog holds.
+        QFETCH(QDate, date);
+        QDate held = date;
+        bool answered;
+        whenShown<QDialog>([date](QDialog *d) {
+            auto *calendar = d->findChild<QCalendarWidget *>();
+            QCOMPARE(calendar->selectedDate(), date);
+            auto *days = calendar->findChild<QAbstractItemView *>();
+            const QModelIndexList highlighted = days->selectionModel()->selectedIndexes();
+            QCOMPARE(highlighted.size(), 1);
+            QCOMPARE(highlighted[0].data().toInt(), date.day());
+            // Weeks begin on Sunday, as Japanese calendars show them.
+            QCOMPARE(calendar->firstDayOfWeek(), Qt::Sunday);
+            d->reject();
+        }, &answered);
+        QVERIFY(!dialogs.Call_dlg111(nullptr, held));
+        QVERIFY(answered);
+        QCOMPARE(held, date);
     }
 
     void dateChosen()

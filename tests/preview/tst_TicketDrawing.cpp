@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int Width = 200, Height = 60;
+constexpr int Width = 300, Height = 60;
 
 QJsonObject info(int barcodeRouteMode = 1)
 {
@@ -32,10 +32,10 @@ TicketPlugin plugin(QJsonObject info, const QJsonObject &ticket, const QJsonArra
     }
     const QJsonObject o{{"format", "fernoa-ticket-plugin"}, {"version", 1}, {"info", info},
                         {"companies", companies}, {"ticket", ticket}};
-    QString why;
+    QStringList why;
     auto p = TicketPlugin::read(QJsonDocument(o).toJson(), &why);
     if (!p)
-        qFatal("fixture refused: %s", qPrintable(why));
+        qFatal("fixture refused: %s", qPrintable(why.join(u'\n')));
     return *p;
 }
 
@@ -112,6 +112,10 @@ private slots:
     void barcodeData_data();
     void barcodeData();
     void noBarcodeOutsideTheModelsRange();
+    void quietZonesArePaper();
+    void boldHasMoreInkAtEverySize_data();
+    void boldHasMoreInkAtEverySize();
+    void longNameCutWhereItsBoxEnds();
 };
 
 void tst_TicketDrawing::paperCoversTheTicket()
@@ -248,7 +252,7 @@ void tst_TicketDrawing::barcodeIsZintsRendering()
     QFETCH(int, width);
     const QJsonArray content{QJsonObject{{"value", "route"}, {"digits", 3}}, QJsonObject{{"value", "stop"}, {"digits", 3}},
                              QJsonObject{{"value", "ticket"}, {"digits", 3}}};
-    const QRect box(0, 20, width, 30);
+    const QRect box(40, 20, width, 30);
     const QJsonObject barcode{{"type", type}, {"x", box.x()}, {"y", box.y()}, {"width", box.width()},
                               {"height", box.height()}, {"content", content}};
     const QImage image = print(plugin(info(), {{"barcodes", QJsonArray{barcode}}}));
@@ -288,7 +292,7 @@ void tst_TicketDrawing::barcodeData()
     const QJsonArray content{QJsonObject{{"value", "route"}, {"digits", 4}}, QJsonObject{{"value", "text"}, {"text", "-"}},
                              QJsonObject{{"value", "stop"}, {"digits", 3}}, QJsonObject{{"value", "text"}, {"text", "-"}},
                              QJsonObject{{"value", "ticket"}, {"digits", 3}}};
-    const QJsonObject barcode{{"type", "code128"}, {"x", 0}, {"y", 0}, {"width", 200}, {"height", 20}, {"content", content}};
+    const QJsonObject barcode{{"type", "code128"}, {"x", 40}, {"y", 0}, {"width", 200}, {"height", 20}, {"content", content}};
     const TicketPlugin p = plugin(info(mode), {{"barcodes", QJsonArray{barcode}}});
     TicketDrawing::Values v = values();
     v.route = route;
@@ -298,7 +302,7 @@ void tst_TicketDrawing::barcodeData()
 void tst_TicketDrawing::noBarcodeOutsideTheModelsRange()
 {
     const QJsonArray content{QJsonObject{{"value", "stop"}, {"digits", 3}}};
-    const QJsonObject barcode{{"type", "itf"}, {"x", 0}, {"y", 0}, {"width", 200}, {"height", 20}, {"content", content}};
+    const QJsonObject barcode{{"type", "itf"}, {"x", 50}, {"y", 0}, {"width", 200}, {"height", 20}, {"content", content}};
     const TicketPlugin p = plugin(info(), {{"barcodes", QJsonArray{barcode}}});
     TicketDrawing::Values v = values();
     v.row = 99;
@@ -307,6 +311,86 @@ void tst_TicketDrawing::noBarcodeOutsideTheModelsRange()
     QVERIFY(inked(print(p, v)).isEmpty());
     v.row = 0;  // below stopRangeLow
     QVERIFY(inked(print(p, v)).isEmpty());
+}
+
+void tst_TicketDrawing::quietZonesArePaper()
+{
+    // Lines of the layout crossing the barcode's box and the quiet zones
+    // beside its bars: the bars are zint's, the quiet zones paper.
+    const QJsonArray content{QJsonObject{{"value", "stop"}, {"digits", 4}}};
+    const QRect box(60, 20, 180, 30);
+    const QJsonObject barcode{{"type", "itf"}, {"x", box.x()}, {"y", box.y()}, {"width", box.width()},
+                              {"height", box.height()}, {"content", content}};
+    QJsonArray lines;
+    for (int y : {box.top(), box.center().y(), box.bottom()})
+        lines.append(QJsonObject{{"x1", 0}, {"y1", y}, {"x2", Width}, {"y2", y}});
+    const QImage image = print(plugin(info(), {{"paper", "#fffdf4"}, {"lines", lines}, {"barcodes", QJsonArray{barcode}}}));
+    const QString bars = zintRow(BARCODE_C25INTER, "0003", 4);  // 45 modules of 4 px
+    const int left = box.x() + (box.width() - int(bars.size())) / 2;
+    const int quiet = 10 * 4;
+    for (int y : {box.top(), box.center().y(), box.bottom()}) {
+        QCOMPARE(ticketRow(image, y, left - quiet, quiet), QString(quiet, QLatin1Char('.')));
+        QCOMPARE(ticketRow(image, y, left, int(bars.size())), bars);
+        QCOMPARE(ticketRow(image, y, left + int(bars.size()), quiet), QString(quiet, QLatin1Char('.')));
+        QCOMPARE(image.pixelColor(left - 1, y), QColor(0xff, 0xfd, 0xf4));
+        // The lines go on beyond the quiet zones.
+        QCOMPARE(ticketRow(image, y, left - quiet - 4, 4), QStringLiteral("####"));
+        QCOMPARE(ticketRow(image, y, left + int(bars.size()) + quiet, 4), QStringLiteral("####"));
+    }
+}
+
+void tst_TicketDrawing::boldHasMoreInkAtEverySize_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("size");
+    for (const char *face : {"gothic", "pgothic", "mincho"})
+        for (int size : {12, 40, 63, 64, 80, 150})
+            QTest::addRow("%s %d px", face, size) << face << size;
+}
+
+void tst_TicketDrawing::boldHasMoreInkAtEverySize()
+{
+    QFETCH(QString, face);
+    QFETCH(int, size);
+    // The IPA faces have no bold of their own.
+    auto ink = [&](bool bold) {
+        QJsonObject text{{"text", "整理券"}, {"x", 0}, {"y", 0}, {"width", Width}, {"height", Height},
+                         {"size", size}, {"face", face}, {"bold", bold}};
+        QJsonObject i = info();
+        i[QStringLiteral("previewHeight")] = std::max(Height, size * 2);
+        text[QStringLiteral("height")] = i[QStringLiteral("previewHeight")];
+        const TicketPlugin p = plugin(i, {{"texts", QJsonArray{text}}});
+        QImage image(Width, i[QStringLiteral("previewHeight")].toInt(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        TicketDrawing::Draw(p, painter, values());
+        painter.end();
+        qint64 sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                sum += 255 - qGray(image.pixel(x, y));
+        return sum;
+    };
+    const qint64 plain = ink(false), bold = ink(true);
+    QVERIFY(plain > 0);
+    // The toolkit's own emboldening gives about 1.6 times the ink.
+    QVERIFY2(bold > plain * 13 / 10, qPrintable(QStringLiteral("plain %1, bold %2").arg(plain).arg(bold)));
+}
+
+void tst_TicketDrawing::longNameCutWhereItsBoxEnds()
+{
+    // Condensed to a quarter at most: a name of 32,000 characters prints
+    // what its first characters print, its box filled to the end.
+    const QRect box(10, 10, 98, 30);
+    const QJsonObject ticket{{"fields", QJsonArray{field(QStringLiteral("stop"), box)}}};
+    const TicketPlugin p = plugin(info(), ticket);
+    TicketDrawing::Values v = values();
+    v.stopName = QStringLiteral("県立総合運動公園北口前").repeated(2910);
+    const QImage longName = print(p, v);
+    v.stopName = v.stopName.left(30);  // 600 px at 20 px a character, more than four boxes
+    QCOMPARE(longName, print(p, v));
+    const QRect ink = inked(longName);
+    QVERIFY(box.contains(ink));
+    QVERIFY(ink.right() >= box.right() - 1);
 }
 
 QTEST_MAIN(tst_TicketDrawing)

@@ -1,5 +1,6 @@
 // The ticket plug-in reader: the sample plug-ins read field by field, and
-// files that are not usable plug-ins refused, each for its own reason.
+// files that are not usable plug-ins refused, each for its own reason, every
+// problem of a file named once with its member.
 #include "PluginFixtures.h"
 #include "preview/TicketPlugin.h"
 
@@ -16,6 +17,7 @@ private slots:
     void defaultsOfOptionalMembers();
     void refused_data();
     void refused();
+    void everyProblemNamed();
     void notJsonRefused_data();
     void notJsonRefused();
     void everyCutOfASampleRefused();
@@ -145,6 +147,13 @@ void tst_TicketPlugin::refused_data()
                                                  << "out of range";
     QTest::newRow("digits on text") << bars << "ticket.barcodes[1].content[0].digits" << QJsonValue(2)
                                     << "numbers only";
+    // ITF and Code 128 need ten light modules on either side of the bars.
+    QTest::newRow("quiet zone beyond the left") << bars << "ticket.barcodes[0].x" << QJsonValue(10)
+                                                << "ticket.barcodes[0]: its quiet zones of 10 and 10 modules (2 px a "
+                                                   "module) leave the ticket on the left";
+    QTest::newRow("quiet zone beyond the right") << bars << "ticket.barcodes[1].x" << QJsonValue(60)
+                                                 << "ticket.barcodes[1]: its quiet zones of 10 and 10 modules (2 px "
+                                                    "a module) leave the ticket on the right";
 }
 
 void tst_TicketPlugin::refused()
@@ -154,9 +163,37 @@ void tst_TicketPlugin::refused()
     QFETCH(QJsonValue, value);
     QFETCH(QString, reason);
     QVERIFY(TicketPlugin::read(bytes(sample(sampleName))));
-    QString why;
+    QStringList why;
     QVERIFY(!TicketPlugin::read(bytes(with(sample(sampleName), path, value)), &why));
-    QVERIFY2(why.contains(reason), qPrintable(why));
+    // One wrong member, one problem: nothing that follows from it.
+    QCOMPARE(why.size(), 1);
+    QVERIFY2(why[0].contains(reason), qPrintable(why[0]));
+}
+
+void tst_TicketPlugin::everyProblemNamed()
+{
+    // Independent faults, each reported once, in the order of the file.
+    QJsonObject o = sample(QStringLiteral("two-barcodes"));
+    o = with(o, QStringLiteral("info.previewHeight"), 0);
+    o = with(o, QStringLiteral("remarks"), 7);
+    o = with(o, QStringLiteral("ticket.lines[1].color"), QStringLiteral("grey"));
+    o = with(o, QStringLiteral("ticket.fields[0].shadow"), true);
+    o = with(o, QStringLiteral("ticket.fields[3].face"), QStringLiteral("courier"));
+    o = with(o, QStringLiteral("ticket.fields[4].x"), -5);
+    o = with(o, QStringLiteral("ticket.barcodes[0].content[1].text"), QStringLiteral("A"));
+    o = with(o, QStringLiteral("ticket.barcodes[1].x"), 0);
+    QStringList problems;
+    QVERIFY(!TicketPlugin::read(bytes(o), &problems));
+    QCOMPARE(problems, QStringList({
+        QStringLiteral("info.previewHeight is out of range"),
+        QStringLiteral("plug-in.remarks is not a string"),
+        QStringLiteral("ticket.lines[1].color is not a colour #rrggbb"),
+        QStringLiteral("ticket.fields[0]: unknown member \"shadow\""),
+        QStringLiteral("ticket.fields[3].face is not one of its words"),
+        QStringLiteral("ticket.fields[4].x is out of range"),
+        QStringLiteral("ticket.barcodes[0].content[1].text belongs to text parts only"),
+        QStringLiteral("ticket.barcodes[1]: its quiet zones of 10 and 10 modules (2 px a module) leave the ticket on the left"),
+    }));
 }
 
 void tst_TicketPlugin::notJsonRefused_data()
@@ -177,9 +214,10 @@ void tst_TicketPlugin::notJsonRefused()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, reason);
-    QString why;
+    QStringList why;
     QVERIFY(!TicketPlugin::read(file, &why));
-    QVERIFY2(why.contains(reason), qPrintable(why));
+    QCOMPARE(why.size(), 1);
+    QVERIFY2(why[0].contains(reason), qPrintable(why[0]));
 }
 
 void tst_TicketPlugin::everyCutOfASampleRefused()

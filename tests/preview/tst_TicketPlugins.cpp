@@ -25,7 +25,7 @@ void setModified(const QString &path, const QDateTime &when)
     QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
 }
 
-QImage blank(int w = 220, int h = 118)
+QImage blank(int w = 250, int h = 118)
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::white);

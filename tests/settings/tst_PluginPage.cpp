@@ -82,6 +82,8 @@ private slots:
     void companySwitchOffLeavesTheListEmpty();
     void cancelledChooser();
     void refusedFileKeepsTheDescription();
+    void reasonsOfARefusal_data();
+    void reasonsOfARefusal();
     void forgetPlugin();
     void restoredPluginDescribed();
     void restoredUnusablePluginSilent();
@@ -137,8 +139,8 @@ void tst_PluginPage::remarksAndPaneSize()
     QString path = samplePath(QStringLiteral("two-barcodes"));
     QCOMPARE(f.dialog.SetPlgin(path), 2);
     QCOMPARE(f.dialog.txtPlginComment->toPlainText(), sample(QStringLiteral("two-barcodes"))["remarks"].toString());
-    QCOMPARE(f.pane.size(), QSize(220, 118));
-    QCOMPARE(f.pane.Image().size(), QSize(220, 118));
+    QCOMPARE(f.pane.size(), QSize(250, 118));
+    QCOMPARE(f.pane.Image().size(), QSize(250, 118));
     // SetPlgin adds the companies to what the list holds.
     QCOMPARE(items(&f.companies), QStringList({QStringLiteral("前の社名A"), QStringLiteral("前の社名B"),
                                                QStringLiteral("みなと交通"), QStringLiteral("さくら観光バス")}));
@@ -212,12 +214,45 @@ void tst_PluginPage::refusedFileKeepsTheDescription()
                                     with(sample(QStringLiteral("plain")), QStringLiteral("info.previewWidth"), 9999));
     f.choose(broken);
     QCOMPARE(f.dialogs.messages.size(), 1);
-    QCOMPARE(f.dialogs.messages[0].prompt, LoadError);
+    // The message as it is, the reader's reason on the line after it.
+    QCOMPARE(f.dialogs.messages[0].prompt, LoadError + QStringLiteral("\ninfo.previewWidth is out of range"));
     QCOMPARE(lines(f.dialog.List1), described);
     QCOMPARE(f.dialog.txtPlginComment->toPlainText(), remarks);
-    QCOMPARE(f.pane.size(), QSize(220, 118));
+    QCOMPARE(f.pane.size(), QSize(250, 118));
     QCOMPARE(f.dialog.txtSeiriPlgDir->text(), old);
     QCOMPARE(f.companies.count(), 0);
+}
+
+void tst_PluginPage::reasonsOfARefusal_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("lines");  // after the message
+    QJsonObject many = sample(QStringLiteral("plain"));
+    for (int i = 0; i < 10; ++i)
+        many = with(many, QStringLiteral("ticket.extra%1").arg(i), 1);
+    QStringList manyLines;
+    for (int i = 0; i < 8; ++i)
+        manyLines << QStringLiteral("ticket: unknown member \"extra%1\"").arg(i);
+    manyLines << QStringLiteral("… and 2 more (fernoa4 --check-plugin FILE lists them all)");
+    QTest::newRow("unknown member") << bytes(with(sample(QStringLiteral("plain")), QStringLiteral("ticket.fields[0].shadow"), true))
+                                    << QStringList{QStringLiteral("ticket.fields[0]: unknown member \"shadow\"")};
+    QTest::newRow("two problems") << bytes(with(with(sample(QStringLiteral("plain")), QStringLiteral("ticket.texts[1].size"), 300),
+                                                QStringLiteral("ticket.lines[2].color"), QStringLiteral("red")))
+                                  << QStringList{QStringLiteral("ticket.lines[2].color is not a colour #rrggbb"),
+                                                 QStringLiteral("ticket.texts[1].size is out of range")};
+    QTest::newRow("ten problems, eight shown") << bytes(many) << manyLines;
+    QTest::newRow("not a plug-in at all") << QByteArray("GIF89a\x01\x00\xf7\xff", 10) << QStringList{QStringLiteral("the file is not UTF-8 text")};
+}
+
+void tst_PluginPage::reasonsOfARefusal()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, lines);
+    Fixture f;
+    f.choose(write(f.dir.path(), QStringLiteral("refused.4SP"), file));
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.dialogs.messages[0].prompt, (QStringList{LoadError} + lines).join(u'\n'));
+    QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("プラグインロードエラー"));
 }
 
 void tst_PluginPage::forgetPlugin()
@@ -230,7 +265,7 @@ void tst_PluginPage::forgetPlugin()
     QCOMPARE(f.dialog.List1->count(), 0);
     QCOMPARE(f.dialog.txtPlginComment->toPlainText(), QString());
     QCOMPARE(f.companies.count(), 2);
-    QCOMPARE(f.pane.size(), QSize(220, 118));
+    QCOMPARE(f.pane.size(), QSize(250, 118));
 }
 
 void tst_PluginPage::restoredPluginDescribed()
@@ -243,7 +278,7 @@ void tst_PluginPage::restoredPluginDescribed()
     QVERIFY(f.dialogs.messages.isEmpty());
     QCOMPARE(f.dialog.List1->count(), 10);
     QVERIFY(!f.dialog.txtPlginComment->toPlainText().isEmpty());
-    QCOMPARE(f.pane.size(), QSize(220, 118));
+    QCOMPARE(f.pane.size(), QSize(250, 118));
     // Restoring adds the companies to whatever the list holds.
     QCOMPARE(f.companies.count(), 4);
     QCOMPARE(f.dialog.txtSeiriPlgDir->text(), saved.TicketPluginFile);

@@ -5,7 +5,7 @@
 // must be.
 #include "EngineHere.h"
 
-#include "app/Hy3Format.h"
+#include "routes/Hy3Format.h"
 #include "platform/Cp932.h"
 #include "sound/BroadcastData.h"
 #include "sound/SpeechReadings.h"
