@@ -1,9 +1,9 @@
 #include "preview/PanelPicture.h"
 
 #include "platform/RunTimeError.h"
+#include "platform/WholeFile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QtEndian>
@@ -12,6 +12,10 @@
 namespace PanelPicture {
 
 namespace {
+
+// The largest picture file read, 32 MiB: a 24-bit BMP of 4096 x 2730
+// pixels, far beyond any panel; a larger file is refused unread.
+constexpr qint64 kMaxFileBytes = qint64(32) << 20;
 
 // Whether a BMP holds the pixel bytes its headers announce. The reader fills
 // the rows a cut file lacks with black and reports no error.
@@ -49,14 +53,16 @@ bool FileExists(const QString &path)
 
 QImage Load(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
-        throw RunTimeError(RunTimeError::FileNotFound);
-    if (!file.open(QIODevice::ReadOnly))
-        throw RunTimeError(RunTimeError::PathFileAccess);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw RunTimeError(RunTimeError::DeviceIo);
+    QByteArray bytes;
+    try {
+        bytes = WholeFile::Read(path, kMaxFileBytes);
+    } catch (const RunTimeError &e) {
+        if (e.number() == RunTimeError::InputPastEnd)
+            throw RunTimeError(RunTimeError::InvalidPicture);
+        if (e.number() == RunTimeError::PermissionDenied)
+            throw RunTimeError(RunTimeError::PathFileAccess);
+        throw;
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     // The content decides, not the name: a text file named .bmp is no picture.

@@ -1,6 +1,7 @@
 #include "settings/frmOption.h"
 
 #include "controls/M_Degit.h"
+#include "platform/Cp932.h"
 #include "platform/Faces.h"
 #include "platform/PluginBridge.h"
 #include "platform/RunTimeError.h"
@@ -8,6 +9,7 @@
 #include "platform/WrapButton.h"
 #include "preview/PreviewPane.h"
 #include "settings/OptionStore.h"
+#include "settings/PathValidator.h"
 #include "settings/WrapRadioButton.h"
 
 #include <QButtonGroup>
@@ -175,7 +177,29 @@ QLineEdit *frmOption::pathBox(QWidget *parent)
     auto *e = new QLineEdit(parent);
     e->setMinimumWidth(60);
     e->setFixedHeight(RowHeight);
+    // A character typed or pasted that the settings file cannot store is
+    // not taken, and the message names it.
+    auto *validator = new PathValidator(e);
+    e->setValidator(validator);
+    connect(e, &QLineEdit::inputRejected, this, [this, validator] {
+        if (!validator->Refused().isEmpty())
+            refusePath(validator->Refused());
+    });
     return e;
+}
+
+void frmOption::refusePath(const QString &character)
+{
+    m_dialogs.MsgBox(this, PathValidator::Message(character), Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
+}
+
+bool frmOption::storable(const QString &path)
+{
+    const QString refused = Cp932::firstUnencodable(path);
+    if (refused.isEmpty())
+        return true;
+    refusePath(refused);
+    return false;
 }
 
 void frmOption::setButtonColour(QPushButton *b, uint32_t colour)
@@ -997,7 +1021,7 @@ void frmOption::chkUseSeiriPrev_Click()
 void frmOption::Command3_Click(int Index)
 {
     const QString path = GetPathString();
-    if (!path.isEmpty())
+    if (!path.isEmpty() && storable(path))
         Text2[size_t(Index)]->setText(path);
 }
 
@@ -1013,9 +1037,10 @@ void frmOption::Command10_Click(int Index)
 
 void frmOption::chooseFileInto(QLineEdit *box, const QStringList &filter, const QString &title)
 {
-    // A cancelled chooser leaves the box as it was.
+    // A cancelled chooser leaves the box as it was, and so does a path the
+    // settings file cannot store.
     const QString path = m_dialogs.Nr3FileDlg(this, 0, filter, QString(), title);
-    if (!path.isEmpty())
+    if (!path.isEmpty() && storable(path))
         box->setText(path);
 }
 
@@ -1102,6 +1127,8 @@ void frmOption::Command1_Click()
 {
     QString path = m_dialogs.Nr3FileDlg(this, 0, {QStringLiteral("整理券プラグイン(*.4SP)"), QStringLiteral("*.4SP")},
                                         QString(), QStringLiteral("プラグインの選択"));
+    if (!path.isEmpty() && !storable(path))
+        return;
     if (m_companies)
         m_companies->clear();
     if (SetPlgin(path) != 0) {

@@ -5,9 +5,9 @@
 // turned into plain digits so they are read as numbers.
 //
 // The user's table is "readings.csv" in the broadcast data folder (its name
-// matched without regard to case): CP932 text, one entry a line, the text as
-// written and its reading (kana), with the field rules of the broadcast
-// data. The longest text wins where entries overlap; the user's entry wins
+// matched without regard to case): CP932 or UTF-8 text, one entry a line,
+// the text as written and its reading (kana), with the field rules and the
+// size bound of the broadcast data. The longest text wins where entries overlap; the user's entry wins
 // over the built-in one for the same text.
 #include <QList>
 #include <QPair>

@@ -1,9 +1,10 @@
 #include "sound/mdlSndAPI.h"
 
+#include "platform/RunTimeError.h"
+#include "platform/WholeFile.h"
 #include "sound/MidiRenderer.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -23,6 +24,9 @@ constexpr int kLogLength = 64;
 // A waited play whose end is never reported still returns this long after
 // the sound's length.
 constexpr int kWaitGuardMs = 1000;
+// The largest sound file decoded, 64 MiB: six minutes of CD-quality WAV,
+// an hour of MP3; a larger file is not read and plays nothing.
+constexpr qint64 kMaxSoundFileBytes = qint64(64) << 20;
 
 void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
 
@@ -235,10 +239,12 @@ bool mdlSndAPI::open(Channel &ch, const QString &path, const QString &type)
 
 std::shared_ptr<const DecodedSound> mdlSndAPI::decode(const QString &path, const QString &type)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = WholeFile::Read(path, kMaxSoundFileBytes);
+    } catch (const RunTimeError &) {
         return nullptr;
-    const QByteArray bytes = file.readAll();
+    }
     ++m_decodes;
     auto sound = std::make_shared<DecodedSound>();
     if (type == u"sequencer") {
