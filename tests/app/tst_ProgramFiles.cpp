@@ -131,9 +131,10 @@ private slots:
         QVERIFY(!QFile::exists(x.settingsFile() + QStringLiteral(".bad")));
     }
 
-    // Route 12's tape file a link to a device node: setting route 12 leaves
-    // the tape off, so its "送り" says nothing; the program goes on, and
-    // route 1 with its own tape file then speaks at "送り".
+    // Route 12's tape file a link to a device node: after route 1, whose
+    // tape speaks at "送り", setting route 12 turns the tape off, so "送り"
+    // says nothing; the node is never opened and the program goes on to
+    // its usual end.
     void tapeFileLinkToADeviceNode()
     {
         if (VoiceLocator::Command().isEmpty() || VoiceLocator().FindVoice(QString()).isEmpty())
@@ -148,6 +149,7 @@ private slots:
                             x.folder.filePath(QStringLiteral("1tp.csv"))));
         QVERIFY(QFile::copy(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/1.hy3"),
                             x.folder.filePath(QStringLiteral("12.hy3"))));
+        const QString before = node(device);
         FileWatch watch(device);
         QVERIFY(watch.watching());
 
@@ -162,35 +164,38 @@ private slots:
         QVERIFY(started);
 
         ConsoleFixture here;
+        ProgramConsole::setRoute(x, here.console, QStringLiteral("1"), QStringLiteral("1"));
+        const qint64 spokenAt = clock.elapsed();
+        ProgramConsole::click(x, here.console, here.console.cmdTapeNext);
+        QTest::qWait(5000);
         ProgramConsole::setRoute(x, here.console, QStringLiteral("12"), QStringLiteral("1"));
         const qint64 refusedAt = clock.elapsed();
         ProgramConsole::click(x, here.console, here.console.cmdTapeNext);
         QTest::qWait(3000);
-        const qint64 routeOneAt = clock.elapsed();
-        ProgramConsole::setRoute(x, here.console, QStringLiteral("1"), QStringLiteral("1"));
-        const qint64 forwardAt = clock.elapsed();
-        ProgramConsole::click(x, here.console, here.console.cmdTapeNext);
-        QTest::qWait(6000);
-        x.program.kill();
-        x.program.waitForFinished();
+        const qint64 closedAt = clock.elapsed();
+        QVERIFY(closeWithYes(x));
+        QVERIFY(x.waitForExit(5000));
+        QCOMPARE(x.program.exitCode(), 0);
+        QVERIFY(QFileInfo(x.settingsFile()).isFile());
         QVERIFY2(!watch.opened(), "the program opened the device node");
+        QCOMPARE(node(device), before);
 
-        // 10 ms windows with sound in them: none after route 12's "送り",
-        // the first row's speech after route 1's.
+        // 10 ms windows with sound in them: route 1's first row spoken,
+        // nothing after route 12's "送り".
         QFile file(raw);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const Recording out{file.readAll()};
         const int window = Recording::kRate / 100;
         const auto loudWindows = [&](qint64 fromMs, qint64 toMs) {
             int loud = 0;
-            for (qint64 w = fromMs * Recording::kRate / 1000; w + window <= std::min<qint64>(out.frames(), toMs * Recording::kRate / 1000);
-                 w += window)
+            const qint64 last = std::min<qint64>(out.frames(), toMs * Recording::kRate / 1000);
+            for (qint64 w = fromMs * Recording::kRate / 1000; w + window <= last; w += window)
                 loud += out.peak(int(w), int(w + window)) > 1000 ? 1 : 0;
             return loud;
         };
-        QCOMPARE(loudWindows(refusedAt, routeOneAt), 0);
-        const int spoken = loudWindows(forwardAt, forwardAt + 6000);
+        const int spoken = loudWindows(spokenAt, spokenAt + 5000);
         QVERIFY2(spoken > 100, qPrintable(QString::number(spoken)));
+        QCOMPARE(loudWindows(refusedAt, closedAt), 0);
     }
 
     // A ticket-number scheme out of range stops the restore before the
