@@ -14,6 +14,6 @@ QValidator::State PathValidator::validate(QString &input, int &) const
 QString PathValidator::Message(const QString &character)
 {
     const char32_t code = character.toUcs4().value(0);
-    return QStringLiteral("このパスには設定ファイルに保存できない文字「%1」(U+%2)が含まれています")
+    return QStringLiteral("設定ファイルに保存できない文字「%1」(U+%2)が含まれています")
         .arg(character, QString::number(uint(code), 16).toUpper().rightJustified(4, u'0'));
 }
