@@ -8,11 +8,14 @@
 
 namespace WholeFile {
 
-// The content of a regular file (a link to one is followed). Throws
+// The content of a regular file (links are followed to their end). It is
+// opened without waiting and its type checked again on the open file, so a
+// named pipe put in its place meanwhile is refused too. Throws
 // RunTimeError: 53 when there is no such file, 76 when its folder is
 // missing, 70 without permission, 75 when it is no regular file (a folder, a
-// named pipe, a device; none is opened for reading), 62 when it is larger
-// than maxBytes (refused as a broken file), 57 on a read error.
+// named pipe, a device, a loop of links; none is opened for reading), 62
+// when it is larger than maxBytes (refused unread as a broken file), 57 on
+// a read error.
 QByteArray Read(const QString &path, qint64 maxBytes);
 
 // Replaces the file at path with bytes. When path is a link, the chain of

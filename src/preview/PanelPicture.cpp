@@ -13,10 +13,6 @@ namespace PanelPicture {
 
 namespace {
 
-// The largest picture file read, 32 MiB: a 24-bit BMP of 4096 x 2730
-// pixels, far beyond any panel; a larger file is refused unread.
-constexpr qint64 kMaxFileBytes = qint64(32) << 20;
-
 // Whether a BMP holds the pixel bytes its headers announce. The reader fills
 // the rows a cut file lacks with black and reports no error.
 bool bmpComplete(const QByteArray &bytes)
@@ -55,7 +51,7 @@ QImage Load(const QString &path)
 {
     QByteArray bytes;
     try {
-        bytes = WholeFile::Read(path, kMaxFileBytes);
+        bytes = WholeFile::Read(path, MaxFileBytes);
     } catch (const RunTimeError &e) {
         if (e.number() == RunTimeError::InputPastEnd)
             throw RunTimeError(RunTimeError::InvalidPicture);

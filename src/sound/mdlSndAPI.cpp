@@ -24,9 +24,6 @@ constexpr int kLogLength = 64;
 // A waited play whose end is never reported still returns this long after
 // the sound's length.
 constexpr int kWaitGuardMs = 1000;
-// The largest sound file decoded, 64 MiB: six minutes of CD-quality WAV,
-// an hour of MP3; a larger file is not read and plays nothing.
-constexpr qint64 kMaxSoundFileBytes = qint64(64) << 20;
 
 void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
 
@@ -241,7 +238,7 @@ std::shared_ptr<const DecodedSound> mdlSndAPI::decode(const QString &path, const
 {
     QByteArray bytes;
     try {
-        bytes = WholeFile::Read(path, kMaxSoundFileBytes);
+        bytes = WholeFile::Read(path, MaxSoundFileBytes);
     } catch (const RunTimeError &) {
         return nullptr;
     }
