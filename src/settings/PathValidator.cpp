@@ -4,11 +4,8 @@
 
 QValidator::State PathValidator::validate(QString &input, int &) const
 {
-    const QString refused = Cp932::firstUnencodable(input);
-    if (refused.isEmpty())
-        return Acceptable;
-    m_refused = refused;
-    return Invalid;
+    m_refused = Cp932::firstUnencodable(input);
+    return m_refused.isEmpty() ? Acceptable : Invalid;
 }
 
 QString PathValidator::Message(const QString &character)

@@ -13,7 +13,8 @@ public:
 
     // Invalid when the text holds a character CP932 cannot hold.
     State validate(QString &input, int &pos) const override;
-    // The character of the text refused last.
+    // The character that made the text validated last Invalid; empty when
+    // it was Acceptable.
     const QString &Refused() const { return m_refused; }
 
     // The message that refuses a path for character ("é").

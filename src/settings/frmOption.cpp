@@ -177,14 +177,6 @@ QLineEdit *frmOption::pathBox(QWidget *parent)
     auto *e = new QLineEdit(parent);
     e->setMinimumWidth(60);
     e->setFixedHeight(RowHeight);
-    // A character typed or pasted that the settings file cannot store is
-    // not taken, and the message names it.
-    auto *validator = new PathValidator(e);
-    e->setValidator(validator);
-    connect(e, &QLineEdit::inputRejected, this, [this, validator] {
-        if (!validator->Refused().isEmpty())
-            refusePath(validator->Refused());
-    });
     return e;
 }
 
@@ -214,6 +206,16 @@ void frmOption::setButtonColour(QPushButton *b, uint32_t colour)
 void frmOption::bind(QLineEdit *e, QString OptionStore::*field)
 {
     connect(e, &QLineEdit::textChanged, this, [this, field](const QString &t) { m_options.*field = t; });
+    // Every text option is a path: a character typed or pasted that the
+    // settings file cannot store is not taken, and the message names it.
+    // A path that held one already (a damaged settings file's) takes edits
+    // without the message, so it can be mended.
+    auto *validator = new PathValidator(e);
+    e->setValidator(validator);
+    connect(e, &QLineEdit::inputRejected, this, [this, field, validator] {
+        if (!validator->Refused().isEmpty() && Cp932::firstUnencodable(m_options.*field).isEmpty())
+            refusePath(validator->Refused());
+    });
     m_refresh.push_back([this, e, field] { e->setText(m_options.*field); });
 }
 

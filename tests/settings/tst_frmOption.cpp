@@ -113,6 +113,7 @@ private slots:
     void forgetPlugin();
     void unstorablePathRefused_data();
     void unstorablePathRefused();
+    void damagedPathCanBeMended();
     void noCancel();
 };
 
@@ -645,6 +646,25 @@ void tst_frmOption::unstorablePathRefused()
     QTest::keyClicks(box, "e");
     QCOMPARE(*option, QStringLiteral("/Cafe"));
     QCOMPARE(f.dialogs.messages.size(), 1);
+}
+
+// A path that came with a character the file cannot store (a damaged
+// settings file's text reads back with U+FFFD) takes edits without a
+// message at every key, so it can be mended.
+void tst_frmOption::damagedPathCanBeMended()
+{
+    Fixture f;
+    QLineEdit *box = f.dialog.Text2[0];
+    f.options.FareDataFolder = QStringLiteral("/Caf\uFFFD");
+    f.dialog.RefreshControls();
+    QCOMPARE(box->text(), QStringLiteral("/Caf\uFFFD"));
+    box->setFocus();
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, "e");
+    QCOMPARE(box->text(), QStringLiteral("/Cafe"));
+    QCOMPARE(f.options.FareDataFolder, QStringLiteral("/Cafe"));
+    QVERIFY(f.dialogs.messages.isEmpty());
 }
 
 void tst_frmOption::noCancel()
