@@ -12,7 +12,6 @@
 #include "SmallDisk.h"
 
 #include "platform/Dialogs.h"
-#include "platform/RunTimeError.h"
 #include "settings/SettingsRecords.h"
 #include "sound/VoiceLocator.h"
 
