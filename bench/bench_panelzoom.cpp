@@ -6,6 +6,7 @@
 #include "app/Form1.h"
 #include "app/PanelZoom.h"
 #include "controls/M_Degit.h"
+#include "platform/Dialogs.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,7 +15,8 @@ static void BM_ChangeShown(benchmark::State &state)
 {
     QTemporaryDir dir;
     Form1 panel;
-    PanelZoom zoom(panel, dir.filePath(QStringLiteral("bench.ini")));
+    Dialogs dialogs;
+    PanelZoom zoom(panel, dir.filePath(QStringLiteral("bench.ini")), dialogs);
     panel.move(0, 0);
     panel.show();
     panel.SetRoundRegion();

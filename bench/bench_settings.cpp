@@ -1,9 +1,13 @@
-// Settings file save and load: records to bytes to file, and back.
+// Settings file save and load: records to bytes to file, and back; the
+// save through a chain of two links; a group of the additions file written
+// and read, as at every change of the panel's size.
 #include "BenchMain.h"
 
+#include "platform/AdditionsFile.h"
 #include "platform/Dialogs.h"
 #include "settings/mdlIniIoEx.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -50,6 +54,42 @@ static void BM_LoadSettingsFile(benchmark::State &state)
         io.LoadSettingsFile(t);
 }
 BENCHMARK(BM_LoadSettingsFile);
+
+static void BM_SaveSettingsFileThroughTwoLinks(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Dialogs dialogs;
+    mdlIniIoEx io(dir.path(), QStringLiteral("fernoa4"), dialogs);
+    QFile::link(QStringLiteral("middle"), io.SettingsPath());
+    QFile::link(QStringLiteral("real.in4"), dir.filePath(QStringLiteral("middle")));
+    FixedTarget t = typicalTarget();
+    for (auto _ : state)
+        io.SaveSettingsFile(t);
+}
+BENCHMARK(BM_SaveSettingsFileThroughTwoLinks);
+
+static void BM_AdditionsFileWrite(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("fernoa4.ini"));
+    AdditionsFile::Write(ini, QStringLiteral("Voice"),
+                         {{QStringLiteral("VoiceFile"), QStringLiteral("/home/運転士/.cache/fernoa4/voice/mei/mei_normal.htsvoice")},
+                          {QStringLiteral("Speed"), 100}});
+    int zoom = 1;
+    for (auto _ : state)
+        AdditionsFile::Write(ini, QStringLiteral("Panel"), {{QStringLiteral("Zoom"), zoom++ % 4 + 1}, {QStringLiteral("FullScreen"), false}});
+}
+BENCHMARK(BM_AdditionsFileWrite);
+
+static void BM_AdditionsFileValues(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("fernoa4.ini"));
+    AdditionsFile::Write(ini, QStringLiteral("Panel"), {{QStringLiteral("Zoom"), 2}, {QStringLiteral("FullScreen"), false}});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AdditionsFile::Values(ini, QStringLiteral("Panel")));
+}
+BENCHMARK(BM_AdditionsFileValues);
 
 int main(int argc, char **argv)
 {

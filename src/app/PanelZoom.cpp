@@ -1,6 +1,9 @@
 #include "app/PanelZoom.h"
 
 #include "app/Form1.h"
+#include "platform/AdditionsFile.h"
+#include "platform/Dialogs.h"
+#include "platform/RunTimeError.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -11,7 +14,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QSettings>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -56,8 +58,8 @@ QRect changedRect(const QImage &before, const QImage &after)
 
 }
 
-PanelZoom::PanelZoom(Form1 &panel, QString additionsFile)
-    : m_panel(panel), m_additionsFile(std::move(additionsFile)), m_baseSize(panel.size())
+PanelZoom::PanelZoom(Form1 &panel, QString additionsFile, Dialogs &dialogs)
+    : m_panel(panel), m_additionsFile(std::move(additionsFile)), m_dialogs(dialogs), m_baseSize(panel.size())
 {
     m_menu = new QMenu(&m_panel);
     auto *sizes = new QActionGroup(m_menu);
@@ -115,19 +117,23 @@ void PanelZoom::SetFullScreen(bool on)
 
 void PanelZoom::Restore()
 {
-    QSettings file(m_additionsFile, QSettings::IniFormat);
-    file.beginGroup(Group);
+    const QVariantHash file = AdditionsFile::Values(m_additionsFile, Group);
     m_zoom = std::clamp(file.value(ZoomKey, 1).toInt(), 1, LargestFitting());
     m_fullScreen = file.value(FullScreenKey, false).toBool();
     apply();
 }
 
-void PanelZoom::save() const
+void PanelZoom::save()
 {
-    QSettings file(m_additionsFile, QSettings::IniFormat);
-    file.beginGroup(Group);
-    file.setValue(ZoomKey, m_zoom);
-    file.setValue(FullScreenKey, m_fullScreen);
+    try {
+        AdditionsFile::Write(m_additionsFile, Group, {{ZoomKey, m_zoom}, {FullScreenKey, m_fullScreen}});
+        m_saveFailing = false;
+    } catch (const RunTimeError &e) {
+        // Told once; the sizes chosen meanwhile still apply to this run.
+        if (!m_saveFailing)
+            m_dialogs.ShowError(&m_panel, e);
+        m_saveFailing = true;
+    }
 }
 
 void PanelZoom::apply()

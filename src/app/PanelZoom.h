@@ -10,13 +10,15 @@
 //
 // Chosen from the panel's right-click menu, with Ctrl+plus / Ctrl+minus and
 // F11 (Esc leaves full screen) while the panel is active, and kept in the
-// additions file (group "Panel").
+// additions file (group "Panel"). A failure to write it there is shown once,
+// until a later write works again.
 #include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QRegion>
 #include <QString>
 
+class Dialogs;
 class Form1;
 class QMenu;
 class QScreen;
@@ -28,7 +30,7 @@ class PanelZoom : public QObject
 public:
     static constexpr int MaxZoom = 4;
 
-    PanelZoom(Form1 &panel, QString additionsFile);
+    PanelZoom(Form1 &panel, QString additionsFile, Dialogs &dialogs);
 
     int Zoom() const { return m_zoom; }
     bool FullScreen() const { return m_fullScreen; }
@@ -56,7 +58,7 @@ private:
     void apply();
     void engage();
     void disengage();
-    void save() const;
+    void save();
     void refresh();
     void paintScaled();
     bool forwardMouse(QEvent *event);
@@ -65,6 +67,8 @@ private:
 
     Form1 &m_panel;
     QString m_additionsFile;
+    Dialogs &m_dialogs;
+    bool m_saveFailing = false;
     QSize m_baseSize;
     QRegion m_baseMask;
     QPoint m_normalPos;

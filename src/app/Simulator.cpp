@@ -35,7 +35,7 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
       m_console(std::make_unique<frmCtl>(*m_panel, *m_data, m_options, m_dialogs, *m_sound, *m_tape,
                                          m_programName)),
       m_keys(std::make_unique<ConsoleKeys>(*m_console, *m_panel)),
-      m_panelZoom(std::make_unique<PanelZoom>(*m_panel, additionsFile())),
+      m_panelZoom(std::make_unique<PanelZoom>(*m_panel, additionsFile(), m_dialogs)),
       m_panelOptions(std::make_unique<PanelOptions>(*m_panel, *m_model, m_options, [this] { return m_console->BacklightIndex(); },
                                                     [this](int index) { m_console->Option4_Click(index); })),
       m_settings(std::make_unique<mdlIniIoEx>(m_programFolder, m_programName, m_dialogs)),

@@ -138,6 +138,20 @@ std::optional<QString> decode(const QByteArray &bytes)
     return decodeWith(bytes, {});
 }
 
+QString firstUnencodable(const QString &text)
+{
+    if (encode(text))
+        return {};
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QString one = text.mid(i, n);
+        if (!encode(one))
+            return one;
+        i += n;
+    }
+    return {};
+}
+
 QByteArray encodeLossy(const QString &text)
 {
     return encodeWith(text, QByteArrayLiteral("?")).value_or(QByteArray());

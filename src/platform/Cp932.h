@@ -13,6 +13,10 @@ std::optional<QByteArray> encode(const QString &text);
 // The text of CP932 bytes; std::nullopt when the bytes are not valid CP932.
 std::optional<QString> decode(const QByteArray &bytes);
 
+// The first character of text (a whole code point) that has no CP932 form;
+// empty when every one has.
+QString firstUnencodable(const QString &text);
+
 // Lenient forms for display: unknown characters become '?' / U+FFFD.
 QByteArray encodeLossy(const QString &text);
 QString decodeLossy(const QByteArray &bytes);

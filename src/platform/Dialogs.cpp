@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include "platform/DigitSettingsDialog.h"
+#include "platform/RunTimeError.h"
 #include "platform/Units.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QMessageBox>
+
+void Dialogs::ShowError(QWidget *owner, const RunTimeError &error)
+{
+    MsgBox(owner, QStringLiteral("エラー Code:%1\r\n内容:%2").arg(error.number()).arg(error.description()), Buttons::Ok);
+}
 
 Dialogs::Answer Dialogs::MsgBox(QWidget *owner, const QString &prompt, Buttons buttons, Icon icon,
                                 const QString &title)

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class QWidget;
+class RunTimeError;
 
 class Dialogs
 {
@@ -25,6 +26,10 @@ public:
     // A modal message box; returns the button the user pressed.
     virtual Answer MsgBox(QWidget *owner, const QString &prompt, Buttons buttons = Buttons::Ok,
                           Icon icon = Icon::None, const QString &title = applicationTitle());
+
+    // The message box of a file's run-time error: "エラー Code:" and the
+    // number, a line break, "内容:" and the description; OK only.
+    void ShowError(QWidget *owner, const RunTimeError &error);
 
     // The support library's dialogs.
 

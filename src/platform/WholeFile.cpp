@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,10 @@ namespace {
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int kLetterCount = 62;
 constexpr int kStaleSeconds = 60;
+// A dot and six letters follow the name a temporary file is made for.
+constexpr int kTemporarySuffix = 7;
+// Links followed before a chain counts as a loop, as the system counts them.
+constexpr int kMaxLinks = 40;
 
 // The last two letters of a temporary name, from the four before it.
 QString checkLetters(QStringView four)
@@ -36,9 +41,25 @@ QString checkLetters(QStringView four)
     return QString(QLatin1Char(kLetters[sum % kLetterCount])) + QLatin1Char(kLetters[weighted % kLetterCount]);
 }
 
-bool isOurTemporaryName(const QString &name, const QString &fileName)
+// What temporary names beside the file named fileName in folder begin
+// with: the name itself, or as much of it as leaves room for the suffix
+// within the system's limits on a name and on a path.
+QString temporaryStem(const QString &folder, const QString &fileName)
 {
-    if (name.size() != fileName.size() + 7 || !name.startsWith(fileName + QLatin1Char('.')))
+    const qsizetype folderBytes = QFile::encodeName(folder).size() + 1;
+    const qsizetype room = std::max<qsizetype>(0, std::min<qsizetype>(NAME_MAX, PATH_MAX - 1 - folderBytes) - kTemporarySuffix);
+    QString stem = fileName;
+    while (QFile::encodeName(stem).size() > room) {
+        stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate())
+            stem.chop(1);
+    }
+    return stem;
+}
+
+bool isOurTemporaryName(const QString &name, const QString &stem)
+{
+    if (name.size() != stem.size() + kTemporarySuffix || !name.startsWith(stem + QLatin1Char('.')))
         return false;
     const QStringView letters = QStringView(name).right(6);
     for (QChar c : letters)
@@ -49,13 +70,13 @@ bool isOurTemporaryName(const QString &name, const QString &fileName)
 
 void removeStaleTemporaries(const QFileInfo &target)
 {
-    const QString fileName = target.fileName();
+    const QString stem = temporaryStem(target.absolutePath(), target.fileName());
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-kStaleSeconds);
-    QDirIterator it(target.absolutePath(), {fileName + QStringLiteral(".??????")},
+    QDirIterator it(target.absolutePath(), {stem + QStringLiteral(".??????")},
                     QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     while (it.hasNext()) {
         const QFileInfo found = it.nextFileInfo();
-        if (isOurTemporaryName(found.fileName(), fileName) && found.lastModified() < before)
+        if (isOurTemporaryName(found.fileName(), stem) && found.lastModified() < before)
             QFile::remove(found.filePath());
     }
 }
@@ -110,6 +131,30 @@ void writeAll(int fd, const QByteArray &bytes)
         at += n;
         left -= n;
     }
+}
+
+// The end of path's chain of links: path itself when it is no link. A
+// relative link is read from the folder of the link.
+QByteArray endOfLinks(const QByteArray &path)
+{
+    QByteArray at = path;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        struct stat st {};
+        if (::lstat(at.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(at.constData(), target.data(), size_t(target.size()));
+        if (n < 0)
+            fail(errno);
+        if (n >= target.size())
+            fail(ENAMETOOLONG);
+        target.truncate(n);
+        const qsizetype slash = at.lastIndexOf('/');
+        if (!target.startsWith('/') && slash >= 0)
+            target.prepend(at.left(slash + 1));
+        at = target;
+    }
+    fail(ELOOP);
 }
 
 void syncFolder(const QString &folder)
@@ -172,13 +217,32 @@ QString TemporaryPath(const QString &path)
     for (int i = 0; i < 4; ++i)
         letters += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(kLetterCount)]);
     letters += checkLetters(letters);
-    return path + QLatin1Char('.') + letters;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QStringLiteral(".") : path.left(std::max<qsizetype>(slash, 1));
+    return path.left(slash + 1) + temporaryStem(QFileInfo(folder).absoluteFilePath(), path.mid(slash + 1))
+           + QLatin1Char('.') + letters;
+}
+
+QString ReplaceTarget(const QString &path)
+{
+    const QByteArray target = endOfLinks(QFile::encodeName(path));
+    struct stat st {};
+    if (::stat(target.constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            throw RunTimeError(RunTimeError::PathFileAccess);
+        // The owner's write bit counts too: a file its owner made read-only
+        // stays, also for a user the system lets write anything.
+        if (!(st.st_mode & S_IWUSR) || ::access(target.constData(), W_OK) != 0)
+            throw RunTimeError(RunTimeError::PermissionDenied);
+    } else if (errno != ENOENT) {
+        fail(errno);
+    }
+    return QFile::decodeName(target);
 }
 
 void Replace(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo link(path);
-    const QFileInfo target(link.isSymLink() && link.exists() ? link.symLinkTarget() : link.absoluteFilePath());
+    const QFileInfo target(QFileInfo(ReplaceTarget(path)).absoluteFilePath());
     removeStaleTemporaries(target);
 
     QByteArray temporary;

@@ -1,9 +1,9 @@
 #include "preview/PanelPicture.h"
 
 #include "platform/RunTimeError.h"
+#include "platform/WholeFile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QtEndian>
@@ -49,14 +49,16 @@ bool FileExists(const QString &path)
 
 QImage Load(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
-        throw RunTimeError(RunTimeError::FileNotFound);
-    if (!file.open(QIODevice::ReadOnly))
-        throw RunTimeError(RunTimeError::PathFileAccess);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw RunTimeError(RunTimeError::DeviceIo);
+    QByteArray bytes;
+    try {
+        bytes = WholeFile::Read(path, MaxFileBytes);
+    } catch (const RunTimeError &e) {
+        if (e.number() == RunTimeError::InputPastEnd)
+            throw RunTimeError(RunTimeError::InvalidPicture);
+        if (e.number() == RunTimeError::PermissionDenied)
+            throw RunTimeError(RunTimeError::PathFileAccess);
+        throw;
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     // The content decides, not the name: a text file named .bmp is no picture.

@@ -1,11 +1,12 @@
 #include "preview/TicketPlugins.h"
 
 #include "platform/Cp932.h"
+#include "platform/RunTimeError.h"
+#include "platform/WholeFile.h"
 #include "preview/PluginCheck.h"
 #include "preview/TicketDrawing.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -24,11 +25,11 @@ std::shared_ptr<const TicketPlugin> TicketPlugins::plugin(const QString &path)
 
     Entry entry{modified, file.size(), nullptr};
     ++m_reads;
-    QFile f(path);
-    if (file.size() <= TicketPlugin::MaxFileSize && f.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = f.read(TicketPlugin::MaxFileSize + 1);
-        if (auto p = TicketPlugin::read(bytes))
+    try {
+        if (auto p = TicketPlugin::read(WholeFile::Read(path, TicketPlugin::MaxFileSize)))
             entry.plugin = std::make_shared<const TicketPlugin>(std::move(*p));
+    } catch (const RunTimeError &) {
+        // A file that cannot be read is no usable plug-in.
     }
     m_cache.insert(path, entry);
     return entry.plugin;

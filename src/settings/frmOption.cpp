@@ -1,6 +1,7 @@
 #include "settings/frmOption.h"
 
 #include "controls/M_Degit.h"
+#include "platform/Cp932.h"
 #include "platform/Faces.h"
 #include "platform/PluginBridge.h"
 #include "platform/RunTimeError.h"
@@ -8,6 +9,7 @@
 #include "platform/WrapButton.h"
 #include "preview/PreviewPane.h"
 #include "settings/OptionStore.h"
+#include "settings/PathValidator.h"
 #include "settings/WrapRadioButton.h"
 
 #include <QButtonGroup>
@@ -179,6 +181,20 @@ QLineEdit *frmOption::pathBox(QWidget *parent)
     return e;
 }
 
+void frmOption::refusePath(const QString &character)
+{
+    m_dialogs.MsgBox(this, PathValidator::Message(character), Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
+}
+
+bool frmOption::storable(const QString &path)
+{
+    const QString refused = Cp932::firstUnencodable(path);
+    if (refused.isEmpty())
+        return true;
+    refusePath(refused);
+    return false;
+}
+
 void frmOption::setButtonColour(QPushButton *b, uint32_t colour)
 {
     b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px outset #a0a0a0; }"
@@ -191,6 +207,16 @@ void frmOption::setButtonColour(QPushButton *b, uint32_t colour)
 void frmOption::bind(QLineEdit *e, QString OptionStore::*field)
 {
     connect(e, &QLineEdit::textChanged, this, [this, field](const QString &t) { m_options.*field = t; });
+    // Every text option is a path: a character typed or pasted that the
+    // settings file cannot store is not taken, and the message names it.
+    // A path that held one already (a damaged settings file's) takes edits
+    // without the message, so it can be mended.
+    auto *validator = new PathValidator(e);
+    e->setValidator(validator);
+    connect(e, &QLineEdit::inputRejected, this, [this, field, validator] {
+        if (!validator->Refused().isEmpty() && Cp932::firstUnencodable(m_options.*field).isEmpty())
+            refusePath(validator->Refused());
+    });
     m_refresh.push_back([this, e, field] { e->setText(m_options.*field); });
 }
 
@@ -998,7 +1024,7 @@ void frmOption::chkUseSeiriPrev_Click()
 void frmOption::Command3_Click(int Index)
 {
     const QString path = GetPathString();
-    if (!path.isEmpty())
+    if (!path.isEmpty() && storable(path))
         Text2[size_t(Index)]->setText(path);
 }
 
@@ -1014,9 +1040,10 @@ void frmOption::Command10_Click(int Index)
 
 void frmOption::chooseFileInto(QLineEdit *box, const QStringList &filter, const QString &title)
 {
-    // A cancelled chooser leaves the box as it was.
+    // A cancelled chooser leaves the box as it was, and so does a path the
+    // settings file cannot store.
     const QString path = m_dialogs.Nr3FileDlg(this, 0, filter, QString(), title);
-    if (!path.isEmpty())
+    if (!path.isEmpty() && storable(path))
         box->setText(path);
 }
 
@@ -1103,6 +1130,8 @@ void frmOption::Command1_Click()
 {
     QString path = m_dialogs.Nr3FileDlg(this, 0, {QStringLiteral("整理券プラグイン(*.4SP)"), QStringLiteral("*.4SP")},
                                         QString(), QStringLiteral("プラグインの選択"));
+    if (!path.isEmpty() && !storable(path))
+        return;
     if (m_companies)
         m_companies->clear();
     if (SetPlgin(path) != 0) {

@@ -169,6 +169,10 @@ private:
     QPushButton *chooserButton(QWidget *parent);
     QComboBox *list(QWidget *parent);
     QLineEdit *pathBox(QWidget *parent);
+    // The message that refuses a path for a character the settings file
+    // cannot store; storable() shows it for a chosen path it refuses.
+    void refusePath(const QString &character);
+    bool storable(const QString &path);
     void setButtonColour(QPushButton *b, uint32_t colour);
     void chooseFileInto(QLineEdit *box, const QStringList &filter, const QString &title);
     void setLabel10(const QString &date);

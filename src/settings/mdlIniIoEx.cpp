@@ -23,13 +23,6 @@ QString mdlIniIoEx::KeptPath() const
     return SettingsPath() + QStringLiteral(".bad");
 }
 
-void mdlIniIoEx::showError(const RunTimeError &e)
-{
-    m_dialogs.MsgBox(nullptr,
-                     QStringLiteral("エラー Code:%1\r\n内容:%2").arg(e.number()).arg(e.description()),
-                     Dialogs::Buttons::Ok);
-}
-
 void mdlIniIoEx::SaveSettingsFile(SettingsTarget &target)
 {
     target.gather(m_records);
@@ -43,7 +36,7 @@ void mdlIniIoEx::SaveSettingsFile(SettingsTarget &target)
         }
         WholeFile::Replace(path, m_records.serialize());
     } catch (const RunTimeError &e) {
-        showError(e);
+        m_dialogs.ShowError(nullptr, e);
     }
 }
 
@@ -57,7 +50,7 @@ void mdlIniIoEx::LoadSettingsFile(SettingsTarget &target)
         read = SettingsRecords::parse(WholeFile::Read(path, SettingsRecords::MaxFileBytes()));
     } catch (const RunTimeError &e) {
         m_keepBeforeSaving = true;
-        showError(e);
+        m_dialogs.ShowError(nullptr, e);
         return;
     }
     m_records = read;
@@ -65,6 +58,6 @@ void mdlIniIoEx::LoadSettingsFile(SettingsTarget &target)
         target.apply(m_records);
     } catch (const RunTimeError &e) {
         m_keepBeforeSaving = true;
-        showError(e);
+        m_dialogs.ShowError(nullptr, e);
     }
 }

@@ -7,7 +7,6 @@
 #include <QString>
 
 class Dialogs;
-class RunTimeError;
 
 // Gathers the live values into the records and applies read records to the
 // windows, in their fixed orders. apply() throws RunTimeError when a
@@ -44,8 +43,6 @@ public:
     SettingsRecords &records() { return m_records; }
 
 private:
-    void showError(const RunTimeError &e);
-
     QString m_programFolder;
     QString m_programName;
     Dialogs &m_dialogs;

@@ -1,9 +1,12 @@
 #include "sound/BroadcastData.h"
 
 #include "platform/Cp932.h"
+#include "platform/RunTimeError.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace BroadcastData {
 
@@ -14,12 +17,28 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
+constexpr char Utf8Mark[] = "\xEF\xBB\xBF";
+
+// Valid UTF-8 with at least one character beyond ASCII (which makes the
+// text shorter than its bytes); ASCII alone reads the same either way, and
+// CP932 text is seldom valid UTF-8.
+bool isUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(bytes);
+    return !decoder.hasError() && text.size() < bytes.size();
+}
+
 } // namespace
 
-QList<QByteArray> Lines(const QByteArray &file)
+QStringList Lines(const QByteArray &file)
 {
-    QList<QByteArray> lines;
-    qsizetype start = 0;
+    const bool marked = file.startsWith(Utf8Mark);
+    const bool utf8 = marked || isUtf8(file);
+    QStringList lines;
+    // The file is cut into lines before it is decoded, so a broken
+    // character at a line's end never takes the line's end with it.
+    qsizetype start = marked ? qsizetype(sizeof Utf8Mark - 1) : 0;
     while (start < file.size()) {
         qsizetype end = file.indexOf('\n', start);
         if (end < 0)
@@ -27,15 +46,15 @@ QList<QByteArray> Lines(const QByteArray &file)
         qsizetype lineEnd = end;
         if (lineEnd > start && file.at(lineEnd - 1) == '\r')
             --lineEnd;
-        lines.append(file.mid(start, lineEnd - start));
+        const QByteArray line = file.mid(start, lineEnd - start);
+        lines.append(utf8 ? QString::fromUtf8(line) : Cp932::decodeLossy(line));
         start = end + 1;
     }
     return lines;
 }
 
-QStringList Fields(const QByteArray &line)
+QStringList Fields(const QString &text)
 {
-    const QString text = Cp932::decodeLossy(line);
     QStringList fields;
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -104,7 +123,7 @@ bool ReadNumber(const QString &field, int16_t &value)
     return true;
 }
 
-bool ReadRecord(const QByteArray &line, TapeRow &row)
+bool ReadRecord(const QString &line, TapeRow &row)
 {
     const QStringList fields = Fields(line);
     const auto field = [&fields](int i) { return i < fields.size() ? fields.at(i) : QString(); };
@@ -122,6 +141,14 @@ QString FindFile(const QString &folder, const QString &fileName)
             return folder.isEmpty() ? entry.fileName() : entry.filePath();
     }
     return {};
+}
+
+QByteArray ReadFile(const QString &folder, const QString &fileName)
+{
+    const QString path = FindFile(folder, fileName);
+    if (path.isEmpty())
+        throw RunTimeError(RunTimeError::FileNotFound);
+    return WholeFile::Read(path, MaxFileBytes);
 }
 
 } // namespace BroadcastData

@@ -1,5 +1,7 @@
 #include "sound/JTalkEngine.h"
 
+#include "platform/Dialogs.h"
+#include "platform/RunTimeError.h"
 #include "sound/VoiceDialog.h"
 
 namespace {
@@ -176,7 +178,12 @@ void JTalkEngine::SetReadingFolder(const QString &folder)
 void JTalkEngine::SetSettings(const VoiceSettings &settings)
 {
     m_settings = settings;
-    m_settings.Save(m_iniFile);
+    try {
+        m_settings.Save(m_iniFile);
+    } catch (const RunTimeError &e) {
+        // The voice chosen speaks for this run all the same.
+        m_dialogs.ShowError(nullptr, e);
+    }
     Prepare(m_preparedTexts);
 }
 

@@ -1,8 +1,10 @@
 #include "sound/SoundCache.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <SDL_mixer.h>
+#include <sys/stat.h>
 
 DecodedSound::~DecodedSound()
 {
@@ -19,10 +21,12 @@ qsizetype DecodedSound::bytes() const
 
 std::optional<SoundCache::Key> SoundCache::KeyOf(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    return Key{info.absoluteFilePath(), info.size(), info.lastModified()};
+    const auto ns = [](const timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return Key{QFileInfo(path).absoluteFilePath(), qint64(st.st_size), ns(st.st_mtim), quint64(st.st_ino),
+               ns(st.st_ctim)};
 }
 
 std::shared_ptr<const DecodedSound> SoundCache::Find(const Key &key)

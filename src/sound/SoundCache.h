@@ -1,10 +1,11 @@
 #pragma once
 // Decoded sounds kept for reuse, so that a key pressed again does not decode
-// its sound file again. A sound is found by the file's path, size and
-// modification time: a file rewritten or touched is decoded anew. The sounds
+// its sound file again. A sound is found by the file's path, size,
+// modification time, inode and change time: a file rewritten, touched or
+// replaced is decoded anew, also one copied over with its old size and time
+// kept (cp -p), whose change time moves on. The sounds
 // kept besides the one used last take at most a limit of decoded bytes; the
 // one used last stays whatever its size until another one is used.
-#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -42,7 +43,9 @@ public:
     {
         QString path;  // absolute
         qint64 size = 0;
-        QDateTime modified;
+        qint64 modifiedNs = 0;
+        quint64 inode = 0;
+        qint64 changedNs = 0;
         bool operator==(const Key &) const = default;
     };
     // The key of the file at path as it is now; none when it is no file.

@@ -1,8 +1,8 @@
 #include "sound/SpeechReadings.h"
 
+#include "platform/RunTimeError.h"
 #include "sound/BroadcastData.h"
 
-#include <QFile>
 #include <algorithm>
 
 SpeechReadings::SpeechReadings()
@@ -65,13 +65,14 @@ const QList<QPair<QString, QString>> &SpeechReadings::BuiltIn()
 void SpeechReadings::LoadUserTable(const QString &folder)
 {
     QList<QPair<QString, QString>> entries;
-    QFile file(BroadcastData::FindFile(folder, QStringLiteral("readings.csv")));
-    if (!file.fileName().isEmpty() && file.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : BroadcastData::Lines(file.readAll())) {
+    try {
+        for (const QString &line : BroadcastData::Lines(BroadcastData::ReadFile(folder, QStringLiteral("readings.csv")))) {
             const QStringList fields = BroadcastData::Fields(line);
             if (fields.size() >= 2 && !fields.at(0).isEmpty())
                 entries.append({fields.at(0), fields.at(1)});
         }
+    } catch (const RunTimeError &) {
+        // No table that can be read: only the built-in one applies.
     }
     SetUserTable(entries);
 }

@@ -6,10 +6,10 @@
 // as numbers.
 //
 // The user's table is "readings.csv" in the broadcast data folder (its name
-// matched without regard to case): CP932 text, one entry a line, the text as
-// written and its reading (kana), with the field rules of the broadcast
-// data. At each place the user's entries are tried before the built-in
-// ones, the longest text first among each.
+// matched without regard to case): CP932 or UTF-8 text, one entry a line,
+// the text as written and its reading (kana), with the field rules and the
+// size bound of the broadcast data. At each place the user's entries are
+// tried before the built-in ones, the longest text first among each.
 #include <QList>
 #include <QPair>
 #include <QString>

@@ -1,12 +1,18 @@
 #include "sound/VoiceSettings.h"
 
-#include <QSettings>
+#include "platform/AdditionsFile.h"
+
 #include <algorithm>
+
+namespace {
+
+const QString Group = QStringLiteral("Voice");
+
+}
 
 VoiceSettings VoiceSettings::Load(const QString &iniFile)
 {
-    QSettings ini(iniFile, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("Voice"));
+    const QVariantHash ini = AdditionsFile::Values(iniFile, Group);
     VoiceSettings v;
     v.VoiceFile = ini.value(QStringLiteral("VoiceFile"), v.VoiceFile).toString();
     v.Speed = std::clamp(ini.value(QStringLiteral("Speed"), v.Speed).toInt(), MinSpeed, MaxSpeed);
@@ -17,10 +23,9 @@ VoiceSettings VoiceSettings::Load(const QString &iniFile)
 
 void VoiceSettings::Save(const QString &iniFile) const
 {
-    QSettings ini(iniFile, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("Voice"));
-    ini.setValue(QStringLiteral("VoiceFile"), VoiceFile);
-    ini.setValue(QStringLiteral("Speed"), Speed);
-    ini.setValue(QStringLiteral("Pitch"), Pitch);
-    ini.setValue(QStringLiteral("Volume"), Volume);
+    AdditionsFile::Write(iniFile, Group,
+                         {{QStringLiteral("VoiceFile"), VoiceFile},
+                          {QStringLiteral("Speed"), Speed},
+                          {QStringLiteral("Pitch"), Pitch},
+                          {QStringLiteral("Volume"), Volume}});
 }

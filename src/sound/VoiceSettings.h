@@ -16,6 +16,7 @@ struct VoiceSettings
 
     // Values outside their ranges are brought inside.
     static VoiceSettings Load(const QString &iniFile);
+    // Throws RunTimeError when the file cannot be written (AdditionsFile).
     void Save(const QString &iniFile) const;
 
     bool operator==(const VoiceSettings &) const = default;

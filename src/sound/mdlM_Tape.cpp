@@ -1,9 +1,9 @@
 #include "sound/mdlM_Tape.h"
 
 #include "platform/OsInfo.h"
+#include "platform/RunTimeError.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QGroupBox>
 
 namespace {
@@ -44,13 +44,14 @@ void mdlM_Tape::LoadBroadcastData(const QString &folder, const QString &route)
 {
     if (isVista())
         return;
-    const QString path = BroadcastData::FindFile(folder, route + QStringLiteral("tp.csv"));
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    try {
+        bytes = BroadcastData::ReadFile(folder, route + QStringLiteral("tp.csv"));
+    } catch (const RunTimeError &) {
         m_frame->setEnabled(false);
         return;
     }
-    const QList<QByteArray> lines = BroadcastData::Lines(file.readAll());
+    const QStringList lines = BroadcastData::Lines(bytes);
     m_tapeRowCount = int32_t(lines.size());
     if (lines.isEmpty()) {
         // No rows to make: the earlier rows and position stay.

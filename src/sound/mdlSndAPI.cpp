@@ -1,9 +1,10 @@
 #include "sound/mdlSndAPI.h"
 
+#include "platform/RunTimeError.h"
+#include "platform/WholeFile.h"
 #include "sound/MidiRenderer.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -235,10 +236,12 @@ bool mdlSndAPI::open(Channel &ch, const QString &path, const QString &type)
 
 std::shared_ptr<const DecodedSound> mdlSndAPI::decode(const QString &path, const QString &type)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = WholeFile::Read(path, MaxSoundFileBytes);
+    } catch (const RunTimeError &) {
         return nullptr;
-    const QByteArray bytes = file.readAll();
+    }
     ++m_decodes;
     auto sound = std::make_shared<DecodedSound>();
     if (type == u"sequencer") {

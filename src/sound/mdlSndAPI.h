@@ -23,6 +23,10 @@ class mdlSndAPI : public QObject
 {
     Q_OBJECT
 public:
+    // The largest sound file decoded, 64 MiB: six minutes of CD-quality WAV,
+    // an hour of MP3; a larger file is not read and plays nothing.
+    static constexpr qint64 MaxSoundFileBytes = qint64(64) << 20;
+
     // programName names the channel aliases: "fare" gives fareS1..fareS4.
     explicit mdlSndAPI(QString programName, QObject *parent = nullptr);
     ~mdlSndAPI() override;

@@ -4,6 +4,8 @@
 // big one at (0, 0) that takes the panel up to 4x, and beside it a small one
 // that takes it up to 2x. Call UseTwoScreens() before the application is
 // made.
+#include "FakeDialogs.h"
+
 #include "app/Form1.h"
 #include "app/PanelZoom.h"
 #include "controls/ChimeiCtl_MX.h"
@@ -67,7 +69,8 @@ struct PanelZoomFixture
 {
     QTemporaryDir folder;
     Form1 panel;
-    PanelZoom zoom{panel, additionsFile()};
+    FakeDialogs dialogs;
+    PanelZoom zoom{panel, additionsFile(), dialogs};
 
     explicit PanelZoomFixture(QPoint at = QPoint(10, 10))
     {

@@ -6,7 +6,9 @@
 #include "PanelZoomFixture.h"
 
 #include "FakeDialogs.h"
+#include "NamedPipe.h"
 #include "app/Simulator.h"
+#include "platform/RunTimeError.h"
 #include "platform/Units.h"
 #include "settings/SettingsRecords.h"
 
@@ -335,6 +337,60 @@ private slots:
         QCOMPARE(f.panel.size(), size);
         if (!fullScreen)
             COMPARE_PICTURES(f.shown(), f.blocks(zoom));
+    }
+
+    // An additions file that cannot be written is said once, with the
+    // cause; the sizes chosen meanwhile still apply. Once a write works
+    // again, the next failure is said again.
+    void failedSaveIsShownOnce()
+    {
+        PanelZoomFixture f;
+        writeAdditions(f.additionsFile(), {{"Zoom", 1}});
+        const QByteArray before = [&] {
+            QFile file(f.additionsFile());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(f.additionsFile(), readOnly));
+        f.zoom.SetZoom(2);
+        f.zoom.SetZoom(3);
+        QCOMPARE(f.panel.size(), QSize(1566, 711));
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QCOMPARE(f.dialogs.messages[0].prompt,
+                 QStringLiteral("エラー Code:70\r\n内容:") + RunTimeError::describe(RunTimeError::PermissionDenied));
+        QFile file(f.additionsFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        file.close();
+
+        QVERIFY(QFile::setPermissions(f.additionsFile(), readOnly | QFileDevice::WriteOwner));
+        f.zoom.SetZoom(2);
+        QCOMPARE(QSettings(f.additionsFile(), QSettings::IniFormat).value(QStringLiteral("Panel/Zoom")).toInt(), 2);
+        QVERIFY(QFile::setPermissions(f.additionsFile(), readOnly));
+        f.zoom.SetZoom(1);
+        QCOMPARE(f.dialogs.messages.size(), 2);
+    }
+
+    // A named pipe as the additions file: the start goes on without opening
+    // it, at 1x; a size chosen then is refused with the message of a path
+    // that is no file, and the pipe stays.
+    void namedPipeAsTheAdditionsFile()
+    {
+        QTemporaryDir dir;
+        NamedPipe pipe(dir.filePath(QStringLiteral("fernoa4.ini")));
+        QVERIFY(pipe.made());
+        FakeDialogs dialogs;
+        Simulator sim(dir.path(), QStringLiteral("fernoa4"), dialogs);
+        sim.SetExitHandler([] {});
+        sim.start();
+        QCOMPARE(sim.panel().size(), QSize(522, 237));
+        QVERIFY(dialogs.messages.isEmpty());
+        QTest::keyClick(&sim.panel(), Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(sim.panel().size(), QSize(1044, 474));
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(dialogs.messages[0].prompt.startsWith(QStringLiteral("エラー Code:75\r\n")));
+        QVERIFY(!pipe.wasOpened());
+        QVERIFY(!QFileInfo(dir.filePath(QStringLiteral("fernoa4.ini"))).isFile());
     }
 
     // The simulator reads "<program name>.ini" beside the settings file at

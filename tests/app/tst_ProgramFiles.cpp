@@ -1,15 +1,24 @@
 // The real program, started and driven as a user does it (ProgramUnderX),
-// with an odd or refused settings file and a disk that fills up: start-up
-// goes on with the file's message, and the exit keeps what the user saved.
+// with an odd or refused settings file, a disk that fills up and a tape
+// file that is no file: start-up goes on with the file's message, the exit
+// keeps what the user saved, and the tape stays off for that route.
+#include "ConsoleFixture.h"
+#include "DeviceNode.h"
+#include "DiskRecording.h"
+#include "FileWatch.h"
 #include "NamedPipe.h"
+#include "ProgramConsole.h"
 #include "ProgramUnderX.h"
 #include "SmallDisk.h"
 
 #include "platform/Dialogs.h"
 #include "settings/SettingsRecords.h"
+#include "sound/VoiceLocator.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,6 +58,15 @@ bool closeWithYes(ProgramUnderX &x)
     return x.answer(CloseQuestion, QStringLiteral("y"));
 }
 
+// The device numbers and inode of a device node, unchanged while it stays.
+QString node(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISCHR(st.st_mode))
+        return QStringLiteral("no device node");
+    return QStringLiteral("%1 %2").arg(st.st_rdev).arg(st.st_ino);
+}
+
 }
 
 class tst_ProgramFiles : public QObject
@@ -64,7 +82,8 @@ private slots:
 
     // A named pipe as the settings file used to hold start-up for ever, the
     // program waiting in opening it for someone to write. It is refused with
-    // a message without being opened; the exit writes a file in its place.
+    // a message without being opened; the exit says it cannot write there
+    // and leaves the pipe as it is.
     void namedPipeAsSettingsFile()
     {
         ProgramUnderX x;
@@ -76,11 +95,106 @@ private slots:
         QVERIFY2(!pipe.wasOpened(), "the program opened the pipe as its settings file");
 
         QVERIFY(closeWithYes(x));
+        QVERIFY2(confirmMessage(x), "no message for the refused save");
+        QVERIFY(x.waitForExit(5000));
+        QCOMPARE(x.program.exitCode(), 0);
+        QVERIFY(!pipe.wasOpened());
+        QVERIFY(QFileInfo(x.settingsFile()).exists() && !QFileInfo(x.settingsFile()).isFile());
+        QCOMPARE(QDir(x.folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList{"fernoa4"});
+    }
+
+    // The settings file a link to a device node: the start shows the
+    // message of a path that is no file, the exit the same one for the
+    // save, and the node is never opened nor replaced; the link stays.
+    void settingsLinkToADeviceNode()
+    {
+        ProgramUnderX x;
+        QVERIFY(x.ready());
+        const QString device = x.folder.filePath(QStringLiteral("device"));
+        if (!MakeDeviceNode(device))
+            QSKIP("no right to make a device node here (the tests run as root in CI)");
+        QVERIFY(QFile::link(QStringLiteral("device"), x.settingsFile()));
+        const QString before = node(device);
+        FileWatch watch(device);
+        QVERIFY(watch.watching());
+        QVERIFY(x.start());
+        QVERIFY(confirmMessage(x));
+
+        QVERIFY(closeWithYes(x));
+        QVERIFY2(confirmMessage(x), "no message for the refused save");
+        QVERIFY(x.waitForExit(5000));
+        QCOMPARE(x.program.exitCode(), 0);
+        QVERIFY2(!watch.opened(), "the program opened the device node");
+        QCOMPARE(node(device), before);
+        QCOMPARE(QFileInfo(x.settingsFile()).symLinkTarget(), device);
+        QVERIFY(!QFile::exists(x.settingsFile() + QStringLiteral(".bad")));
+    }
+
+    // Route 12's tape file a link to a device node: after route 1, whose
+    // tape speaks at "送り", setting route 12 turns the tape off, so "送り"
+    // says nothing; the node is never opened and the program goes on to
+    // its usual end.
+    void tapeFileLinkToADeviceNode()
+    {
+        if (VoiceLocator::Command().isEmpty() || VoiceLocator().FindVoice(QString()).isEmpty())
+            QSKIP("no speech engine here: run scripts/fetch-voice.sh");
+        ProgramUnderX x;
+        QVERIFY(x.ready());
+        const QString device = x.folder.filePath(QStringLiteral("device"));
+        if (!MakeDeviceNode(device))
+            QSKIP("no right to make a device node here (the tests run as root in CI)");
+        QVERIFY(QFile::link(QStringLiteral("device"), x.folder.filePath(QStringLiteral("12tp.csv"))));
+        QVERIFY(QFile::copy(qEnvironmentVariable("FERNOA_SOURCE_DIR") + QStringLiteral("/samples/broadcast/1tp.csv"),
+                            x.folder.filePath(QStringLiteral("1tp.csv"))));
+        QVERIFY(QFile::copy(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/1.hy3"),
+                            x.folder.filePath(QStringLiteral("12.hy3"))));
+        const QString before = node(device);
+        FileWatch watch(device);
+        QVERIFY(watch.watching());
+
+        const QString raw = x.folder.filePath(QStringLiteral("output.raw"));
+        qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIOFILE", raw.toLocal8Bit());
+        QElapsedTimer clock;
+        clock.start();
+        const bool started = x.start({QStringLiteral("1.hy3")});
+        qputenv("SDL_AUDIODRIVER", "dummy");
+        qunsetenv("SDL_DISKAUDIOFILE");
+        QVERIFY(started);
+
+        ConsoleFixture here;
+        ProgramConsole::setRoute(x, here.console, QStringLiteral("1"), QStringLiteral("1"));
+        const qint64 spokenAt = clock.elapsed();
+        ProgramConsole::click(x, here.console, here.console.cmdTapeNext);
+        QTest::qWait(5000);
+        ProgramConsole::setRoute(x, here.console, QStringLiteral("12"), QStringLiteral("1"));
+        const qint64 refusedAt = clock.elapsed();
+        ProgramConsole::click(x, here.console, here.console.cmdTapeNext);
+        QTest::qWait(3000);
+        const qint64 closedAt = clock.elapsed();
+        QVERIFY(closeWithYes(x));
         QVERIFY(x.waitForExit(5000));
         QCOMPARE(x.program.exitCode(), 0);
         QVERIFY(QFileInfo(x.settingsFile()).isFile());
-        QCOMPARE(QFileInfo(x.settingsFile()).size(), 354);
-        QVERIFY(!QFile::exists(x.settingsFile() + QStringLiteral(".bad")));
+        QVERIFY2(!watch.opened(), "the program opened the device node");
+        QCOMPARE(node(device), before);
+
+        // 10 ms windows with sound in them: route 1's first row spoken,
+        // nothing after route 12's "送り".
+        QFile file(raw);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const Recording out{file.readAll()};
+        const int window = Recording::kRate / 100;
+        const auto loudWindows = [&](qint64 fromMs, qint64 toMs) {
+            int loud = 0;
+            const qint64 last = std::min<qint64>(out.frames(), toMs * Recording::kRate / 1000);
+            for (qint64 w = fromMs * Recording::kRate / 1000; w + window <= last; w += window)
+                loud += out.peak(int(w), int(w + window)) > 1000 ? 1 : 0;
+            return loud;
+        };
+        const int spoken = loudWindows(spokenAt, spokenAt + 5000);
+        QVERIFY2(spoken > 100, qPrintable(QString::number(spoken)));
+        QCOMPARE(loudWindows(refusedAt, closedAt), 0);
     }
 
     // A ticket-number scheme out of range stops the restore before the

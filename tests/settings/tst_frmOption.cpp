@@ -3,10 +3,13 @@
 #include "FakeDialogs.h"
 #include "controls/M_Degit.h"
 #include "settings/OptionStore.h"
+#include "settings/PathValidator.h"
 #include "settings/frmOption.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QGroupBox>
@@ -108,6 +111,9 @@ private slots:
     void dateChooser();
     void openFolder();
     void forgetPlugin();
+    void unstorablePathRefused_data();
+    void unstorablePathRefused();
+    void damagedPathCanBeMended();
     void noCancel();
 };
 
@@ -563,6 +569,102 @@ void tst_frmOption::forgetPlugin()
     QCOMPARE(f.options.TicketPluginFile, QString());
     QCOMPARE(f.dialog.List1->count(), 0);
     QCOMPARE(f.dialog.txtPlginComment->toPlainText(), QString());
+}
+
+// A path chosen, typed or pasted with a character the settings file cannot
+// store is refused with a message naming the character; the box and the
+// option keep what they held.
+void tst_frmOption::unstorablePathRefused_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("folder chooser") << "folder" << QStringLiteral("/データ/Café") << QStringLiteral("é");
+    QTest::newRow("sound chooser, a character beyond 16 bits") << "sound" << QStringLiteral("/音/𠮷野家.wav")
+                                                               << QStringLiteral("𠮷");
+    QTest::newRow("panel picture chooser") << "picture" << QStringLiteral("/絵/Ünter.bmp") << QStringLiteral("Ü");
+    QTest::newRow("plug-in chooser") << "plugin" << QStringLiteral("/p/naïve.4SP") << QStringLiteral("ï");
+    QTest::newRow("typed") << "typed" << QStringLiteral("é") << QStringLiteral("é");
+    QTest::newRow("pasted") << "pasted" << QStringLiteral("/Ωμέγα/x.wav") << QStringLiteral("έ");
+}
+
+void tst_frmOption::unstorablePathRefused()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, path);
+    QFETCH(QString, refused);
+    Fixture f;
+    f.dialog.Option3[1]->click();
+    f.dialog.chkUseSeiriPrev->click();
+    f.dialogs.folderAnswers = {path};
+    f.dialogs.fileAnswers = {path};
+    QLineEdit *box = nullptr;
+    QString *option = nullptr;
+    if (how == "folder") {
+        box = f.dialog.Text2[1];
+        option = &f.options.BroadcastDataFolder;
+    } else if (how == "sound" || how == "pasted") {
+        box = f.dialog.txtSelectSound[4];
+        option = &f.options.PreBroadcastSound1;
+    } else if (how == "picture") {
+        box = f.dialog.txtSelectPanel[0];
+        option = &f.options.PanelOffImageFile;
+    } else if (how == "plugin") {
+        box = f.dialog.txtSeiriPlgDir;
+        option = &f.options.TicketPluginFile;
+    } else {
+        box = f.dialog.Text2[0];
+        option = &f.options.FareDataFolder;
+    }
+    box->setText(QStringLiteral("/Caf"));
+
+    if (how == "folder")
+        f.dialog.Command3[1]->click();
+    else if (how == "sound")
+        f.dialog.cmdSelectSound[4]->click();
+    else if (how == "picture")
+        f.dialog.Command6[0]->click();
+    else if (how == "plugin")
+        f.dialog.Command1->click();
+    else if (how == "typed") {
+        box->setFocus();
+        box->end(false);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, path, Qt::NoModifier);
+    } else {
+        QGuiApplication::clipboard()->setText(path);
+        box->paste();
+    }
+
+    QCOMPARE(box->text(), QStringLiteral("/Caf"));
+    QCOMPARE(*option, QStringLiteral("/Caf"));
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.dialogs.messages[0].prompt, PathValidator::Message(refused));
+    QVERIFY(f.dialogs.messages[0].prompt.contains(u'「' + refused + u'」'));
+    QCOMPARE(f.dialogs.messages[0].title, Dialogs::applicationTitle());
+
+    // What the file can store is taken as before.
+    QTest::keyClicks(box, "e");
+    QCOMPARE(*option, QStringLiteral("/Cafe"));
+    QCOMPARE(f.dialogs.messages.size(), 1);
+}
+
+// A path that came with a character the file cannot store (a damaged
+// settings file's text reads back with U+FFFD) takes edits without a
+// message at every key, so it can be mended.
+void tst_frmOption::damagedPathCanBeMended()
+{
+    Fixture f;
+    QLineEdit *box = f.dialog.Text2[0];
+    f.options.FareDataFolder = QStringLiteral("/Caf\uFFFD");
+    f.dialog.RefreshControls();
+    QCOMPARE(box->text(), QStringLiteral("/Caf\uFFFD"));
+    box->setFocus();
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, "e");
+    QCOMPARE(box->text(), QStringLiteral("/Cafe"));
+    QCOMPARE(f.options.FareDataFolder, QStringLiteral("/Cafe"));
+    QVERIFY(f.dialogs.messages.isEmpty());
 }
 
 void tst_frmOption::noCancel()

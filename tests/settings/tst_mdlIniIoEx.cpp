@@ -1,3 +1,4 @@
+#include "DeviceNode.h"
 #include "FakeDialogs.h"
 #include "NamedPipe.h"
 #include "SmallDisk.h"
@@ -15,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -80,6 +83,17 @@ public:
 private:
     bool m_wasRoot;
 };
+
+// What is at path itself, a link not followed: its type, mode, size and
+// inode, and a link's target.
+QString entry(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("none");
+    const QString target = S_ISLNK(st.st_mode) ? QFile::symLinkTarget(path) : QString();
+    return QStringLiteral("%1 %2 %3 %4").arg(st.st_mode, 0, 8).arg(st.st_size).arg(st.st_ino).arg(target);
+}
 
 }
 
@@ -408,6 +422,121 @@ private slots:
         io.LoadSettingsFile(target);
         QCOMPARE(dialogs.messages.size(), 2);
         QVERIFY(target.applied.isEmpty());
+    }
+
+    // The save through links replaces only a regular file at the end of the
+    // chain, the links staying links; at a device, a named pipe, a folder, a
+    // loop of links or a read-only file it writes nothing and says why.
+    void saveAtTheEndOfLinks_data()
+    {
+        QTest::addColumn<QStringList>("links");  // fernoa4.in4 -> first -> ... -> last name
+        QTest::addColumn<QString>("end");        // what the last name is: "device", "pipe", "folder", "file", "read-only", "none"
+        QTest::addColumn<int>("error");          // 0: saved at the end of the chain
+        QTest::newRow("link to a device node") << QStringList{"node"} << "device" << 75;
+        QTest::newRow("link to a named pipe") << QStringList{"pipe"} << "pipe" << 75;
+        QTest::newRow("link to a folder") << QStringList{"folder"} << "folder" << 75;
+        QTest::newRow("a read-only file") << QStringList{} << "read-only" << 70;
+        QTest::newRow("link to a read-only file") << QStringList{"kept.in4"} << "read-only" << 70;
+        QTest::newRow("a loop of links") << QStringList{"a", "fernoa4.in4"} << "loop" << 75;
+        QTest::newRow("chain of two links to a file") << QStringList{"second", "real.in4"} << "file" << 0;
+        QTest::newRow("chain of two links to no file yet") << QStringList{"second", "real.in4"} << "none" << 0;
+        QTest::newRow("link into a subfolder") << QStringList{"sub/real.in4"} << "file" << 0;
+    }
+
+    void saveAtTheEndOfLinks()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QString, end);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        FakeDialogs dialogs;
+        mdlIniIoEx io(dir.path(), "fernoa4", dialogs);
+        const QString last = links.isEmpty() ? io.SettingsPath() : dir.filePath(links.last());
+        std::unique_ptr<NamedPipe> pipe;
+        if (end == "device" && !MakeDeviceNode(last))
+            QSKIP("no right to make a device node here (the tests run as root in CI)");
+        if (end == "pipe") {
+            pipe = std::make_unique<NamedPipe>(last);
+            QVERIFY(pipe->made());
+        }
+        if (end == "folder")
+            QVERIFY(QDir(dir.path()).mkdir(links.last()));
+        if (end == "file" || end == "read-only")
+            writeAll(last, "earlier settings");
+        if (end == "read-only")
+            QVERIFY(QFile::setPermissions(last, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QString from = io.SettingsPath();
+        for (const QString &to : links) {
+            if (from != last || end == "loop")
+                QVERIFY(QFile::link(to, from));
+            from = dir.filePath(to);
+        }
+        QStringList names{io.SettingsPath()};
+        for (const QString &to : links)
+            names.append(dir.filePath(to));
+        QMap<QString, QString> before;
+        for (const QString &name : names)
+            before.insert(name, entry(name));
+
+        RecordingTarget target;
+        target.toSave.options.FareDataFolder = QStringLiteral("/new");
+        io.SaveSettingsFile(target);
+
+        if (error) {
+            QCOMPARE(dialogs.messages.size(), 1);
+            QCOMPARE(dialogs.messages[0].prompt, expectedMessage(error));
+            for (const QString &name : names)
+                QCOMPARE(entry(name), before.value(name));
+            if (end == "read-only")
+                QCOMPARE(readAll(last), QByteArray("earlier settings"));
+            if (pipe)
+                QVERIFY(!pipe->wasOpened());
+        } else {
+            QVERIFY(dialogs.messages.isEmpty());
+            QCOMPARE(readAll(last), target.toSave.serialize());
+            for (const QString &name : names.mid(0, names.size() - 1)) {
+                QVERIFY2(QFileInfo(name).isSymLink(), qPrintable(name));
+                QCOMPARE(entry(name), before.value(name));
+            }
+        }
+        // No temporary file is left anywhere.
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        left += QDir(dir.filePath("sub")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &name : left)
+            QVERIFY2(!name.contains(QRegularExpression(QStringLiteral("\\.[A-Za-z0-9]{6}$"))), qPrintable(name));
+    }
+
+    // A program name as long as a file's name may be still saves: the
+    // temporary file's name is cut short to fit.
+    void longestNameSaves_data()
+    {
+        QTest::addColumn<QString>("programName");
+        QTest::newRow("255 bytes of ASCII") << QString(251, u'n');
+        QTest::newRow("255 bytes of kana, cut between characters") << QString(83, u'の') + QStringLiteral("ab");
+        QString beyond16Bits = QStringLiteral("a");
+        for (int i = 0; i < 62; ++i)
+            beyond16Bits += QStringLiteral("𠮷");
+        QTest::newRow("253 bytes, cut between characters beyond 16 bits") << beyond16Bits;
+    }
+
+    void longestNameSaves()
+    {
+        QFETCH(QString, programName);
+        QTemporaryDir dir;
+        FakeDialogs dialogs;
+        mdlIniIoEx io(dir.path(), programName, dialogs);
+        QVERIFY(QFile::encodeName(QFileInfo(io.SettingsPath()).fileName()).size() >= 253);
+        const QString temporary = QFileInfo(WholeFile::TemporaryPath(io.SettingsPath())).fileName();
+        QVERIFY(QFile::encodeName(temporary).size() <= 255);
+        QVERIFY(temporary.startsWith(programName.left(60)));
+        // Cut between whole characters: the name is the same on the disk.
+        QCOMPARE(QFile::decodeName(QFile::encodeName(temporary)), temporary);
+        RecordingTarget target;
+        io.SaveSettingsFile(target);
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.value(0).prompt));
+        QCOMPARE(readAll(io.SettingsPath()), target.toSave.serialize());
+        QCOMPARE(filesIn(dir.path()), QStringList{QFileInfo(io.SettingsPath()).fileName()});
     }
 
     void missingFolderShowsMessage()

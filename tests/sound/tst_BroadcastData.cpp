@@ -28,12 +28,12 @@ class tst_BroadcastData : public QObject
 private slots:
     void fieldRules_data()
     {
-        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("read");
         QTest::addColumn<TapeRow>("row");
 
         const auto ok = [](const char *name, const QString &line, const QString &text, int link, int sound) {
-            QTest::newRow(name) << sjis(line) << true << TapeRow{text, int16_t(link), int16_t(sound)};
+            QTest::newRow(name) << line << true << TapeRow{text, int16_t(link), int16_t(sound)};
         };
         ok("plain", QStringLiteral("次は、駅前です。,1,2"), QStringLiteral("次は、駅前です。"), 1, 2);
         ok("quoted with commas", QStringLiteral("\"Next, please, stop\",0,3"), QStringLiteral("Next, please, stop"), 0, 3);
@@ -56,16 +56,16 @@ private slots:
         ok("empty line", QString(), QString(), 0, 0);
         ok("empty text", QStringLiteral(",1,3"), QString(), 1, 3);
 
-        QTest::newRow("link above 16 bits") << sjis(QStringLiteral("駅前,32768,0")) << false
+        QTest::newRow("link above 16 bits") << QStringLiteral("駅前,32768,0") << false
                                             << TapeRow{QStringLiteral("駅前"), 0, 0};
-        QTest::newRow("sound below 16 bits, link kept") << sjis(QStringLiteral("駅前,1,-32769")) << false
+        QTest::newRow("sound below 16 bits, link kept") << QStringLiteral("駅前,1,-32769") << false
                                                         << TapeRow{QStringLiteral("駅前"), 1, 0};
-        QTest::newRow("many digits") << sjis(QStringLiteral("駅前,1,123456789012345678901234567890")) << false
+        QTest::newRow("many digits") << QStringLiteral("駅前,1,123456789012345678901234567890") << false
                                      << TapeRow{QStringLiteral("駅前"), 1, 0};
     }
     void fieldRules()
     {
-        QFETCH(QByteArray, line);
+        QFETCH(QString, line);
         QFETCH(bool, read);
         QFETCH(TapeRow, row);
         TapeRow got;
@@ -78,19 +78,47 @@ private slots:
     void lines_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QList<QByteArray>>("lines");
-        QTest::newRow("empty") << QByteArray() << QList<QByteArray>{};
-        QTest::newRow("CR LF") << QByteArray("a,1,2\r\nb,0,0\r\n") << QList<QByteArray>{"a,1,2", "b,0,0"};
-        QTest::newRow("LF") << QByteArray("a\nb\n") << QList<QByteArray>{"a", "b"};
-        QTest::newRow("no end on the last line") << QByteArray("a\r\nb") << QList<QByteArray>{"a", "b"};
-        QTest::newRow("empty lines count") << QByteArray("\r\n\r\na\r\n") << QList<QByteArray>{"", "", "a"};
-        QTest::newRow("one end only") << QByteArray("\r\n") << QList<QByteArray>{""};
-        QTest::newRow("CR alone stays in the line") << QByteArray("a\rb\r\n") << QList<QByteArray>{"a\rb"};
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty") << QByteArray() << QStringList{};
+        QTest::newRow("CR LF") << QByteArray("a,1,2\r\nb,0,0\r\n") << QStringList{"a,1,2", "b,0,0"};
+        QTest::newRow("LF") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+        QTest::newRow("no end on the last line") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+        QTest::newRow("empty lines count") << QByteArray("\r\n\r\na\r\n") << QStringList{"", "", "a"};
+        QTest::newRow("one end only") << QByteArray("\r\n") << QStringList{""};
+        QTest::newRow("CR alone stays in the line") << QByteArray("a\rb\r\n") << QStringList{"a\rb"};
     }
     void lines()
     {
         QFETCH(QByteArray, file);
-        QFETCH(QList<QByteArray>, lines);
+        QFETCH(QStringList, lines);
+        QCOMPARE(BroadcastData::Lines(file), lines);
+    }
+
+    // Text an editor saved as UTF-8 is read as UTF-8, with or without the
+    // byte-order mark; anything else is CP932, also where a CP932 line ends
+    // in a broken character.
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("lines");
+        const QString ekimae = QStringLiteral("次は、駅前です。,1,2");
+        const QString kouen = QStringLiteral("公園前,0,0");
+        QTest::newRow("CP932") << sjis(ekimae + "\r\n" + kouen + "\r\n") << QStringList{ekimae, kouen};
+        QTest::newRow("UTF-8") << (ekimae + "\r\n" + kouen + "\r\n").toUtf8() << QStringList{ekimae, kouen};
+        QTest::newRow("UTF-8 with its mark") << "\xEF\xBB\xBF" + (ekimae + "\n" + kouen).toUtf8()
+                                             << QStringList{ekimae, kouen};
+        QTest::newRow("the mark alone") << QByteArray("\xEF\xBB\xBF") << QStringList{};
+        QTest::newRow("ASCII") << QByteArray("Next stop,1,2\n") << QStringList{"Next stop,1,2"};
+        QTest::newRow("UTF-8 broken halfway is CP932")
+            << ekimae.toUtf8() + "\n\xE9\xA7\n"
+            << QStringList{Cp932::decodeLossy(ekimae.toUtf8()), Cp932::decodeLossy("\xE9\xA7")};
+        QTest::newRow("CP932 broken at a line's end") << sjis(QStringLiteral("駅")) + "\x81\r\n" + sjis(kouen)
+                                                      << QStringList{QStringLiteral("駅\uFFFD"), kouen};
+    }
+    void encodings()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, lines);
         QCOMPARE(BroadcastData::Lines(file), lines);
     }
 

@@ -11,6 +11,7 @@
 #include "sound/mdlSndAPI.h"
 
 #include "platform/Cp932.h"
+#include "platform/RunTimeError.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -326,6 +327,29 @@ private slots:
         });
         again->VoiceDialog(&owner, QStringLiteral("音声の調節"));
         QCOMPARE(VoiceSettings::Load(ini).Speed, 130);
+    }
+
+    // Voice settings that cannot be kept (the additions file made
+    // read-only) are said with the cause; they still speak for this run.
+    void failedSaveIsShown()
+    {
+        REQUIRE_ENGINE(voice);
+        EngineFixture f;
+        QVERIFY(f.engine);
+        {
+            QFile file(f.ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Voice]\nSpeed=100\n");
+        }
+        QVERIFY(QFile::setPermissions(f.ini, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        VoiceSettings faster = f.engine->Settings();
+        faster.Speed = 150;
+        f.engine->SetSettings(faster);
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QCOMPARE(f.dialogs.messages[0].prompt,
+                 QStringLiteral("エラー Code:70\r\n内容:") + RunTimeError::describe(RunTimeError::PermissionDenied));
+        QCOMPARE(f.engine->Settings().Speed, 150);
+        QCOMPARE(VoiceSettings::Load(f.ini).Speed, 100);
     }
 
     void settingsBroughtIntoRange()

@@ -126,6 +126,29 @@ private slots:
         QCOMPARE(f.log.spoken(), QStringList{QStringLiteral("次は、駅前, 終点です。")});
     }
 
+    // A file an editor saved as UTF-8, with or without the byte-order mark,
+    // is spoken as written, as a CP932 file is.
+    void editorsEncodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString text = QStringLiteral("次は、駅前です。,0,0\r\n\"終点、公園前です。\",0,0\r\n");
+        QTest::newRow("CP932") << Cp932::encode(text).value();
+        QTest::newRow("UTF-8") << text.toUtf8();
+        QTest::newRow("UTF-8 with its byte-order mark") << "\xEF\xBB\xBF" + text.toUtf8();
+    }
+
+    void editorsEncodings()
+    {
+        QFETCH(QByteArray, bytes);
+        TapeFixture f;
+        f.write(QStringLiteral("5tp.csv"), bytes);
+        f.load(QStringLiteral("5"));
+        QVERIFY(f.frame.isEnabled());
+        f.tape.TapeForward();
+        f.tape.TapeForward();
+        QCOMPARE(f.log.spoken(), QStringList({QStringLiteral("次は、駅前です。"), QStringLiteral("終点、公園前です。")}));
+    }
+
     void failedLoads_data()
     {
         QTest::addColumn<QString>("name");

@@ -16,6 +16,10 @@
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 class tst_mdlSndAPI : public QObject
 {
     Q_OBJECT
@@ -368,34 +372,51 @@ void tst_mdlSndAPI::unchangedFileIsNotDecodedAgain()
     QCOMPARE(m_sound->Commands("S3").last(), QStringLiteral("play fareS3 from 0 wait"));
 }
 
-// A file rewritten (another size) or touched (another modification time)
-// is decoded anew and plays its new content.
+// A file rewritten (another size), touched (another modification time) or
+// replaced with its old size and time kept — copied over with cp -p, or
+// another file renamed over it — is decoded anew and plays its new content.
 void tst_mdlSndAPI::changedFileIsDecodedAgain_data()
 {
-    QTest::addColumn<bool>("sameSize");
-    QTest::newRow("another size, same time") << false;
-    QTest::newRow("same size, another time") << true;
+    QTest::addColumn<int>("toneMs");     // the new content's length; the old one is 200 ms
+    QTest::addColumn<int>("timeShift");  // seconds the new modification time lies before the old
+    QTest::addColumn<bool>("renamed");   // written beside it and renamed over it
+    QTest::newRow("another size, same time") << 3000 << 0 << false;
+    QTest::newRow("same size, another time") << 200 << 10 << false;
+    QTest::newRow("same size and time, copied over (cp -p)") << 200 << 0 << false;
+    QTest::newRow("same size and time, renamed over it") << 200 << 0 << true;
 }
 
 void tst_mdlSndAPI::changedFileIsDecodedAgain()
 {
-    QFETCH(bool, sameSize);
+    QFETCH(int, toneMs);
+    QFETCH(int, timeShift);
+    QFETCH(bool, renamed);
     using namespace SoundFixtures;
     const QString path = file("changing.wav");
     QVERIFY(write(path, toneWav(200)));
-    const QDateTime first = QFileInfo(path).lastModified();
+    struct stat first {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &first), 0);
     m_sound->PlaySoundFile(path, "S1", 0, 0);
     m_sound->PlaySoundFile(path, "S1", 0, 0);
     QCOMPARE(m_sound->Decodes(), 1);
 
-    QVERIFY(write(path, toneWav(sameSize ? 200 : 3000, 660)));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.setFileTime(sameSize ? first.addSecs(-10) : first, QFileDevice::FileModificationTime));
-    f.close();
+    // The change time moves on at the system clock's coarse ticks.
+    QTest::qSleep(20);
+    const QString written = renamed ? file("beside.wav") : path;
+    QVERIFY(write(written, toneWav(toneMs, 660)));
+    // The old modification time to the nanosecond, as cp -p keeps it.
+    timespec times[2] = {first.st_atim, first.st_mtim};
+    times[1].tv_sec -= timeShift;
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(written).constData(), times, 0), 0);
+    if (renamed)
+        QCOMPARE(::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()), 0);
+    struct stat now {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &now), 0);
+    QCOMPARE(now.st_size == first.st_size, toneMs == 200);
+    QCOMPARE(now.st_mtim.tv_sec == first.st_mtim.tv_sec && now.st_mtim.tv_nsec == first.st_mtim.tv_nsec, timeShift == 0);
     m_sound->PlaySoundFile(path, "S1", 0, 0);
     QCOMPARE(m_sound->Decodes(), 2);
-    if (!sameSize) {
+    if (toneMs > 200) {
         // The long tone still plays where the short one would have ended.
         QTest::qWait(600);
         QVERIFY(m_sound->IsPlaying("S1"));

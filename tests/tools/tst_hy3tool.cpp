@@ -2,6 +2,11 @@
 // help, and one clear message, exit status 1 and no output file for anything
 // it cannot read or write.
 #include "../app/Hy3Bytes.h"
+#include "DeviceNode.h"
+#include "FileWatch.h"
+#include "NamedPipe.h"
+
+#include "routes/FareFile.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -457,34 +462,58 @@ private slots:
         QCOMPARE(fileIn(dir), QStringLiteral("pipe"));
     }
 
-    // An input that is no regular file is refused without being read: a
-    // link to /dev/zero never ends, a named pipe waits for a writer.
+    // An input that is no regular file is refused without being opened: a
+    // device may never end, a named pipe waits for a writer; one larger
+    // than any such file is refused unread.
     void inputNotAFile_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<bool>("pipe");
-        QTest::newRow("dump, /dev/zero") << "dump" << false;
-        QTest::newRow("dump-table, named pipe") << "dump-table" << true;
-        QTest::newRow("build, named pipe") << "build" << true;
-        QTest::newRow("build-table, /dev/zero") << "build-table" << false;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("dump, link to a device node") << "dump" << "device";
+        QTest::newRow("dump-table, named pipe") << "dump-table" << "pipe";
+        QTest::newRow("build, named pipe") << "build" << "pipe";
+        QTest::newRow("build-table, link to a device node") << "build-table" << "device";
+        QTest::newRow("dump, larger than any fare file") << "dump" << "large";
     }
 
     void inputNotAFile()
     {
         QFETCH(QString, command);
-        QFETCH(bool, pipe);
+        QFETCH(QString, kind);
         QTemporaryDir dir;
         const QString in = dir.filePath(QStringLiteral("in"));
-        if (pipe)
-            QCOMPARE(::mkfifo(QFile::encodeName(in).constData(), 0600), 0);
-        else
-            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), in));
+        const QString device = dir.filePath(QStringLiteral("device"));
+        std::unique_ptr<NamedPipe> pipe;
+        if (kind == QStringLiteral("pipe")) {
+            pipe = std::make_unique<NamedPipe>(in);
+            QVERIFY(pipe->made());
+        } else if (kind == QStringLiteral("device")) {
+            if (!MakeDeviceNode(device))
+                QSKIP("no right to make a device node here (the tests run as root in CI)");
+            QVERIFY(QFile::link(QStringLiteral("device"), in));
+        } else {
+            QFile f(in);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(FareFile::MaxBytes + 1));
+        }
+        FileWatch watch(kind == QStringLiteral("device") ? device : in);
         QStringList args{command, in};
         if (command.startsWith(QLatin1String("build")))
             args << dir.filePath(QStringLiteral("out.hy3"));
         const Run r = hy3tool(args);
         QCOMPARE(r.status, 1);
-        QCOMPARE(r.err, QStringLiteral("hy3tool: ") + in + QStringLiteral(": cannot read: not a regular file\n"));
+        if (kind == QStringLiteral("large")) {
+            QCOMPARE(r.err, QStringLiteral("hy3tool: %1: cannot read: %2 bytes, more than any such file can hold (%3)\n")
+                                .arg(in)
+                                .arg(FareFile::MaxBytes + 1)
+                                .arg(FareFile::MaxBytes));
+            QVERIFY(!watch.read());
+        } else {
+            QCOMPARE(r.err, QStringLiteral("hy3tool: ") + in + QStringLiteral(": cannot read: not a regular file\n"));
+            if (pipe)
+                QVERIFY(!pipe->wasOpened());
+            else
+                QVERIFY(!watch.opened());
+        }
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.hy3"))));
     }
 

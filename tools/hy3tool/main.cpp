@@ -6,6 +6,8 @@
 #include "routes/FareRows.h"
 #include "routes/FareTriangle.h"
 
+#include "platform/RunTimeError.h"
+#include "platform/WholeFile.h"
 #include "routes/FareFile.h"
 #include "routes/Hy3Format.h"
 
@@ -50,22 +52,30 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// A regular file of at most maxBytes, read whole. A named pipe, a device or
-// a folder is never opened: reading one could wait or run on for ever.
+// A regular file of at most maxBytes, read whole through the file gate. A
+// named pipe, a device or a folder is never opened: reading one could wait
+// or run on for ever.
 QByteArray readWhole(const QString &path, qint64 maxBytes)
 {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        fail(path, {}, QStringLiteral("cannot read: not a regular file"));
-    if (info.size() > maxBytes)
-        fail(path, {}, QStringLiteral("cannot read: %1 bytes, more than any such file can hold (%2)").arg(info.size()).arg(maxBytes));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(path, {}, QStringLiteral("cannot open: ") + file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fail(path, {}, QStringLiteral("cannot read: ") + file.errorString());
-    return bytes;
+    try {
+        return WholeFile::Read(path, maxBytes);
+    } catch (const RunTimeError &e) {
+        switch (e.number()) {
+        case RunTimeError::FileNotFound:
+        case RunTimeError::PathNotFound:
+            fail(path, {}, QStringLiteral("cannot open: no such file"));
+        case RunTimeError::PermissionDenied:
+            fail(path, {}, QStringLiteral("cannot open: permission denied"));
+        case RunTimeError::PathFileAccess:
+            fail(path, {}, QStringLiteral("cannot read: not a regular file"));
+        case RunTimeError::InputPastEnd:
+            fail(path, {}, QStringLiteral("cannot read: %1 bytes, more than any such file can hold (%2)")
+                               .arg(QFileInfo(path).size())
+                               .arg(maxBytes));
+        default:
+            fail(path, {}, QStringLiteral("cannot read: input/output error"));
+        }
+    }
 }
 
 // The bytes written whole to a temporary file beside path, synced and renamed

@@ -1,0 +1,128 @@
+#include "platform/AdditionsFile.h"
+
+#include "platform/RunTimeError.h"
+#include "platform/WholeFile.h"
+
+#include <QSet>
+#include <QSettings>
+#include <algorithm>
+
+namespace AdditionsFile {
+
+namespace {
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// A value as QSettings reads it back: plain when it holds only letters,
+// digits and path marks; otherwise quoted, with backslash escapes for the
+// quote, the backslash and control characters (a hex escape goes on over
+// hex digits, so one right after it is escaped too). A leading @ marks a
+// typed value there and is doubled.
+QByteArray iniValue(const QString &text)
+{
+    const QString value = text.startsWith(u'@') ? u'@' + text : text;
+    const bool plain = std::all_of(value.begin(), value.end(), [](QChar c) {
+        return c.unicode() < 0x80 && (c.isLetterOrNumber() || QStringView(u"@._-+/:~").contains(c));
+    });
+    if (plain)
+        return value.toUtf8();
+    QString quoted = QStringLiteral("\"");
+    bool afterHex = false;
+    for (QChar c : value) {
+        const bool named = c == u'\\' || c == u'"' || c == u'\n' || c == u'\r' || c == u'\t';
+        const bool hex = !named && (c.unicode() < 0x20 || c.unicode() == 0x7F || (afterHex && isHexDigit(c)));
+        if (c == u'\n')
+            quoted += QStringLiteral("\\n");
+        else if (c == u'\r')
+            quoted += QStringLiteral("\\r");
+        else if (c == u'\t')
+            quoted += QStringLiteral("\\t");
+        else if (named)
+            quoted += u'\\' + QString(c);
+        else if (hex)
+            quoted += QStringLiteral("\\x") + QString::number(c.unicode(), 16);
+        else
+            quoted += c;
+        afterHex = hex;
+    }
+    return (quoted + u'"').toUtf8();
+}
+
+// The file with the group's values set: lines of the values' keys leave the
+// group, the values follow its last line (a new group at the end when there
+// is none), and every other line stays as it was.
+QByteArray withGroup(const QByteArray &file, const QString &group, const QList<std::pair<QString, QVariant>> &values)
+{
+    QList<QByteArray> lines = file.split('\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    const QByteArray header = '[' + group.toUtf8() + ']';
+    QSet<QByteArray> keys;
+    for (const auto &[key, value] : values)
+        keys.insert(key.toUtf8());
+
+    QList<QByteArray> out;
+    qsizetype groupEnd = -1;
+    bool inGroup = false;
+    for (const QByteArray &line : lines) {
+        const QByteArray t = line.trimmed();
+        if (t.startsWith('[')) {
+            if (inGroup && groupEnd < 0)
+                groupEnd = out.size();
+            inGroup = t == header;
+        } else if (inGroup) {
+            const qsizetype equals = t.indexOf('=');
+            if (equals > 0 && keys.contains(t.left(equals).trimmed()))
+                continue;
+        }
+        out.append(line);
+    }
+    if (inGroup && groupEnd < 0)
+        groupEnd = out.size();
+    if (groupEnd < 0) {
+        if (!out.isEmpty() && !out.last().trimmed().isEmpty())
+            out.append(QByteArray());
+        out.append(header);
+        groupEnd = out.size();
+    }
+    // The blank lines that part the group from the next stay after it.
+    while (groupEnd > 0 && out.at(groupEnd - 1).trimmed().isEmpty())
+        --groupEnd;
+    for (const auto &[key, value] : values)
+        out.insert(groupEnd++, key.toUtf8() + '=' + iniValue(value.toString()));
+    return out.join('\n') + '\n';
+}
+
+}
+
+QVariantHash Values(const QString &path, const QString &group)
+{
+    try {
+        WholeFile::Read(path, MaxBytes);
+    } catch (const RunTimeError &) {
+        return {};
+    }
+    QSettings ini(path, QSettings::IniFormat);
+    ini.beginGroup(group);
+    QVariantHash values;
+    for (const QString &key : ini.childKeys())
+        values.insert(key, ini.value(key));
+    return values;
+}
+
+void Write(const QString &path, const QString &group, const QList<std::pair<QString, QVariant>> &values)
+{
+    QByteArray file;
+    try {
+        file = WholeFile::Read(WholeFile::ReplaceTarget(path), MaxBytes);
+    } catch (const RunTimeError &e) {
+        if (e.number() != RunTimeError::FileNotFound)
+            throw;
+    }
+    WholeFile::Replace(path, withGroup(file, group, values));
+}
+
+}

@@ -1,0 +1,114 @@
+// The additions file: a group written through the file gate reads back,
+// through Qt's own reading, as it was set, whatever the text holds; the
+// rest of the file stays line for line; links stay links.
+#include "platform/AdditionsFile.h"
+#include "platform/RunTimeError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+}
+
+class tst_AdditionsFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void valuesReadBackAsSet_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("number") << QVariant(130);
+        QTest::newRow("negative number") << QVariant(-12);
+        QTest::newRow("true") << QVariant(true);
+        QTest::newRow("plain path") << QVariant(QStringLiteral("/usr/share/hts-voice/mei_normal.htsvoice"));
+        QTest::newRow("empty") << QVariant(QString());
+        QTest::newRow("Japanese and blanks") << QVariant(QStringLiteral("/home/運転士/音声 ファイル/声.htsvoice"));
+        QTest::newRow("marks of the form") << QVariant(QStringLiteral("a;b,c=d\"e\\f#g[h]"));
+        QTest::newRow("blanks at both ends") << QVariant(QStringLiteral("  spaced  "));
+        QTest::newRow("leading @") << QVariant(QStringLiteral("@Variant(x)"));
+        QTest::newRow("control characters, hex digits after one")
+            << QVariant(QStringLiteral("a\tb\nc\rd") + QChar(0x01) + QStringLiteral("Fe") + QChar(0x7F) + QStringLiteral("9"));
+    }
+
+    void valuesReadBackAsSet()
+    {
+        QFETCH(QVariant, value);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fernoa4.ini"));
+        AdditionsFile::Write(path, QStringLiteral("Voice"), {{QStringLiteral("Value"), value}, {QStringLiteral("Next"), 7}});
+        const QVariantHash read = AdditionsFile::Values(path, QStringLiteral("Voice"));
+        QCOMPARE(read.value(QStringLiteral("Value")).toString(), value.toString());
+        QCOMPARE(read.value(QStringLiteral("Next")).toInt(), 7);
+        QSettings qt(path, QSettings::IniFormat);
+        QCOMPARE(qt.status(), QSettings::NoError);
+        QCOMPARE(qt.childGroups(), QStringList{QStringLiteral("Voice")});
+    }
+
+    // A group is set in place: its other keys, the other groups, comments
+    // and blank lines stay as they were; a missing group is added at the end.
+    void restStaysLineForLine()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fernoa4.ini"));
+        QVERIFY(writeAll(path, "; kept by hand\n[Panel]\nZoom=3\nFullScreen=false\nOwn=1\n\n[Other]\nx = \"y, z\"\n"));
+        AdditionsFile::Write(path, QStringLiteral("Panel"), {{QStringLiteral("Zoom"), 2}, {QStringLiteral("FullScreen"), true}});
+        QCOMPARE(readAll(path), QByteArray("; kept by hand\n[Panel]\nOwn=1\nZoom=2\nFullScreen=true\n\n[Other]\nx = \"y, z\"\n"));
+        AdditionsFile::Write(path, QStringLiteral("Voice"), {{QStringLiteral("Speed"), 120}});
+        QCOMPARE(readAll(path), QByteArray("; kept by hand\n[Panel]\nOwn=1\nZoom=2\nFullScreen=true\n\n[Other]\nx = \"y, z\"\n"
+                                           "\n[Voice]\nSpeed=120\n"));
+        QCOMPARE(AdditionsFile::Values(path, QStringLiteral("Other")).value(QStringLiteral("x")).toStringList(),
+                 QStringList({QStringLiteral("y, z")}));
+    }
+
+    // A chain of two links: the file at its end is replaced, the links stay.
+    void linksStayLinks()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fernoa4.ini"));
+        QVERIFY(writeAll(dir.filePath(QStringLiteral("real.ini")), "[Panel]\nZoom=1\n"));
+        QVERIFY(QFile::link(QStringLiteral("real.ini"), dir.filePath(QStringLiteral("middle"))));
+        QVERIFY(QFile::link(QStringLiteral("middle"), path));
+        AdditionsFile::Write(path, QStringLiteral("Panel"), {{QStringLiteral("Zoom"), 4}});
+        QVERIFY(QFileInfo(path).isSymLink());
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("middle"))).isSymLink());
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("real.ini"))), QByteArray("[Panel]\nZoom=4\n"));
+        QCOMPARE(AdditionsFile::Values(path, QStringLiteral("Panel")).value(QStringLiteral("Zoom")).toInt(), 4);
+    }
+
+    // A file its owner made read-only is refused with 70 and kept, also for
+    // a user the system lets write anything.
+    void readOnlyFileIsKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fernoa4.ini"));
+        QVERIFY(writeAll(path, "[Panel]\nZoom=1\n"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        try {
+            AdditionsFile::Write(path, QStringLiteral("Panel"), {{QStringLiteral("Zoom"), 4}});
+            QFAIL("the read-only file was written");
+        } catch (const RunTimeError &e) {
+            QCOMPARE(e.number(), int(RunTimeError::PermissionDenied));
+        }
+        QCOMPARE(readAll(path), QByteArray("[Panel]\nZoom=1\n"));
+    }
+};
+
+QTEST_MAIN(tst_AdditionsFile)
+#include "tst_AdditionsFile.moc"
