@@ -4,6 +4,8 @@
 // order: the one chosen in the voice dialog, any *.htsvoice under the
 // system's voice folder, then the ones the set-up step keeps in the voice
 // cache (FERNOA_VOICE_CACHE, else ${XDG_CACHE_HOME:-~/.cache}/fernoa4/voice).
+// A voice is a regular file at the end of its links, of at most
+// MaxVoiceBytes, named *.htsvoice.
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,9 @@ struct VoiceLocator
     QString SystemVoices = QStringLiteral("/usr/share/hts-voice");
     QString CacheFolder = DefaultCacheFolder();
     QString Dictionary = QStringLiteral("/var/lib/mecab/dic/open-jtalk/naist-jdic");
+
+    // The voices in use are about 1 MB; the bound leaves room for far larger ones.
+    static constexpr qint64 MaxVoiceBytes = qint64(64) << 20;
 
     static QString DefaultCacheFolder();
 
@@ -23,6 +28,6 @@ struct VoiceLocator
     // then cached ones with Mei's normal voice first.
     QStringList Voices() const;
     // The voice to use: chosen when it is a voice file, else the first found;
-    // empty when there is none.
-    QString FindVoice(const QString &chosen) const;
+    // those given as failed are passed over; empty when there is none.
+    QString FindVoice(const QString &chosen, const QStringList &failed = {}) const;
 };

@@ -1,0 +1,32 @@
+#include "sound/MixLimiter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The time the gain takes to come back most of the way after a peak.
+constexpr double kReleaseSeconds = 0.05;
+
+} // namespace
+
+MixLimiter::MixLimiter(int sampleRate)
+    : m_release(float(1.0 - std::exp(-1.0 / (kReleaseSeconds * sampleRate))))
+{
+}
+
+void MixLimiter::Process(int16_t *samples, int frames)
+{
+    for (int f = 0; f < frames; ++f) {
+        int16_t *frame = samples + 2 * f;
+        const int left = frame[0] * Headroom, right = frame[1] * Headroom;
+        // Both sides get one gain, so a sound stays where it is between them.
+        const int peak = std::max(std::abs(left), std::abs(right));
+        if (float(peak) * m_gain > float(Ceiling))
+            m_gain = float(Ceiling) / float(peak);
+        frame[0] = int16_t(std::lrint(float(left) * m_gain));
+        frame[1] = int16_t(std::lrint(float(right) * m_gain));
+        m_gain += (1.0f - m_gain) * m_release;
+    }
+}
