@@ -8,11 +8,13 @@ namespace {
 
 // The time the gain takes to come back most of the way after a peak.
 constexpr double kReleaseSeconds = 0.05;
+// A cut this small changes no sample.
+constexpr float kNoCut = 1e-6f;
 
 } // namespace
 
 MixLimiter::MixLimiter(int sampleRate)
-    : m_release(float(1.0 - std::exp(-1.0 / (kReleaseSeconds * sampleRate))))
+    : m_keep(float(std::exp(-1.0 / (kReleaseSeconds * sampleRate))))
 {
 }
 
@@ -23,10 +25,11 @@ void MixLimiter::Process(int16_t *samples, int frames)
         const int left = frame[0] * Headroom, right = frame[1] * Headroom;
         // Both sides get one gain, so a sound stays where it is between them.
         const int peak = std::max(std::abs(left), std::abs(right));
-        if (float(peak) * m_gain > float(Ceiling))
-            m_gain = float(Ceiling) / float(peak);
-        frame[0] = int16_t(std::lrint(float(left) * m_gain));
-        frame[1] = int16_t(std::lrint(float(right) * m_gain));
-        m_gain += (1.0f - m_gain) * m_release;
+        if (float(peak) * (1.0f - m_cut) > float(Ceiling))
+            m_cut = 1.0f - float(Ceiling) / float(peak);
+        const float gain = 1.0f - m_cut;
+        frame[0] = int16_t(std::lrint(float(left) * gain));
+        frame[1] = int16_t(std::lrint(float(right) * gain));
+        m_cut = m_cut > kNoCut ? m_cut * m_keep : 0.0f;
     }
 }

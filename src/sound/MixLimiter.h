@@ -23,6 +23,7 @@ public:
     void Process(int16_t *samples, int frames);
 
 private:
-    float m_gain = 1.0f;
-    float m_release;
+    // The gain is 1 - m_cut; the cut dies away after a peak.
+    float m_cut = 0.0f;
+    float m_keep;
 };
