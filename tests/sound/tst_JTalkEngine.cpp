@@ -2,6 +2,7 @@
 // set-up step keeps, on the sound layer's speech channel (dummy driver).
 #include "FakeDialogs.h"
 #include "NamedPipe.h"
+#include "SoundFixtures.h"
 #include "StandInJTalk.h"
 
 #include "sound/JTalkEngine.h"
@@ -265,6 +266,62 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, parts);
         QCOMPARE(SpeechRenderer::SplitSentences(text), parts);
+    }
+
+    // What open_jtalk writes begins with a pause before the voice; it is cut
+    // back to the zero crossing where the voice's first wave begins, so a
+    // row rendered ahead is heard at once. A WAV with no voice in it is a
+    // failed part.
+    void silenceBeforeTheVoiceIsCut_data()
+    {
+        QTest::addColumn<int>("silenceMs");
+        QTest::addColumn<int>("toneAmplitude");
+        QTest::addColumn<int>("leadInFrames");  // -1: nothing comes out
+        QTest::newRow("pause, then a voice") << 200 << 8000 << 3;
+        QTest::newRow("a voice at once") << 0 << 8000 << 0;
+        QTest::newRow("nothing but the pause") << 200 << 0 << -1;
+    }
+    void silenceBeforeTheVoiceIsCut()
+    {
+        QFETCH(int, silenceMs);
+        QFETCH(int, toneAmplitude);
+        QFETCH(int, leadInFrames);
+        // 48 kHz mono as open_jtalk writes it: low noise, then 200 Hz.
+        using SoundFixtures::appendLe;
+        constexpr int rate = 48000;
+        const int silence = rate * silenceMs / 1000, tone = rate / 2;
+        QByteArray wav("RIFF");
+        appendLe(wav, uint32_t(36 + 2 * (silence + tone)), 4);
+        wav.append("WAVEfmt ");
+        appendLe(wav, 16, 4);
+        appendLe(wav, 1, 2);  // PCM
+        appendLe(wav, 1, 2);  // mono
+        appendLe(wav, rate, 4);
+        appendLe(wav, rate * 2, 4);
+        appendLe(wav, 2, 2);
+        appendLe(wav, 16, 2);
+        wav.append("data");
+        appendLe(wav, uint32_t(2 * (silence + tone)), 4);
+        for (int i = 0; i < silence; ++i)
+            appendLe(wav, uint16_t(int16_t(i % 7 * 20 - 60)), 2);
+        for (int i = 0; i < tone; ++i)
+            appendLe(wav, uint16_t(int16_t(std::lround(toneAmplitude * std::sin(2 * M_PI * 200 * i / rate)))), 2);
+
+        const std::vector<int16_t> pcm = SpeechRenderer::DecodeWav(wav, kRate);
+        if (leadInFrames < 0) {
+            QVERIFY(pcm.empty());
+            return;
+        }
+        QVERIFY(!pcm.empty());
+        int first = 0;
+        while (first < int(pcm.size() / 2) && std::abs(pcm[size_t(2 * first)]) <= 256)
+            ++first;
+        // The wave rises past the level within its first few samples, and
+        // the voice is kept (the resampler keeps back some 12 ms of its end,
+        // where open_jtalk's own pause is).
+        QVERIFY2(first <= leadInFrames + 2, qPrintable(QString::number(first)));
+        const int frames = int(pcm.size() / 2);
+        QVERIFY2(frames > kRate / 2 - kRate * 15 / 1000 && frames <= kRate / 2 + 5, qPrintable(QString::number(frames)));
     }
 
     void engineSearchOrder()
