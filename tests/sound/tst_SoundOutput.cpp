@@ -238,12 +238,13 @@ void tst_SoundOutput::speechOnABusyMachineIsHandedOutInTime()
         sound.QueueSpeech(speechTone(300, 300.0 + 20 * part, 8000.0));
     // Meanwhile the program's own thread hands the parts over, one by one.
     QTest::qWait(3600);
-    QVERIFY(!sound.IsSpeaking());
+    const bool spoken = !sound.IsSpeaking();
     busy = false;
     control.join();
     for (std::thread &t : load)
         t.join();
     Mix_UnregisterEffect(MIX_CHANNEL_POST, &Ticks::effect);
+    QVERIFY(spoken);
 
     qInfo("%zu callbacks, %d late, the longest time between two %.1f ms; the sleeping thread %d late, %.1f ms",
           callbacks.count.load(), callbacks.late(bufferMs), callbacks.longestMs(), sleeper.late(bufferMs),
