@@ -79,7 +79,8 @@ struct Console
     DataIo data;
     Form1 panel;
     mdlSndAPI sound{QStringLiteral("fernoa4")};
-    FirstSound first;
+    // Open JTalk's pause before the voice is noise below this level.
+    FirstSound first{256};
     mdlM_Tape tape{[this] { return JTalkEngine::Create(sound, dialogs, dir.filePath(QStringLiteral("fernoa4.ini"))); }};
     frmCtl console{panel, data, options, dialogs, sound, tape, QStringLiteral("fernoa4")};
     int rows = 0;
