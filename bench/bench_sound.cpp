@@ -1,6 +1,8 @@
 // The sound player: time from PlaySoundFile to the sound's first samples in
 // the mixed output, for WAV, MP3 and MIDI; and the CPU the open device takes
 // while nothing plays. Run with the driver of the machine (SDL_AUDIODRIVER).
+#include "FirstSound.h"
+
 #include "sound/mdlSndAPI.h"
 
 #include <QCoreApplication>
@@ -10,11 +12,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -30,28 +30,6 @@ QString sample(const char *name)
     return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../samples/sounds/") + name);
 }
 
-// Notes when the mixed output first holds a sample that is not silence.
-struct FirstSound
-{
-    std::atomic<bool> armed{false};
-    std::atomic<Clock::rep> at{0};
-
-    static void postMix(void *udata, Uint8 *stream, int len)
-    {
-        auto *self = static_cast<FirstSound *>(udata);
-        if (!self->armed.load())
-            return;
-        const auto *samples = reinterpret_cast<const int16_t *>(stream);
-        for (int i = 0; i < len / 2; ++i) {
-            if (samples[i] != 0) {
-                self->at.store(Clock::now().time_since_epoch().count());
-                self->armed.store(false);
-                return;
-            }
-        }
-    }
-};
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -62,14 +40,13 @@ double median(std::vector<double> values)
 // spent in PlaySoundFile through callMs.
 double playToSound(mdlSndAPI &sound, FirstSound &first, const QString &path, double &callMs)
 {
-    first.at.store(0);
-    first.armed.store(true);
+    first.arm();
     const Clock::time_point start = Clock::now();
     sound.PlaySoundFile(path, QStringLiteral("S1"), 0, 0);
     callMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    while (first.at.load() == 0)
+    while (!first.heard())
         std::this_thread::sleep_for(std::chrono::microseconds(200));
-    const Clock::time_point heard{Clock::duration(first.at.load())};
+    const Clock::time_point heard = first.when();
     sound.CloseSoundChannels();
     // Let the mixer hand over a block of silence before the next play.
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
@@ -80,7 +57,6 @@ void BM_PlayToSound(benchmark::State &state, const char *file)
 {
     mdlSndAPI sound(QStringLiteral("bench"));
     FirstSound first;
-    Mix_SetPostMix(&FirstSound::postMix, &first);
     const QString path = sample(file);
     std::vector<double> heard, call;
     for (auto _ : state) {
@@ -90,7 +66,6 @@ void BM_PlayToSound(benchmark::State &state, const char *file)
         heard.push_back(seconds * 1000.0);
         call.push_back(callMs);
     }
-    Mix_SetPostMix(nullptr, nullptr);
     state.counters["median_ms"] = median(heard);
     state.counters["call_median_ms"] = median(call);
     state.SetLabel(sound.AudioDriver().toStdString());
@@ -104,14 +79,12 @@ void BM_FirstMidiToSound(benchmark::State &state)
         state.PauseTiming();
         mdlSndAPI sound(QStringLiteral("bench"));
         FirstSound first;
-        Mix_SetPostMix(&FirstSound::postMix, &first);
         state.ResumeTiming();
         double callMs = 0;
         const double seconds = playToSound(sound, first, sample("step3.mid"), callMs);
         state.SetIterationTime(seconds);
         heard.push_back(seconds * 1000.0);
         call.push_back(callMs);
-        Mix_SetPostMix(nullptr, nullptr);
     }
     state.counters["median_ms"] = median(heard);
     state.counters["call_median_ms"] = median(call);

@@ -1,8 +1,10 @@
 // The announcement tape's speech: starting the engine, synthesising one
-// sentence, and "送り" on the console to the first speech sample taken by
-// the mixer, with the row rendered ahead and with a miss (the row not yet
-// rendered). Run after the set-up step has fetched the voice.
+// sentence, and "送り" on the console to the first sample of speech that the
+// device's callback hands out, with the row rendered ahead and with a miss
+// (the row not yet rendered). Run after the set-up step has fetched the
+// voice.
 #include "BenchMain.h"
+#include "FirstSound.h"
 
 #include "app/DataIo.h"
 #include "app/Form1.h"
@@ -19,7 +21,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -74,6 +79,8 @@ struct Console
     DataIo data;
     Form1 panel;
     mdlSndAPI sound{QStringLiteral("fernoa4")};
+    // Open JTalk's pause before the voice is noise below this level.
+    FirstSound first{256};
     mdlM_Tape tape{[this] { return JTalkEngine::Create(sound, dialogs, dir.filePath(QStringLiteral("fernoa4.ini"))); }};
     frmCtl console{panel, data, options, dialogs, sound, tape, QStringLiteral("fernoa4")};
     int rows = 0;
@@ -95,32 +102,51 @@ struct Console
         tape.LoadBroadcastData(dir.path(), QStringLiteral("1"));
         return text;
     }
-    // From the click on "送り" to the first speech frame mixed, in ms.
+    // From the click on "送り" to the device's callback handing out the
+    // first sample of the speech, in ms.
     double forwardToSpeech()
     {
-        const qint64 before = sound.SpeechFramesMixed();
+        first.arm();
+        const FirstSound::Clock::time_point start = FirstSound::Clock::now();
+        console.cmdTapeNext->click();
         QElapsedTimer clock;
         clock.start();
-        console.cmdTapeNext->click();
-        while (sound.SpeechFramesMixed() == before && clock.elapsed() < 10000)
+        while (!first.heard() && clock.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        return double(clock.nsecsElapsed()) / 1e6;
+        return std::chrono::duration<double, std::milli>(first.when() - start).count();
     }
 };
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
 
 void forwardToFirstSample(benchmark::State &state, bool rendered)
 {
     if (!haveEngine(state))
         return;
     Console c;
+    std::vector<double> heard;
     for (auto _ : state) {
         const QString text = c.load(!rendered);
         if (rendered)
             while (!c.engine().IsRendered(text))
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        state.SetIterationTime(c.forwardToSpeech() / 1000.0);
+        heard.push_back(c.forwardToSpeech());
+        state.SetIterationTime(heard.back() / 1000.0);
         c.engine().Stop();
+        // A few buffers of silence between two runs, the next click at any
+        // point of a buffer.
+        const int pauseMs = 30 + QRandomGenerator::global()->bounded(10);
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < pauseMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+    state.counters["median_ms"] = median(heard);
+    state.counters["max_ms"] = *std::max_element(heard.begin(), heard.end());
 }
 BENCHMARK_CAPTURE(forwardToFirstSample, rendered, true)
     ->Name("送り to first speech sample, row rendered ahead")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);

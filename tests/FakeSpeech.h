@@ -1,7 +1,8 @@
 #pragma once
 // A speech engine that only records what the tape asks of it, in one log
 // shared with the test: "stop", "speak TEXT", "status", "prepare A|B",
-// "dialog TITLE", "readings FOLDER". Status reads as refused when set.
+// "dialog TITLE", "readings FOLDER". Status reads as refused when set; the
+// tape's lost handler is kept for the test to run.
 #include "sound/SpeechEngine.h"
 
 #include <QStringList>
@@ -13,6 +14,7 @@ struct FakeSpeechLog
     QStringList calls;
     bool refuse = false;
     QWidget *dialogOwner = nullptr;
+    std::function<void()> lost;
     int alive = 0;
 
     QStringList spoken() const
@@ -45,6 +47,7 @@ public:
     }
     void Prepare(const QStringList &texts) override { m_log.calls.append(QStringLiteral("prepare ") + texts.join(u'|')); }
     void SetReadingFolder(const QString &folder) override { m_log.calls.append(QStringLiteral("readings ") + folder); }
+    void SetLostHandler(std::function<void()> lost) override { m_log.lost = std::move(lost); }
 
     // A factory for the tape that makes engines on this log.
     static auto Factory(FakeSpeechLog &log)

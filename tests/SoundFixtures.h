@@ -17,7 +17,7 @@ inline void appendLe(QByteArray &out, uint32_t value, int bytes)
         out.append(char((value >> (8 * i)) & 0xFF));
 }
 
-inline QByteArray toneWav(int milliseconds, double frequency = 440.0, int rate = 22050)
+inline QByteArray toneWav(int milliseconds, double frequency = 440.0, int rate = 22050, double amplitude = 12000.0)
 {
     const int frames = rate * milliseconds / 1000;
     QByteArray out("RIFF");
@@ -33,7 +33,7 @@ inline QByteArray toneWav(int milliseconds, double frequency = 440.0, int rate =
     out.append("data");
     appendLe(out, uint32_t(frames * 2), 4);
     for (int i = 0; i < frames; ++i) {
-        const auto s = int16_t(std::lround(12000.0 * std::sin(2.0 * M_PI * frequency * i / rate)));
+        const auto s = int16_t(std::lround(amplitude * std::sin(2.0 * M_PI * frequency * i / rate)));
         appendLe(out, uint16_t(s), 2);
     }
     return out;

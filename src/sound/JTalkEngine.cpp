@@ -8,6 +8,11 @@ namespace {
 
 // Rendered texts kept besides those being spoken or prepared.
 constexpr size_t kKeptTexts = 6;
+// A voice failing this many parts in a row is passed over.
+constexpr int kFailuresToDrop = 3;
+// What a voice is checked with when it is chosen: short, so the check is
+// done within a fraction of a second.
+const QString ProbeSentence = QStringLiteral("次は駅前です。");
 
 } // namespace
 
@@ -34,6 +39,7 @@ JTalkEngine::JTalkEngine(mdlSndAPI &sound, Dialogs &dialogs, QString command, QS
           sound.SpeechRate(),
           [this](quint64 job, int part, mdlSndAPI::SpeechPcm pcm, bool last) { partReady(job, part, std::move(pcm), last); }))
 {
+    useVoice();
 }
 
 JTalkEngine::~JTalkEngine()
@@ -44,7 +50,32 @@ JTalkEngine::~JTalkEngine()
 
 SpeechRenderer::Voice JTalkEngine::voiceFor(const VoiceSettings &settings) const
 {
-    return {m_command, m_places.Dictionary, m_places.FindVoice(settings.VoiceFile), settings.Speed, settings.Pitch};
+    const QString voice = settings.VoiceFile == m_settings.VoiceFile
+                              ? m_voice
+                              : m_places.FindVoice(settings.VoiceFile, m_failedVoices);
+    return {m_command, m_places.Dictionary, voice, settings.Speed, settings.Pitch};
+}
+
+void JTalkEngine::useVoice()
+{
+    if (m_probe)
+        m_renderer->Cancel(m_probe);
+    m_probe = 0;
+    m_failuresInRow = 0;
+    m_voice = m_places.FindVoice(m_settings.VoiceFile, m_failedVoices);
+    if (m_voice.isEmpty()) {
+        if (m_lost)
+            m_lost();
+        return;
+    }
+    m_probe = m_renderer->Render({ProbeSentence}, voiceFor(m_settings), true);
+}
+
+void JTalkEngine::voiceFailed()
+{
+    m_failedVoices.append(m_voice);
+    useVoice();
+    Prepare(m_preparedTexts);
 }
 
 QString JTalkEngine::keyFor(const QString &reading, const SpeechRenderer::Voice &voice) const
@@ -72,6 +103,7 @@ JTalkEngine::Entry &JTalkEngine::ensure(const QString &reading, const SpeechRend
     }
     Entry entry;
     entry.key = key;
+    entry.voice = voice.VoiceFile;
     const QStringList parts = SpeechRenderer::SplitSentences(reading);
     if (parts.isEmpty())
         entry.complete = true;
@@ -155,19 +187,52 @@ void JTalkEngine::dropUnwanted()
 
 void JTalkEngine::partReady(quint64 job, int part, mdlSndAPI::SpeechPcm pcm, bool last)
 {
+    if (job == m_probe) {
+        m_probe = 0;
+        if (pcm->empty())
+            voiceFailed();
+        else
+            m_failuresInRow = 0;
+        return;
+    }
     auto it = std::find_if(m_cache.begin(), m_cache.end(), [job](const Entry &e) { return e.job == job && !e.complete; });
     if (it == m_cache.end() || size_t(part) != it->parts.size())
         return;
+    const bool current = it->voice == m_voice;
+    if (pcm->empty()) {
+        // Nothing of a failed text is kept: asked again, it is rendered again.
+        if (it->key == m_wanted)
+            m_wanted.clear();
+        m_cache.erase(it);
+        if (current && ++m_failuresInRow >= kFailuresToDrop)
+            voiceFailed();
+        return;
+    }
+    if (current)
+        m_failuresInRow = 0;
     it->parts.push_back(std::move(pcm));
     it->complete = last;
     if (it->key == m_wanted)
         feedWanted();
 }
 
-bool JTalkEngine::IsRendered(const QString &text) const
+const JTalkEngine::Entry *JTalkEngine::findFor(const QString &text) const
 {
     const QString key = keyFor(m_readings.Apply(text), voiceFor(m_settings));
-    return std::any_of(m_cache.begin(), m_cache.end(), [&key](const Entry &e) { return e.key == key && e.complete; });
+    const auto it = std::find_if(m_cache.begin(), m_cache.end(), [&key](const Entry &e) { return e.key == key; });
+    return it == m_cache.end() ? nullptr : &*it;
+}
+
+bool JTalkEngine::IsRendered(const QString &text) const
+{
+    const Entry *e = findFor(text);
+    return e && e->complete;
+}
+
+bool JTalkEngine::IsRendering(const QString &text) const
+{
+    const Entry *e = findFor(text);
+    return e && !e->complete;
 }
 
 void JTalkEngine::SetReadingFolder(const QString &folder)
@@ -177,6 +242,7 @@ void JTalkEngine::SetReadingFolder(const QString &folder)
 
 void JTalkEngine::SetSettings(const VoiceSettings &settings)
 {
+    const bool otherVoice = settings.VoiceFile != m_settings.VoiceFile;
     m_settings = settings;
     try {
         m_settings.Save(m_iniFile);
@@ -184,6 +250,8 @@ void JTalkEngine::SetSettings(const VoiceSettings &settings)
         // The voice chosen speaks for this run all the same.
         m_dialogs.ShowError(nullptr, e);
     }
+    if (otherVoice)
+        useVoice();
     Prepare(m_preparedTexts);
 }
 

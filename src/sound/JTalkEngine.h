@@ -38,6 +38,7 @@ public:
     void VoiceDialog(QWidget *owner, const QString &title) override;
     void Prepare(const QStringList &texts) override;
     void SetReadingFolder(const QString &folder) override;
+    void SetLostHandler(std::function<void()> lost) override { m_lost = std::move(lost); }
 
     // Speaks with the given settings instead of the saved ones (the dialog's
     // "試聴").
@@ -46,15 +47,19 @@ public:
     void SetSettings(const VoiceSettings &settings);
     const VoiceLocator &Places() const { return m_places; }
     const SpeechReadings &Readings() const { return m_readings; }
-    // Whether text with the current settings is rendered in full.
+    // Whether text with the current settings is rendered in full, or is
+    // being rendered.
     bool IsRendered(const QString &text) const;
-    // The voice file the current settings speak with.
-    QString CurrentVoice() const { return m_places.FindVoice(m_settings.VoiceFile); }
+    bool IsRendering(const QString &text) const;
+    // The voice file the current settings speak with: the chosen one, or the
+    // next in the search order when that one failed; empty when none works.
+    QString CurrentVoice() const { return m_voice; }
 
 private:
     struct Entry
     {
         QString key;
+        QString voice;
         quint64 job = 0;
         std::vector<mdlSndAPI::SpeechPcm> parts;
         bool complete = false;
@@ -64,7 +69,10 @@ private:
     SpeechRenderer::Voice voiceFor(const VoiceSettings &settings) const;
     QString keyFor(const QString &reading, const SpeechRenderer::Voice &voice) const;
     Entry *find(const QString &key);
+    const Entry *findFor(const QString &text) const;
     Entry &ensure(const QString &reading, const SpeechRenderer::Voice &voice, bool urgent);
+    void useVoice();
+    void voiceFailed();
     void partReady(quint64 job, int part, mdlSndAPI::SpeechPcm pcm, bool last);
     void feedWanted();
     void dropUnwanted();
@@ -75,6 +83,11 @@ private:
     QString m_iniFile;
     VoiceLocator m_places;
     VoiceSettings m_settings;
+    QString m_voice;               // the voice the settings speak with
+    QStringList m_failedVoices;    // passed over for the rest of the run
+    quint64 m_probe = 0;           // the job checking m_voice
+    int m_failuresInRow = 0;       // parts of m_voice failed since one worked
+    std::function<void()> m_lost;
     SpeechReadings m_readings;
     std::list<Entry> m_cache;  // most recently used first
     QString m_wanted;          // key of the speech on the channel

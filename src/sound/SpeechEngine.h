@@ -4,6 +4,7 @@
 // Speaking returns at once; the speech plays in the background.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -25,4 +26,8 @@ public:
     virtual void Prepare(const QStringList &texts) = 0;
     // The folder of the broadcast data, where the user's reading table is.
     virtual void SetReadingFolder(const QString &folder) = 0;
+    // Run once the engine finds, some time after it was made, that it can
+    // speak no more (no voice left that works); it refuses every speak
+    // request from then on.
+    virtual void SetLostHandler(std::function<void()> lost) = 0;
 };

@@ -1,21 +1,27 @@
 #include "sound/SpeechRenderer.h"
 
+#include "platform/RunTimeError.h"
+#include "platform/WholeFile.h"
+#include "sound/VoiceLocator.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 #include <QtEndian>
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 namespace {
 
 // open_jtalk reads one line of at most 1023 bytes: parts stay well below.
 constexpr int kMaxPartChars = 200;
 constexpr int kProcessTimeoutMs = 30000;
-// The voice starts at the first sample above this level; what comes before
-// it is cut to kLeadInMs.
+// The command takes some 150 MB of address space for the longest part; a
+// damaged voice can make it take gigabytes within seconds.
+constexpr rlim_t kProcessAddressSpace = rlim_t(512) << 20;
+// The voice starts at the first sample above this level.
 constexpr int kSilenceLevel = 256;
-constexpr int kLeadInMs = 10;
 
 bool endsSentence(QChar c)
 {
@@ -103,7 +109,7 @@ void SpeechRenderer::run()
         };
         auto pcm = std::make_shared<const std::vector<int16_t>>(
             Synthesise(job.voice, job.parts.at(part), m_outputRate, cancelled));
-        const bool last = part + 1 >= job.parts.size();
+        const bool last = pcm->empty() || part + 1 >= job.parts.size();
         {
             std::lock_guard lock(m_mutex);
             const bool dropped = m_cancelRunning || m_quit;
@@ -163,8 +169,19 @@ QStringList SpeechRenderer::SplitSentences(const QString &text)
 std::vector<int16_t> SpeechRenderer::Synthesise(const Voice &voice, const QString &text, int outputRate,
                                                 const std::function<bool()> &cancelled)
 {
+    // The voice goes through the reading gate before its path goes to the
+    // command: a regular file at the end of its links, within its bound.
+    try {
+        WholeFile::Read(voice.VoiceFile, VoiceLocator::MaxVoiceBytes);
+    } catch (const RunTimeError &) {
+        return {};
+    }
     QProcess process;
     process.setStandardErrorFile(QProcess::nullDevice());
+    process.setChildProcessModifier([] {
+        const rlimit limit{kProcessAddressSpace, kProcessAddressSpace};
+        ::setrlimit(RLIMIT_AS, &limit);
+    });
     process.start(voice.Command, {QStringLiteral("-x"), voice.Dictionary, QStringLiteral("-m"), voice.VoiceFile,
                                   QStringLiteral("-r"), QString::number(voice.Speed / 100.0),
                                   QStringLiteral("-fm"), QString::number(voice.Pitch),
@@ -223,16 +240,20 @@ std::vector<int16_t> SpeechRenderer::DecodeWav(const QByteArray &wav, int output
     const auto *samples = reinterpret_cast<const int16_t *>(wav.constData() + dataAt);
     qsizetype frames = dataSize / (2 * channels);
 
-    // The silence before the voice, cut to a short lead-in.
+    // The silence before the voice is cut, back to the zero crossing where
+    // the voice's first wave begins.
+    const auto level = [&](qsizetype frame) { return int(qFromLittleEndian(samples[frame * channels])); };
     qsizetype first = 0;
-    while (first < frames && std::abs(int(qFromLittleEndian(samples[first * channels]))) <= kSilenceLevel)
+    while (first < frames && std::abs(level(first)) <= kSilenceLevel)
         ++first;
-    first = std::max<qsizetype>(0, first - qsizetype(rate) * kLeadInMs / 1000);
+    if (first == frames)
+        return {};
+    const bool rising = level(first) > 0;
+    while (first > 0 && (rising ? level(first - 1) > 0 : level(first - 1) < 0))
+        --first;
     std::vector<int16_t> in(size_t((frames - first) * channels));
     for (size_t i = 0; i < in.size(); ++i)
         in[i] = qFromLittleEndian(samples[size_t(first * channels) + i]);
-    if (in.empty())
-        return {};
 
     SDL_AudioStream *stream = SDL_NewAudioStream(AUDIO_S16SYS, Uint8(channels), rate, AUDIO_S16SYS, 2, outputRate);
     if (!stream)

@@ -3,7 +3,8 @@
 // list, the text on its standard input, the WAV on its standard output),
 // one part of a text at a time, each part's PCM converted to the sound
 // layer's speech format and handed back to the owner's thread. Urgent jobs
-// go before the others, between two parts of a running job.
+// go before the others, between two parts of a running job. A part that
+// fails ends its job.
 #include "sound/mdlSndAPI.h"
 
 #include <QObject>
@@ -26,7 +27,7 @@ public:
         int Pitch = 0;    // half-tones
     };
     // Run on the owner's thread for every part, in order; pcm is empty when
-    // the part could not be synthesised.
+    // the part could not be synthesised, and that part is then the last.
     using PartReady = std::function<void(quint64 job, int part, mdlSndAPI::SpeechPcm pcm, bool last)>;
 
     SpeechRenderer(int outputRate, PartReady onPart);
@@ -41,13 +42,17 @@ public:
     // The parts a text is spoken in: sentences, each short enough for one
     // run of the command; parts with nothing to read are left out.
     static QStringList SplitSentences(const QString &text);
-    // One part synthesised on the calling thread; empty on any failure or
-    // when cancelled() turns true meanwhile.
+    // One part synthesised on the calling thread; empty on any failure (the
+    // voice file refused by the reading gate, the command failing, killed or
+    // timed out, no WAV or no voice in it) or when cancelled() turns true
+    // meanwhile. The command gets a bounded address space, so a damaged
+    // voice that makes it grow without end fails at once.
     static std::vector<int16_t> Synthesise(const Voice &voice, const QString &text, int outputRate,
                                            const std::function<bool()> &cancelled = {});
     // The PCM of a 16-bit PCM WAV file as interleaved stereo at outputRate,
-    // the silence before the voice cut to a few milliseconds; empty when the
-    // bytes are not such a file.
+    // starting at the zero crossing just before the voice (the silence in
+    // front is cut, so the voice is heard at once); empty when the bytes are
+    // not such a file or hold no voice.
     static std::vector<int16_t> DecodeWav(const QByteArray &wav, int outputRate);
 
 private:

@@ -11,12 +11,23 @@
 
 namespace {
 
+// A link is judged by the file at its end.
+bool isVoice(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable() && info.size() <= VoiceLocator::MaxVoiceBytes
+           && info.suffix().compare(u"htsvoice", Qt::CaseInsensitive) == 0;
+}
+
 QStringList voicesUnder(const QString &folder)
 {
     QStringList found;
     QDirIterator it(folder, {QStringLiteral("*.htsvoice")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found.append(it.next());
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (isVoice(path))
+            found.append(path);
+    }
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -27,12 +38,6 @@ QStringList meiFirst(QStringList voices)
     std::stable_partition(voices.begin(), voices.end(),
                           [](const QString &p) { return p.endsWith(QStringLiteral("/mei_normal.htsvoice")); });
     return voices;
-}
-
-bool isVoice(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.isReadable() && info.suffix().compare(u"htsvoice", Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -72,10 +77,12 @@ QStringList VoiceLocator::Voices() const
     return voices;
 }
 
-QString VoiceLocator::FindVoice(const QString &chosen) const
+QString VoiceLocator::FindVoice(const QString &chosen, const QStringList &failed) const
 {
-    if (!chosen.isEmpty() && isVoice(chosen))
+    if (!chosen.isEmpty() && !failed.contains(chosen) && isVoice(chosen))
         return chosen;
-    const QStringList voices = Voices();
-    return voices.isEmpty() ? QString() : voices.first();
+    for (const QString &voice : Voices())
+        if (!failed.contains(voice))
+            return voice;
+    return {};
 }

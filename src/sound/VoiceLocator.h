@@ -5,6 +5,8 @@
 // system's voice folder, then the ones the set-up step keeps in the voice
 // cache (FERNOA_VOICE_CACHE, else ${XDG_CACHE_HOME:-~/.cache}/fernoa4/voice),
 // then the ones an installed program came with (its data's "voice").
+// A voice is a regular file at the end of its links, of at most
+// MaxVoiceBytes, named *.htsvoice.
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +16,9 @@ struct VoiceLocator
     QString CacheFolder = DefaultCacheFolder();
     QString InstalledFolder = DefaultInstalledFolder();
     QString Dictionary = QStringLiteral("/var/lib/mecab/dic/open-jtalk/naist-jdic");
+
+    // The voices in use are about 1 MB; the bound leaves room for far larger ones.
+    static constexpr qint64 MaxVoiceBytes = qint64(64) << 20;
 
     static QString DefaultCacheFolder();
     // Empty when the program is not installed.
@@ -28,6 +33,6 @@ struct VoiceLocator
     // voice first.
     QStringList Voices() const;
     // The voice to use: chosen when it is a voice file, else the first found;
-    // empty when there is none.
-    QString FindVoice(const QString &chosen) const;
+    // those given as failed are passed over; empty when there is none.
+    QString FindVoice(const QString &chosen, const QStringList &failed = {}) const;
 };

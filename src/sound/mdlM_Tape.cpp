@@ -36,6 +36,16 @@ void mdlM_Tape::InitSpeechEngine()
     if (!isVista() && m_createEngine)
         m_speechEngine = m_createEngine();
     m_speechAvailable = m_speechEngine != nullptr;
+    if (m_speechEngine)
+        m_speechEngine->SetLostHandler([this] {
+            m_speechAvailable = false;
+            showAvailability();
+        });
+    showAvailability();
+}
+
+void mdlM_Tape::showAvailability()
+{
     m_frame->setTitle(m_speechAvailable ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可"));
     m_frame->setEnabled(m_speechAvailable);
 }

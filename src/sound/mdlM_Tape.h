@@ -4,7 +4,8 @@
 // console. "送り" and "戻し" step the tape one row, play the row's
 // pre-broadcast cue (chosen by the console's cue rules) and speak it.
 // Nothing here ever shows a message: a file that cannot be read only
-// disables the frame, a failing step ends silently.
+// disables the frame, a failing step ends silently. An engine that finds
+// later that it can speak no more turns the tape off as a failed start does.
 #include "sound/BroadcastData.h"
 #include "sound/SpeechEngine.h"
 
@@ -55,6 +56,7 @@ public:
     SpeechEngine *Engine() const { return m_speechEngine.get(); }
 
 private:
+    void showAvailability();
     void SpeakTapeRow(int32_t row);
     void prepareNext();
     const BroadcastData::TapeRow *row(int32_t n) const;

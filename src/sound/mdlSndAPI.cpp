@@ -3,6 +3,7 @@
 #include "platform/RunTimeError.h"
 #include "platform/WholeFile.h"
 #include "sound/MidiRenderer.h"
+#include "sound/MixLimiter.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -19,7 +20,13 @@ Q_LOGGING_CATEGORY(lcSound, "fernoa.sound", QtWarningMsg)
 namespace {
 
 constexpr int kRate = 44100;
-constexpr int kBufferFrames = 1024;
+// 10 ms a buffer: a sound is handed to the device within that time of its
+// request, and the device holds about two such buffers. A whole number of
+// milliseconds, so that the drivers without a device (dummy, disk), which
+// sleep whole milliseconds a buffer, keep time.
+constexpr int kBufferFrames = 441;
+// Every channel is mixed at this volume, for the limiter's headroom.
+constexpr int kMixVolume = MIX_MAX_VOLUME / MixLimiter::Headroom;
 constexpr int kLogLength = 64;
 // A waited play whose end is never reported still returns this long after
 // the sound's length.
@@ -87,6 +94,7 @@ mdlSndAPI::~mdlSndAPI()
     StopSpeech();
     m_kept.Clear();
     if (m_deviceOpen) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -124,6 +132,9 @@ void mdlSndAPI::openDevice()
     m_outputLatencyMs = kBufferFrames * 1000 / rate + 1;
     Mix_AllocateChannels(m_speechMixer + 1);
     Mix_ReserveChannels(m_speechMixer + 1);
+    Mix_Volume(-1, kMixVolume);
+    m_limiter = std::make_unique<MixLimiter>(rate);
+    Mix_SetPostMix(limitMix, m_limiter.get());
     qCDebug(lcSound) << "audio driver" << m_driver << rate << "Hz";
 }
 
@@ -347,7 +358,7 @@ void mdlSndAPI::StopSpeech()
 void mdlSndAPI::SetSpeechVolume(int percent)
 {
     if (m_deviceOpen)
-        Mix_Volume(m_speechMixer, std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100);
+        Mix_Volume(m_speechMixer, std::clamp(percent, 0, 100) * kMixVolume / 100);
 }
 
 bool mdlSndAPI::IsSpeaking() const
@@ -378,6 +389,11 @@ void mdlSndAPI::playSpeechSegment()
     }
     if (Mix_PlayChannel(m_speechMixer, m_speechChunk, 0) < 0)
         Mix_UnregisterAllEffects(m_speechMixer);
+}
+
+void mdlSndAPI::limitMix(void *udata, uint8_t *stream, int length)
+{
+    static_cast<MixLimiter *>(udata)->Process(reinterpret_cast<int16_t *>(stream), length / 4);
 }
 
 void mdlSndAPI::speechEffect(int, void *, int length, void *udata)

@@ -6,6 +6,7 @@
 // overlap. Nothing here ever reports a failure: a sound that cannot be played
 // is simply not heard. Beside them, a speech channel plays the announcement
 // tape's synthesised PCM, so a cue not waited plays on under the speech.
+// The mix goes through a limiter (MixLimiter), so sounds together never clip.
 #include "sound/SoundCache.h"
 
 #include <QObject>
@@ -18,6 +19,7 @@
 #include <memory>
 
 class MidiRenderer;
+class MixLimiter;
 
 class mdlSndAPI : public QObject
 {
@@ -99,6 +101,7 @@ private:
     static void effectDone(int channel, void *udata);
     void playSpeechSegment();
     static void speechEffect(int, void *stream, int length, void *udata);
+    static void limitMix(void *udata, uint8_t *stream, int length);
 
     QString m_programName;
     QString m_driver;
@@ -110,6 +113,7 @@ private:
     SoundCache m_kept;
     int m_decodes = 0;
     std::unique_ptr<MidiRenderer> m_midi;
+    std::unique_ptr<MixLimiter> m_limiter;  // used by the mixer's thread only
 
     // The speech channel: the mixer channel after S1..S4.
     int m_speechMixer = 4;

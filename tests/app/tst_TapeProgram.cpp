@@ -1,7 +1,9 @@
 // The real program with the demo's first-run settings and SDL's disk
 // driver: setting demo route 1 on the keypad and pressing the tape's "送り"
 // must make it speak the tape's first row, found, loaded and rendered by
-// the program itself.
+// the program itself; also when the first voice of the cache is damaged,
+// which the program passes over for the other one. With every voice
+// damaged the tape is off ("音合使用不可"): "送り" does nothing at all.
 #include "ConsoleFixture.h"
 #include "DiskRecording.h"
 #include "ProgramConsole.h"
@@ -10,13 +12,45 @@
 
 #include <QtTest>
 
+namespace {
+
+// The fetched voice, whole or cut to half its length, at path.
+bool putVoice(const QString &fetched, const QString &path, bool damaged)
+{
+    QFile in(VoiceLocator::DefaultCacheFolder() + u'/' + fetched);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile out(path);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray bytes = in.readAll();
+    if (damaged)
+        bytes.truncate(bytes.size() / 2);
+    return out.write(bytes) == bytes.size();
+}
+
+} // namespace
+
 class tst_TapeProgram : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void demoRouteIsAnnounced_data()
+    {
+        QTest::addColumn<bool>("ownCache");
+        QTest::addColumn<bool>("meiDamaged");
+        QTest::addColumn<bool>("otherDamaged");
+        QTest::addColumn<bool>("spoken");
+        QTest::newRow("voices as fetched") << false << false << false << true;
+        QTest::newRow("damaged voice beside a good one") << true << true << false << true;
+        QTest::newRow("every voice damaged") << true << true << true << false;
+    }
     void demoRouteIsAnnounced()
     {
+        QFETCH(bool, ownCache);
+        QFETCH(bool, meiDamaged);
+        QFETCH(bool, otherDamaged);
+        QFETCH(bool, spoken);
         if (VoiceLocator::Command().isEmpty() || VoiceLocator().FindVoice(QString()).isEmpty())
             QSKIP("no speech engine here: run scripts/fetch-voice.sh");
         ProgramUnderX x;
@@ -26,6 +60,14 @@ private slots:
                                    {x.settingsFile(), samples + QStringLiteral("sounds"), samples + QStringLiteral("plugins"),
                                     samples + QStringLiteral("broadcast")}),
                  0);
+        const QString cache = x.folder.filePath(QStringLiteral("voice"));
+        if (ownCache) {
+            QVERIFY(putVoice(QStringLiteral("mei/mei_normal.htsvoice"), cache + QStringLiteral("/mei/mei_normal.htsvoice"),
+                             meiDamaged));
+            QVERIFY(putVoice(QStringLiteral("nitech_jp_atr503_m001/nitech_jp_atr503_m001.htsvoice"),
+                             cache + QStringLiteral("/nitech_jp_atr503_m001/nitech_jp_atr503_m001.htsvoice"), otherDamaged));
+            qputenv("FERNOA_VOICE_CACHE", cache.toLocal8Bit());
+        }
         const QString raw = x.folder.filePath(QStringLiteral("output.raw"));
         qputenv("SDL_AUDIODRIVER", "disk");
         qputenv("SDL_DISKAUDIOFILE", raw.toLocal8Bit());
@@ -34,6 +76,7 @@ private slots:
         const bool started = x.start({QStringLiteral("1.hy3")});
         qputenv("SDL_AUDIODRIVER", "dummy");
         qunsetenv("SDL_DISKAUDIOFILE");
+        qunsetenv("FERNOA_VOICE_CACHE");
         QVERIFY(started);
 
         // 系統, 1, 区間, 1, リセット on the keypad; after the lamp test, 送り.
@@ -56,7 +99,10 @@ private slots:
         int loud = 0;
         for (int w = std::max<int>(0, int((forwardAt - 1000) * Recording::kRate / 1000)); w + window <= out.frames(); w += window)
             loud += out.peak(w, w + window) > 1000 ? 1 : 0;
-        QVERIFY2(loud > 250, qPrintable(QString::number(loud)));
+        if (spoken)
+            QVERIFY2(loud > 250, qPrintable(QString::number(loud)));
+        else
+            QVERIFY2(loud < 20, qPrintable(QString::number(loud)));
     }
 };
 

@@ -2,12 +2,16 @@
 // set-up step keeps, on the sound layer's speech channel (dummy driver).
 #include "EngineHere.h"
 #include "FakeDialogs.h"
+#include "NamedPipe.h"
+#include "SoundFixtures.h"
+#include "StandInJTalk.h"
 
 #include "sound/JTalkEngine.h"
 #include "sound/SpeechReadings.h"
 #include "sound/SpeechRenderer.h"
 #include "sound/VoiceDialog.h"
 #include "sound/VoiceLocator.h"
+#include "sound/mdlM_Tape.h"
 #include "sound/mdlSndAPI.h"
 
 #include "platform/Cp932.h"
@@ -18,16 +22,22 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <optional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 namespace {
 
-constexpr int kBufferFrames = 1024;
+constexpr int kBufferFrames = 441;
 
 constexpr int kRate = 44100;
 
@@ -54,6 +64,87 @@ int peak(const std::vector<int16_t> &pcm)
         most = std::max(most, std::abs(int(s)));
     return most;
 }
+
+// Whether a speak request is heard: the mixer takes speech within seconds.
+bool speaks(JTalkEngine &engine, mdlSndAPI &sound, const QString &text)
+{
+    const qint64 before = sound.SpeechFramesMixed();
+    engine.Speak(text);
+    if (engine.Status())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (sound.SpeechFramesMixed() == before && clock.elapsed() < 20000)
+        QTest::qWait(10);
+    engine.Stop();
+    return sound.SpeechFramesMixed() > before;
+}
+
+// How a voice file can be damaged or be no voice file at all.
+enum class Damage { Truncated, Garbage, Empty, OverwrittenInside, Oversize, DeviceNode, NamedPipe, Folder };
+
+QByteArray noise(qsizetype bytes)
+{
+    QByteArray out(bytes, '\0');
+    QRandomGenerator random(19);
+    random.fillRange(reinterpret_cast<quint32 *>(out.data()), bytes / 4);
+    return out;
+}
+
+// Puts a damaged copy of the voice at path (its folder made).
+bool damage(const QString &voice, const QString &path, Damage how)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile in(voice);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = in.readAll();
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray node = name + ".node";
+    switch (how) {
+    case Damage::Truncated: bytes.truncate(bytes.size() / 2); break;
+    case Damage::Garbage: bytes = noise(bytes.size()); break;
+    case Damage::Empty: bytes.clear(); break;
+    case Damage::OverwrittenInside: bytes.replace(bytes.size() / 2, 100000, noise(100000)); break;
+    case Damage::Oversize: {
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly) && out.resize(VoiceLocator::MaxVoiceBytes + 1);
+    }
+    case Damage::DeviceNode:
+        // A node of its own that reads zeros without end, reached by a link.
+        return ::mknod(node.constData(), S_IFCHR | 0644, makedev(1, 5)) == 0
+               && ::symlink(node.constData(), name.constData()) == 0;
+    case Damage::NamedPipe:
+        return ::mkfifo(node.constData(), 0644) == 0 && ::symlink(node.constData(), name.constData()) == 0;
+    case Damage::Folder: return QDir().mkpath(path);
+    }
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+// A voice cache of its own: Mei's voice, damaged or not, and the other one.
+struct VoiceCache
+{
+    QTemporaryDir dir;
+    VoiceLocator places;
+    QString mei = dir.filePath(QStringLiteral("voice/mei/mei_normal.htsvoice"));
+    QString other = dir.filePath(QStringLiteral("voice/nitech_jp_atr503_m001/nitech_jp_atr503_m001.htsvoice"));
+
+    VoiceCache()
+    {
+        places.SystemVoices = dir.filePath(QStringLiteral("none"));
+        places.CacheFolder = dir.filePath(QStringLiteral("voice"));
+    }
+    static QString fetched(const char *name) { return VoiceLocator::DefaultCacheFolder() + u'/' + QLatin1String(name); }
+    bool put(const QString &path, const char *fetchedName, std::optional<Damage> how)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        return how ? damage(fetched(fetchedName), path, *how) : QFile::copy(fetched(fetchedName), path);
+    }
+};
+
+constexpr const char *MeiVoice = "mei/mei_normal.htsvoice";
+constexpr const char *OtherVoice = "nitech_jp_atr503_m001/nitech_jp_atr503_m001.htsvoice";
 
 } // namespace
 
@@ -160,6 +251,62 @@ private slots:
         QCOMPARE(SpeechRenderer::SplitSentences(text), parts);
     }
 
+    // What open_jtalk writes begins with a pause before the voice; it is cut
+    // back to the zero crossing where the voice's first wave begins, so a
+    // row rendered ahead is heard at once. A WAV with no voice in it is a
+    // failed part.
+    void silenceBeforeTheVoiceIsCut_data()
+    {
+        QTest::addColumn<int>("silenceMs");
+        QTest::addColumn<int>("toneAmplitude");
+        QTest::addColumn<int>("leadInFrames");  // -1: nothing comes out
+        QTest::newRow("pause, then a voice") << 200 << 8000 << 3;
+        QTest::newRow("a voice at once") << 0 << 8000 << 0;
+        QTest::newRow("nothing but the pause") << 200 << 0 << -1;
+    }
+    void silenceBeforeTheVoiceIsCut()
+    {
+        QFETCH(int, silenceMs);
+        QFETCH(int, toneAmplitude);
+        QFETCH(int, leadInFrames);
+        // 48 kHz mono as open_jtalk writes it: low noise, then 200 Hz.
+        using SoundFixtures::appendLe;
+        constexpr int rate = 48000;
+        const int silence = rate * silenceMs / 1000, tone = rate / 2;
+        QByteArray wav("RIFF");
+        appendLe(wav, uint32_t(36 + 2 * (silence + tone)), 4);
+        wav.append("WAVEfmt ");
+        appendLe(wav, 16, 4);
+        appendLe(wav, 1, 2);  // PCM
+        appendLe(wav, 1, 2);  // mono
+        appendLe(wav, rate, 4);
+        appendLe(wav, rate * 2, 4);
+        appendLe(wav, 2, 2);
+        appendLe(wav, 16, 2);
+        wav.append("data");
+        appendLe(wav, uint32_t(2 * (silence + tone)), 4);
+        for (int i = 0; i < silence; ++i)
+            appendLe(wav, uint16_t(int16_t(i % 7 * 20 - 60)), 2);
+        for (int i = 0; i < tone; ++i)
+            appendLe(wav, uint16_t(int16_t(std::lround(toneAmplitude * std::sin(2 * M_PI * 200 * i / rate)))), 2);
+
+        const std::vector<int16_t> pcm = SpeechRenderer::DecodeWav(wav, kRate);
+        if (leadInFrames < 0) {
+            QVERIFY(pcm.empty());
+            return;
+        }
+        QVERIFY(!pcm.empty());
+        int first = 0;
+        while (first < int(pcm.size() / 2) && std::abs(pcm[size_t(2 * first)]) <= 256)
+            ++first;
+        // The wave rises past the level within its first few samples, and
+        // the voice is kept (the resampler keeps back some 12 ms of its end,
+        // where open_jtalk's own pause is).
+        QVERIFY2(first <= leadInFrames + 2, qPrintable(QString::number(first)));
+        const int frames = int(pcm.size() / 2);
+        QVERIFY2(frames > kRate / 2 - kRate * 15 / 1000 && frames <= kRate / 2 + 5, qPrintable(QString::number(frames)));
+    }
+
     void engineSearchOrder()
     {
         QTemporaryDir dir;
@@ -246,6 +393,146 @@ private slots:
         QVERIFY(sound.IsSpeaking());
         engine->Stop();
         QVERIFY(!sound.IsSpeaking());
+    }
+
+    // A part that fails (the command exits with an error, is killed, gives
+    // no audio or no WAV) is never kept: asked again, the text is rendered
+    // again and spoken. Failing several times in a row, the voice is passed
+    // over for the next one, which speaks.
+    void failedPartIsRenderedAgain_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("voiceAfter");  // in the search order
+        QTest::newRow("exits with an error") << int(StandInJTalk::Exits) << 1 << 0;
+        QTest::newRow("killed") << int(StandInJTalk::Killed) << 1 << 0;
+        QTest::newRow("no audio") << int(StandInJTalk::NoOutput) << 1 << 0;
+        QTest::newRow("not a WAV") << int(StandInJTalk::NotWav) << 1 << 0;
+        QTest::newRow("twice, voice kept") << int(StandInJTalk::Exits) << 2 << 0;
+        QTest::newRow("three in a row, next voice") << int(StandInJTalk::Killed) << 3 << 1;
+    }
+    void failedPartIsRenderedAgain()
+    {
+        QFETCH(int, how);
+        QFETCH(int, failures);
+        QFETCH(int, voiceAfter);
+        REQUIRE_ENGINE(voice);
+        QTemporaryDir bin;
+        StandInJTalk standIn(bin.path(), QStringLiteral("市役所"), failures, StandInJTalk::Failure(how));
+        QVERIFY(standIn.made());
+        EngineFixture f;
+        QVERIFY(f.engine);
+        const QString text = QStringLiteral("次は市役所前です。");
+        for (int i = 0; i < failures; ++i) {
+            f.engine->Speak(text);
+            QVERIFY(!f.engine->Status());
+            QTRY_VERIFY_WITH_TIMEOUT(!f.engine->IsRendering(text), 20000);
+            QVERIFY(!f.engine->IsRendered(text));
+            QVERIFY(!f.sound.IsSpeaking());
+        }
+        QCOMPARE(standIn.left(), 0);
+        QTRY_COMPARE(f.engine->CurrentVoice(), VoiceLocator().Voices().value(voiceAfter));
+        QVERIFY(speaks(*f.engine, f.sound, text));
+        QVERIFY(f.engine->IsRendered(text));
+    }
+
+    // The voice first in the search order is damaged or no voice file: the
+    // next one speaks, soon after the engine has started.
+    void damagedVoiceGivesWayToTheNext_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("truncated") << int(Damage::Truncated);
+        QTest::newRow("garbage") << int(Damage::Garbage);
+        QTest::newRow("empty") << int(Damage::Empty);
+        QTest::newRow("overwritten inside") << int(Damage::OverwrittenInside);
+        QTest::newRow("oversize") << int(Damage::Oversize);
+        QTest::newRow("link to a device node") << int(Damage::DeviceNode);
+        QTest::newRow("link to a named pipe") << int(Damage::NamedPipe);
+        QTest::newRow("folder") << int(Damage::Folder);
+    }
+    void damagedVoiceGivesWayToTheNext()
+    {
+        QFETCH(int, how);
+        REQUIRE_ENGINE(voice);
+        VoiceCache cache;
+        QVERIFY(cache.put(cache.mei, MeiVoice, Damage(how)));
+        QVERIFY(cache.put(cache.other, OtherVoice, std::nullopt));
+        QTemporaryDir dir;
+        mdlSndAPI sound(QStringLiteral("fernoa4"));
+        FakeDialogs dialogs;
+        QElapsedTimer clock;
+        clock.start();
+        auto engine = JTalkEngine::Create(sound, dialogs, dir.filePath(QStringLiteral("fernoa4.ini")), cache.places);
+        QVERIFY(engine);
+        QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
+        bool lost = false;
+        engine->SetLostHandler([&lost] { lost = true; });
+        QTRY_COMPARE_WITH_TIMEOUT(engine->CurrentVoice(), cache.other, 10000);
+        QVERIFY(speaks(*engine, sound, QStringLiteral("次は市役所前です。")));
+        QVERIFY(!lost);
+    }
+
+    // The reading gate stands before the command: a voice path that leads to
+    // no regular file within its bound never reaches open_jtalk.
+    void synthesisRefusesWhatIsNoVoiceFile_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("oversize") << int(Damage::Oversize);
+        QTest::newRow("link to a device node") << int(Damage::DeviceNode);
+        QTest::newRow("folder") << int(Damage::Folder);
+    }
+    void synthesisRefusesWhatIsNoVoiceFile()
+    {
+        QFETCH(int, how);
+        REQUIRE_ENGINE(voice);
+        QTemporaryDir dir;
+        voice.VoiceFile = dir.filePath(QStringLiteral("v.htsvoice"));
+        QVERIFY(damage(VoiceCache::fetched(MeiVoice), voice.VoiceFile, Damage(how)));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(SpeechRenderer::Synthesise(voice, QStringLiteral("駅前"), kRate).empty());
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    }
+    void synthesisNeverOpensANamedPipe()
+    {
+        REQUIRE_ENGINE(voice);
+        QTemporaryDir dir;
+        voice.VoiceFile = dir.filePath(QStringLiteral("v.htsvoice"));
+        NamedPipe pipe(voice.VoiceFile);
+        QVERIFY(pipe.made());
+        QVERIFY(SpeechRenderer::Synthesise(voice, QStringLiteral("駅前"), kRate).empty());
+        QTest::qWait(50);
+        QVERIFY(!pipe.wasOpened());
+    }
+
+    // Every voice damaged: the engine starts (the start is never held up by
+    // the check), then the tape's frame goes to "音合使用不可" as at a failed
+    // start, and the engine refuses what it is asked.
+    void noWorkingVoiceTurnsTheTapeOff()
+    {
+        REQUIRE_ENGINE(voice);
+        VoiceCache cache;
+        QVERIFY(cache.put(cache.mei, MeiVoice, Damage::Truncated));
+        QVERIFY(cache.put(cache.other, OtherVoice, Damage::Garbage));
+        QTemporaryDir dir;
+        mdlSndAPI sound(QStringLiteral("fernoa4"));
+        FakeDialogs dialogs;
+        QGroupBox frame;
+        QPushButton next, back, stop, set;
+        mdlM_Tape tape([&]() -> std::unique_ptr<SpeechEngine> {
+            return JTalkEngine::Create(sound, dialogs, dir.filePath(QStringLiteral("fernoa4.ini")), cache.places);
+        });
+        tape.SetFrame(&frame, {&next, &back, &stop, &set});
+        tape.InitSpeechEngine();
+        QVERIFY(tape.Engine());
+        QCOMPARE(frame.title(), QStringLiteral("音合使用可"));
+        QTRY_COMPARE_WITH_TIMEOUT(frame.title(), QStringLiteral("音合使用不可"), 10000);
+        QVERIFY(!frame.isEnabled());
+        QVERIFY(!tape.SpeechAvailable());
+        auto *engine = static_cast<JTalkEngine *>(tape.Engine());
+        QCOMPARE(engine->CurrentVoice(), QString());
+        engine->Speak(QStringLiteral("駅前"));
+        QVERIFY(engine->Status());
     }
 
     void nothingToSpeakIsRefused()

@@ -102,6 +102,24 @@ private slots:
         QCOMPARE(without.tape.GetTapePosition(), 1);
     }
 
+    // An engine that finds later that it can speak no more: the frame goes
+    // to "音合使用不可" as at a failed start and stays locked whatever loads.
+    void lostEngineTurnsTheTapeOff()
+    {
+        TapeFixture f;
+        f.write(QStringLiteral("1tp.csv"), ThreeRows);
+        f.load(QStringLiteral("1"));
+        QVERIFY(f.frame.isEnabled());
+        QVERIFY(f.log.lost);
+        f.log.lost();
+        QVERIFY(!f.tape.SpeechAvailable());
+        QCOMPARE(f.frame.title(), QStringLiteral("音合使用不可"));
+        QVERIFY(!f.frame.isEnabled());
+        f.load(QStringLiteral("1"));
+        QVERIFY(!f.frame.isEnabled());
+        QCOMPARE(f.log.alive, 1);
+    }
+
     void loadEnablesAndReadsRows()
     {
         TapeFixture f;
