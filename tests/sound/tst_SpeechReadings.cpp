@@ -299,7 +299,7 @@ private slots:
         for (const QString &tape : tapes) {
             QFile file(samples(QStringLiteral("broadcast/")) + tape);
             QVERIFY(file.open(QIODevice::ReadOnly));
-            const QList<QByteArray> lines = BroadcastData::Lines(file.readAll());
+            const QStringList lines = BroadcastData::Lines(file.readAll());
             for (qsizetype n = 0; n < lines.size(); ++n) {
                 BroadcastData::TapeRow row;
                 QVERIFY(BroadcastData::ReadRecord(lines[n], row));
