@@ -14,3 +14,10 @@ inline bool MakeDeviceNode(const QString &path)
 {
     return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0644, makedev(1, 3)) == 0;
 }
+
+// A node with the numbers of the system's full device: every write to it
+// fails with "No space left on device".
+inline bool MakeFullDeviceNode(const QString &path)
+{
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0644, makedev(1, 7)) == 0;
+}

@@ -1,5 +1,6 @@
 // The fare table and the reader of .hy3 files: the byte layout, the refusals
 // and the state they leave.
+#include "DeviceNode.h"
 #include "Hy3Bytes.h"
 #include "NamedPipe.h"
 
@@ -224,8 +225,10 @@ private slots:
     void readFareFileRefusesOddFiles()
     {
         QTemporaryDir dir;
+        const QString node = dir.filePath(QStringLiteral("node"));
+        QVERIFY(MakeDeviceNode(node));
         const QString zero = dir.filePath(QStringLiteral("1.hy3"));
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero));
+        QVERIFY(QFile::link(node, zero));
         const QString folder = dir.filePath(QStringLiteral("2.hy3"));
         QVERIFY(QDir().mkdir(folder));
         NamedPipe pipe(dir.filePath(QStringLiteral("3.hy3")));

@@ -2,6 +2,7 @@
 // messages of "リセット", the state after each refusal, the lamp test and its
 // pause, the entry panel swap.
 #include "ConsoleFixture.h"
+#include "DeviceNode.h"
 #include "NamedPipe.h"
 
 #include "platform/RunTimeError.h"
@@ -300,7 +301,7 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("error");
-        QTest::newRow("link to /dev/zero") << QStringLiteral("zero") << int(RunTimeError::PathFileAccess);
+        QTest::newRow("link to a device node") << QStringLiteral("device") << int(RunTimeError::PathFileAccess);
         QTest::newRow("named pipe") << QStringLiteral("pipe") << int(RunTimeError::PathFileAccess);
         QTest::newRow("larger than 301 rows of the longest names") << QStringLiteral("large")
                                                                     << int(RunTimeError::InputPastEnd);
@@ -317,8 +318,10 @@ private slots:
 
         const QString path = f.folder.filePath(QStringLiteral("5.hy3"));
         std::optional<NamedPipe> pipe;
-        if (kind == u"zero") {
-            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        if (kind == u"device") {
+            const QString node = f.folder.filePath(QStringLiteral("node"));
+            QVERIFY(MakeDeviceNode(node));
+            QVERIFY(QFile::link(node, path));
         } else if (kind == u"pipe") {
             pipe.emplace(path);
             QVERIFY(pipe->made());

@@ -443,7 +443,10 @@ private slots:
         QStringList args{command};
         if (command != QLatin1String("--help"))
             args << qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/2.hy3");
-        const Run r = hy3tool(args, 0, QStringLiteral("/dev/full"));
+        QTemporaryDir dir;
+        const QString full = dir.filePath(QStringLiteral("full"));
+        QVERIFY(MakeFullDeviceNode(full));
+        const Run r = hy3tool(args, 0, full);
         QCOMPARE(r.status, 1);
         QCOMPARE(r.err, QStringLiteral("hy3tool: standard output: cannot write: No space left on device\n"));
     }
