@@ -57,12 +57,20 @@ QGridLayout *pluginDescription(frmOption &d)
     return about;
 }
 
+// The lines of a frame the preview's check shows and hides; hidden, it
+// keeps its place.
+QVBoxLayout *shownWithPreview(QGroupBox *frame)
+{
+    keepPlaceWhenHidden(frame);
+    auto *lines = column(frame);
+    lines->setContentsMargins(Margin, 2, Margin, Margin);
+    return lines;
+}
+
 QGroupBox *pluginFrame(frmOption &d, QWidget *page)
 {
     d.fraPlugin = new QGroupBox(QStringLiteral("整理券プラグイン設定"), page);
-    keepPlaceWhenHidden(d.fraPlugin);
-    auto *plugin = column(d.fraPlugin);
-    plugin->setContentsMargins(Margin, 2, Margin, Margin);
+    auto *plugin = shownWithPreview(d.fraPlugin);
     plugin->addWidget(label(QStringLiteral("整理券プラグイン（整理券プレビューを使用しない場合は、何も入れないでください）："),
                             d.fraPlugin));
     plugin->addLayout(pluginPath(d));
@@ -90,9 +98,7 @@ QHBoxLayout *fixedDate(frmOption &d)
 QGroupBox *dateFrame(frmOption &d, QWidget *page)
 {
     d.fraDate = new QGroupBox(QStringLiteral("日付の設定（整理券プラグインが日付の印字をサポートしているときに有効）"), page);
-    keepPlaceWhenHidden(d.fraDate);
-    auto *date = column(d.fraDate);
-    date->setContentsMargins(Margin, 2, Margin, Margin);
+    auto *date = shownWithPreview(d.fraDate);
     date->setSpacing(1);
     d.Option4[0] = new QRadioButton(QStringLiteral("システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）"), d.fraDate);
     d.Option4[1] = new QRadioButton(QStringLiteral("システムの日付を使用（系統設定した時点の日付を保持）"), d.fraDate);
