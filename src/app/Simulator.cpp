@@ -6,6 +6,7 @@
 #include "app/PanelOptions.h"
 #include "app/PanelZoom.h"
 #include "app/SettingsBinding.h"
+#include "app/TicketPreview.h"
 #include "app/frmCtl.h"
 #include "app/mdlModel.h"
 #include "controls/M_Degit.h"
@@ -49,7 +50,14 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
     m_optionDialog->SetApplyOptions([this] { m_panelOptions->SetProp(); });
     m_console->SetShowOptions([this] { m_optionDialog->exec(); });
     m_console->SetPlugins(m_plugins.get());
-    m_optionDialog->SetTicketPreview(m_plugins.get(), m_console->picSeirikenPrev, m_console->Combo1);
+    // The plug-in the options dialog describes goes to the console's ticket preview.
+    m_optionDialog->SetPlugins(m_plugins.get());
+    QObject::connect(m_optionDialog.get(), &frmOption::PluginDescribed, m_console.get(),
+                     [this](const QString &path, QSize ticketSize, bool companySwitch) {
+                         m_console->Preview().TakePlugin(path, ticketSize, companySwitch);
+                     });
+    QObject::connect(m_optionDialog.get(), &frmOption::CompanyListCleared, m_console.get(),
+                     [this] { m_console->Preview().ClearCompanies(); });
     m_console->SetSaveSettings([this] { m_settings->SaveSettingsFile(*m_settingsBinding); });
     for (int i = 1; i <= 16; ++i)
         m_panel->Degit[size_t(i)]->SetSettingsDialog(

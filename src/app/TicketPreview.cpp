@@ -13,6 +13,20 @@ TicketPreview::TicketPreview(PreviewPane &pane, QComboBox &companies, const Opti
 {
 }
 
+void TicketPreview::TakePlugin(const QString &path, QSize ticketSize, bool companySwitch)
+{
+    m_pane.SetPaneSize(ticketSize.width(), ticketSize.height());
+    if (companySwitch && m_plugins) {
+        QString plugin = path;
+        m_plugins->NR4_SetCorpAddList(plugin, &m_companies);
+    }
+}
+
+void TicketPreview::ClearCompanies()
+{
+    m_companies.clear();
+}
+
 QString TicketPreview::today() const
 {
     return m_clock().date().toString(QStringLiteral("MM-dd-yyyy"));

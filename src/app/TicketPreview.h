@@ -1,8 +1,10 @@
 #pragma once
-// The console's numbered-ticket preview: the date captured at route set and
-// the preview step of the display update, which has the ticket plug-in
-// print the shown stop's ticket into the preview pane.
+// The console's numbered-ticket preview: the plug-in's ticket size and
+// companies, the date captured at route set and the preview step of the
+// display update, which has the ticket plug-in print the shown stop's
+// ticket into the preview pane.
 #include <QDateTime>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -19,6 +21,12 @@ public:
     TicketPreview(PreviewPane &pane, QComboBox &companies, const OptionStore &options, DataIo &data);
 
     void SetPlugins(PluginBridge *plugins) { m_plugins = plugins; }
+
+    // A described plug-in taken on: the pane takes its ticket size, and the
+    // company list its companies when it switches them.
+    void TakePlugin(const QString &path, QSize ticketSize, bool companySwitch);
+    void ClearCompanies();
+
     // The clock the dates and times are read from (the system's unless a
     // test sets one).
     void SetClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }

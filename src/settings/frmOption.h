@@ -6,17 +6,16 @@
 // are refreshed from it. Created hidden at start, shown modally, hidden
 // only by "OK", which applies the options first. No close box, no cancel.
 #include "platform/Dialogs.h"
+#include "settings/OptionBinder.h"
 
 #include <QDialog>
+#include <QSize>
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 class M_Degit;
 class PluginBridge;
-class PreviewPane;
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -94,12 +93,11 @@ public:
     QLabel *Label10 = nullptr;
     QPushButton *Command7 = nullptr;  // "日付選択..."
 
-    // The ticket plug-in bridge and the console's preview pane and company
-    // list that the plug-in's description prepares.
-    void SetTicketPreview(PluginBridge *plugins, PreviewPane *pane, QComboBox *companies);
+    // The ticket plug-in bridge plug-ins are described with.
+    void SetPlugins(PluginBridge *plugins) { m_plugins = plugins; }
 
-    // Describes the plug-in at path: the property list, the remarks, the
-    // pane's size and the companies. 2 when it is usable, else 0 with the
+    // Describes the plug-in at path: the property list and the remarks,
+    // then PluginDescribed. 2 when it is usable, else 0 with the
     // description left as it was.
     int SetPlgin(QString &path);
 
@@ -151,50 +149,41 @@ public:
     int currentPage() const;
     int currentSoundPage() const;
 
+signals:
+    // A usable plug-in was described: the ticket preview takes its ticket
+    // size, and its companies when it switches them.
+    void PluginDescribed(const QString &path, QSize ticketSize, bool companySwitch);
+    // The plug-in chooser was answered: the company list starts empty.
+    void CompanyListCleared();
+
 public slots:
     // Escape and the window's close request do nothing: only "OK" closes.
     void reject() override {}
 
 private:
-    void buildPage0();
-    void buildPage1();
-    void buildPage2();
-    void buildPage3();
-    void buildPage4();
-    void buildPage5();
+    // The pages, each in its own file.
+    void buildPage0();  // OptionPageFolders.cpp
+    void buildPage1();  // OptionPagePanel.cpp
+    void buildPage2();  // OptionPageDigits.cpp
+    void buildPage3();  // OptionPageStopName.cpp
+    void buildPage4();  // OptionPageSound.cpp
+    void buildPage5();  // OptionPagePreview.cpp
     void load();
 
-    QPushButton *button(const QString &text, QWidget *parent);
-    QPushButton *colourButton(QWidget *parent);
-    QPushButton *chooserButton(QWidget *parent);
-    QComboBox *list(QWidget *parent);
-    QLineEdit *pathBox(QWidget *parent);
     // The message that refuses a path for a character the settings file
     // cannot store; storable() shows it for a chosen path it refuses.
     void refusePath(const QString &character);
     bool storable(const QString &path);
-    void setButtonColour(QPushButton *b, uint32_t colour);
     void chooseFileInto(QLineEdit *box, const QStringList &filter, const QString &title);
     void setLabel10(const QString &date);
     void refreshPreviewCounter();
-
-    // Ties a control to its option: a change goes into the store at once,
-    // and RefreshControls sets the control from the store.
-    void bind(QLineEdit *e, QString OptionStore::*field);
-    void bind(QCheckBox *c, int OptionStore::*field);
-    void bind(QComboBox *c, int OptionStore::*field);
-    void bind(QButtonGroup *g, int OptionStore::*field);
-    void bind(QPushButton *colourButton, uint32_t OptionStore::*field);
-    QButtonGroup *group(std::initializer_list<std::pair<QRadioButton *, int>> buttons);
 
     OptionStore &m_options;
     Dialogs &m_dialogs;
     std::function<void()> m_apply;
     Dialogs::CustomColours m_customColors{};
-    std::vector<std::function<void()>> m_refresh;
+    OptionBinder m_binder;
     QStackedWidget *m_pages = nullptr;
     QStackedWidget *m_soundPages = nullptr;
     PluginBridge *m_plugins = nullptr;
-    PreviewPane *m_previewPane = nullptr;
-    QComboBox *m_companies = nullptr;
 };

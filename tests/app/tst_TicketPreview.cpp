@@ -61,7 +61,7 @@ struct Fixture : SimulatorFixture
     Fixture()
     {
         console.SetPlugins(&plugins);
-        optionDialog.SetTicketPreview(&plugins, console.picSeirikenPrev, console.Combo1);
+        optionDialog.SetPlugins(&plugins);
         console.Preview().SetClock([this] { return now; });
         writeRoute(QStringLiteral("12"), Hy3Bytes::numbered(5, QStringLiteral("市民病院前")));
         options.TicketPreviewOn = 1;

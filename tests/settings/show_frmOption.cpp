@@ -2,7 +2,6 @@
 // show_frmOption OUTDIR [PLUGIN.4SP] (run it under a display, e.g. Xvfb);
 // with a plug-in, the preview page is shot once more with it described.
 #include "platform/Dialogs.h"
-#include "preview/PreviewPane.h"
 #include "preview/TicketPlugins.h"
 #include "settings/OptionStore.h"
 #include "settings/frmOption.h"
@@ -80,9 +79,7 @@ int main(int argc, char *argv[])
     shot(QStringLiteral("5-on"));
     if (argc > 2) {
         TicketPlugins plugins;
-        PreviewPane pane;
-        QComboBox companies;
-        dialog.SetTicketPreview(&plugins, &pane, &companies);
+        dialog.SetPlugins(&plugins);
         QString plugin = QString::fromLocal8Bit(argv[2]);
         if (dialog.SetPlgin(plugin) == 0)
             return 1;

@@ -53,7 +53,14 @@ struct Fixture
     Fixture()
     {
         pane.resize(220, 93);
-        dialog.SetTicketPreview(&plugins, &pane, &companies);
+        // The pane and the list take what the dialog gives, as the console does.
+        dialog.SetPlugins(&plugins);
+        QObject::connect(&dialog, &frmOption::PluginDescribed, [this](QString path, QSize size, bool companySwitch) {
+            pane.SetPaneSize(size.width(), size.height());
+            if (companySwitch)
+                plugins.NR4_SetCorpAddList(path, &companies);
+        });
+        QObject::connect(&dialog, &frmOption::CompanyListCleared, [this] { companies.clear(); });
         // The plug-in frame takes clicks while the preview is on.
         dialog.chkUseSeiriPrev->setChecked(true);
         companies.addItems({QStringLiteral("前の社名A"), QStringLiteral("前の社名B")});
