@@ -3,6 +3,8 @@
 // temporary program folder (its settings file is written beside it), started
 // as a child process on a private X server, and driven as a person would,
 // with the mouse and the keyboard through xdotool.
+#include "SmallDisk.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -49,18 +51,23 @@ public:
     }
 
     bool ready() const { return !m_display.isEmpty(); }
-    QString settingsFile() const { return folder.filePath(QStringLiteral("fernoa4.in4")); }
+    // The settings file as this process reaches it.
+    QString settingsFile() const { return here(QStringLiteral("fernoa4.in4")); }
+
+    // Runs the program on a small disk mounted on its folder: the program
+    // starts in the disk's namespaces, this process reaches its files
+    // through the disk's path(). Before start().
+    void useDisk(const SmallDisk &disk) { m_disk = &disk; }
 
     // Starts the program in its folder, where the given route files of the
     // build are copied, and waits for its console.
     bool start(const QStringList &routeFiles = {})
     {
         const QString build = qEnvironmentVariable("FERNOA_BINARY_DIR");
-        const QString exe = folder.filePath(QStringLiteral("fernoa4"));
-        if (!QFile::copy(build + QStringLiteral("/fernoa4"), exe))
+        if (!QFile::copy(build + QStringLiteral("/fernoa4"), here(QStringLiteral("fernoa4"))))
             return false;
         for (const QString &f : routeFiles)
-            if (!QFile::copy(build + u'/' + f, folder.filePath(f)))
+            if (!QFile::copy(build + u'/' + f, here(f)))
                 return false;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -71,7 +78,12 @@ public:
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(folder.path());
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(exe, {});
+        if (m_disk)
+            program.setChildProcessModifier([disk = m_disk] {
+                if (!disk->enter())
+                    ::_exit(127);
+            });
+        program.start(folder.filePath(QStringLiteral("fernoa4")), {});
         return program.waitForStarted(10000) && !window(QStringLiteral("集中操作盤")).isEmpty();
     }
 
@@ -143,6 +155,9 @@ public:
 private:
     QProcess m_xvfb;
     QString m_display;
+    const SmallDisk *m_disk = nullptr;
+
+    QString here(const QString &name) const { return (m_disk ? m_disk->path() : folder.path()) + u'/' + name; }
 
     QProcessEnvironment xEnvironment() const
     {
