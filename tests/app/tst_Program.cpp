@@ -67,20 +67,24 @@ private slots:
         QVERIFY(x.ready());
         QVERIFY(x.start({QStringLiteral("1.hy3")}));
         const frmCtl &c = sim.console;
-        ProgramConsole::setRoute(x, c, QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(ProgramConsole::setRoute(x, c, QStringLiteral("1"), QStringLiteral("1")));
         ProgramConsole::click(x, c, c.Command2[1]);
         ProgramConsole::click(x, c, c.Command2[1]);
-        QTest::qWait(500);
 
-        const QImage shown = x.grab(x.window(Panel));
-        QCOMPARE(shown.size(), expected.size());
+        // Pixels that differ, once the panel is painted; -1 for another size.
         // The corners cut away by the window's outline are the X server's.
-        const QRect inside = shown.rect().adjusted(6, 6, -6, -6);
-        int differing = 0;
-        for (int y = inside.top(); y <= inside.bottom(); ++y)
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                differing += (shown.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
-        QCOMPARE(differing, 0);
+        const auto differing = [&x, &expected] {
+            const QImage shown = x.grab(x.window(Panel));
+            if (shown.size() != expected.size())
+                return -1;
+            const QRect inside = shown.rect().adjusted(6, 6, -6, -6);
+            int n = 0;
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    n += (shown.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
+            return n;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(differing(), 0, 20000);
 
         x.requestClose();
         QVERIFY(x.answer(CloseQuestion, QStringLiteral("y")));

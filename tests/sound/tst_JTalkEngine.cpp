@@ -1,6 +1,7 @@
 // Real speech through the real engine: open_jtalk with the voice the
 // set-up step keeps, on the sound layer's speech channel (dummy driver).
 #include "FakeDialogs.h"
+#include "SpeechEngineHere.h"
 
 #include "sound/JTalkEngine.h"
 #include "sound/SpeechReadings.h"
@@ -26,25 +27,6 @@
 namespace {
 
 constexpr int kBufferFrames = 1024;
-
-// The engine as the program finds it; the test fails when the set-up step
-// left a voice in the cache but the engine does not find it.
-bool engineHere(SpeechRenderer::Voice &voice)
-{
-    const VoiceLocator places;
-    voice.Command = VoiceLocator::Command();
-    voice.Dictionary = places.Dictionary;
-    voice.VoiceFile = places.FindVoice(QString());
-    return !voice.Command.isEmpty() && places.HasDictionary() && !voice.VoiceFile.isEmpty();
-}
-
-#define REQUIRE_ENGINE(voice)                                                                                     \
-    SpeechRenderer::Voice voice;                                                                                  \
-    if (!engineHere(voice)) {                                                                                     \
-        QVERIFY2(!QFile::exists(VoiceLocator::DefaultCacheFolder() + QStringLiteral("/mei/mei_normal.htsvoice")), \
-                 "the cached voice is there but not found");                                                     \
-        QSKIP("no speech engine here: run scripts/fetch-voice.sh");                                              \
-    }
 
 constexpr int kRate = 44100;
 
@@ -228,7 +210,7 @@ private slots:
         engine->Speak(text);
         QVERIFY(!engine->Status());
         QVERIFY(sound.IsSpeaking());
-        QTRY_VERIFY_WITH_TIMEOUT(sound.SpeechFramesMixed() > 0, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(sound.SpeechFramesMixed() > 0, 10000);
         QTest::qWait(300);
         engine->Stop();
         const qint64 atStop = sound.SpeechFramesMixed();

@@ -1,0 +1,26 @@
+#pragma once
+// The speech engine as the program finds it, for the tests that need the
+// real one: they skip where there is none at all, and fail where the set-up
+// step left a voice in the cache but the engine does not find it.
+#include "sound/SpeechRenderer.h"
+#include "sound/VoiceLocator.h"
+
+#include <QFile>
+#include <QTest>
+
+inline bool engineHere(SpeechRenderer::Voice &voice)
+{
+    const VoiceLocator places;
+    voice.Command = VoiceLocator::Command();
+    voice.Dictionary = places.Dictionary;
+    voice.VoiceFile = places.FindVoice(QString());
+    return !voice.Command.isEmpty() && places.HasDictionary() && !voice.VoiceFile.isEmpty();
+}
+
+#define REQUIRE_ENGINE(voice)                                                                                     \
+    SpeechRenderer::Voice voice;                                                                                  \
+    if (!engineHere(voice)) {                                                                                     \
+        QVERIFY2(!QFile::exists(VoiceLocator::DefaultCacheFolder() + QStringLiteral("/mei/mei_normal.htsvoice")), \
+                 "the cached voice is there but not found");                                                     \
+        QSKIP("no speech engine here: run scripts/fetch-voice.sh");                                              \
+    }
