@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 
 class ProgramUnderX
 {
@@ -147,6 +148,19 @@ public:
         import.start(QStringLiteral("import"), {QStringLiteral("-window"), windowId, QStringLiteral("png:-")});
         import.waitForFinished(10000);
         return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The window of that name grabbed again until the picture passes the
+    // check, the program ends or timeoutMs pass; the last picture.
+    QImage grabUntil(const QString &name, const std::function<bool(const QImage &)> &passes, int timeoutMs = 20000)
+    {
+        QElapsedTimer t;
+        t.start();
+        QImage shown;
+        do
+            shown = grab(window(name));
+        while (!passes(shown) && t.elapsed() < timeoutMs && program.state() == QProcess::Running);
+        return shown;
     }
 
     // Waits for the program to end; false when it runs on.

@@ -47,12 +47,8 @@ inline bool setRoute(ProgramUnderX &x, const frmCtl &c, const QString &route, co
     for (QChar d : section)
         click(x, c, c.CommandButton1[size_t(d.digitValue())]);
     click(x, c, c.Command1[1]);
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 30000 && x.program.state() == QProcess::Running)
-        if (shows(x.grab(x.window(Console)), area, on))
-            return true;
-    return false;
+    const auto keyOn = [&area, &on](const QImage &console) { return shows(console, area, on); };
+    return keyOn(x.grabUntil(Console, keyOn, 30000));
 }
 
 } // namespace ProgramConsole

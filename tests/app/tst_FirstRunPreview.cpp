@@ -70,9 +70,11 @@ void tst_FirstRunPreview::demoSettingsShowThePlainPlugin()
     QVERIFY(ProgramConsole::setRoute(x, c, QStringLiteral("1"), QStringLiteral("1")));
     ProgramConsole::click(x, c, c.Command2[1]);
     // Pixel by pixel, once the step is painted.
-    QTRY_VERIFY_WITH_TIMEOUT(ProgramConsole::shows(x.grab(x.window(ProgramConsole::Console)),
-                                                   c.picSeirikenPrev->geometry(), expected),
-                             20000);
+    const QRect pane = c.picSeirikenPrev->geometry();
+    const auto printed = [&pane, &expected](const QImage &console) { return ProgramConsole::shows(console, pane, expected); };
+    const QImage shown = x.grabUntil(ProgramConsole::Console, printed);
+    QCOMPARE(shown.size(), c.size());
+    QVERIFY(printed(shown));
 }
 
 QTEST_MAIN(tst_FirstRunPreview)

@@ -71,10 +71,10 @@ private slots:
         ProgramConsole::click(x, c, c.Command2[1]);
         ProgramConsole::click(x, c, c.Command2[1]);
 
-        // Pixels that differ, once the panel is painted; -1 for another size.
-        // The corners cut away by the window's outline are the X server's.
-        const auto differing = [&x, &expected] {
-            const QImage shown = x.grab(x.window(Panel));
+        // Pixels that differ, -1 for another size; looked at once the panel
+        // is painted. The corners cut away by the window's outline are the
+        // X server's.
+        const auto differing = [&expected](const QImage &shown) {
             if (shown.size() != expected.size())
                 return -1;
             const QRect inside = shown.rect().adjusted(6, 6, -6, -6);
@@ -84,7 +84,9 @@ private slots:
                     n += (shown.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
             return n;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(differing(), 0, 20000);
+        const QImage shown = x.grabUntil(Panel, [&differing](const QImage &panel) { return differing(panel) == 0; });
+        QCOMPARE(shown.size(), expected.size());
+        QCOMPARE(differing(shown), 0);
 
         x.requestClose();
         QVERIFY(x.answer(CloseQuestion, QStringLiteral("y")));

@@ -41,9 +41,9 @@ private slots:
             QVERIFY(own && litCount(*own) > 10);
             expected << *own;
         }
-        // The first dot not as the face has it, once the name is painted.
-        const auto wrongDot = [&]() -> QString {
-            const QImage shown = x.grab(x.window(QStringLiteral("フェルノア - 型番:fernoa4")));
+        // The first dot not as the face has it; looked at once the name is
+        // painted.
+        const auto wrongDot = [&](const QImage &shown) -> QString {
             if (shown.isNull())
                 return QStringLiteral("no picture of the panel");
             for (qsizetype k = 0; k < expected.size(); ++k) {
@@ -60,7 +60,9 @@ private slots:
             }
             return {};
         };
-        QTRY_COMPARE_WITH_TIMEOUT(wrongDot(), QString(), 20000);
+        const QImage shown = x.grabUntil(QStringLiteral("フェルノア - 型番:fernoa4"),
+                                         [&wrongDot](const QImage &panel) { return wrongDot(panel).isEmpty(); });
+        QCOMPARE(wrongDot(shown), QString());
     }
 };
 

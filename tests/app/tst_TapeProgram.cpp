@@ -58,9 +58,14 @@ private slots:
                 loud += out.peak(w, w + window) > 1000 ? 1 : 0;
             return loud;
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(loudWindows() > 250, qPrintable(QString::number(loudWindows())), 30000);
+        QElapsedTimer listening;
+        listening.start();
+        while (loudWindows() <= 250 && listening.elapsed() < 30000)
+            QTest::qWait(200);
         x.program.kill();
         x.program.waitForFinished();
+        const int loud = loudWindows();
+        QVERIFY2(loud > 250, qPrintable(QString::number(loud)));
     }
 };
 
