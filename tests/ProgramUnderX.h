@@ -3,6 +3,8 @@
 // temporary program folder (its settings file is written beside it), started
 // as a child process on a private X server, and driven as a person would,
 // with the mouse and the keyboard through xdotool.
+#include "SmallDisk.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 
 class ProgramUnderX
 {
@@ -49,20 +52,26 @@ public:
     }
 
     bool ready() const { return !m_display.isEmpty(); }
-    QString settingsFile() const { return folder.filePath(QStringLiteral("fernoa4.in4")); }
+    // The settings file as this process reaches it.
+    QString settingsFile() const { return here(QStringLiteral("fernoa4.in4")); }
+
+    // Runs the program on a small disk mounted on its folder: the program
+    // starts in the disk's namespaces, this process reaches its files
+    // through the disk's path(). Before start().
+    void useDisk(const SmallDisk &disk) { m_disk = &disk; }
 
     // Starts the program in its folder, where the given route files of the
     // build are copied, and waits for its console.
     bool start(const QStringList &routeFiles = {})
     {
         const QString build = qEnvironmentVariable("FERNOA_BINARY_DIR");
-        const QString exe = folder.filePath(QStringLiteral("fernoa4"));
-        if (!QFile::copy(build + QStringLiteral("/fernoa4"), exe))
+        if (!QFile::copy(build + QStringLiteral("/fernoa4"), here(QStringLiteral("fernoa4"))))
             return false;
         for (const QString &f : routeFiles)
-            if (!QFile::copy(build + u'/' + f, folder.filePath(f)))
+            if (!QFile::copy(build + u'/' + f, here(f)))
                 return false;
-        return launch(exe, environment(), folder.path());
+        // Inside the disk's namespaces the disk is mounted on the folder.
+        return launch(folder.filePath(QStringLiteral("fernoa4")), environment(), folder.path());
     }
 
     // The environment the program runs in: this one's, on the private X
@@ -87,6 +96,11 @@ public:
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(workingFolder);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (m_disk)
+            program.setChildProcessModifier([disk = m_disk] {
+                if (!disk->enter())
+                    ::_exit(127);
+            });
         program.start(exe, {});
         return program.waitForStarted(10000) && !window(QStringLiteral("集中操作盤")).isEmpty();
     }
@@ -153,6 +167,19 @@ public:
         return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
     }
 
+    // The window of that name grabbed again until the picture passes the
+    // check, the program ends or timeoutMs pass; the last picture.
+    QImage grabUntil(const QString &name, const std::function<bool(const QImage &)> &passes, int timeoutMs = 20000)
+    {
+        QElapsedTimer t;
+        t.start();
+        QImage shown;
+        do
+            shown = grab(window(name));
+        while (!passes(shown) && t.elapsed() < timeoutMs && program.state() == QProcess::Running);
+        return shown;
+    }
+
     // Waits for the program to end; false when it runs on.
     bool waitForExit(int timeoutMs) { return program.waitForFinished(timeoutMs); }
 
@@ -160,6 +187,9 @@ private:
     QProcess m_xvfb;
     QString m_display;
     QTemporaryDir m_runtime;
+    const SmallDisk *m_disk = nullptr;
+
+    QString here(const QString &name) const { return (m_disk ? m_disk->path() : folder.path()) + u'/' + name; }
 
     QProcessEnvironment xEnvironment() const
     {

@@ -1,5 +1,6 @@
 // The console's cue sounds: for every event, which sound option plays, on
-// which channel, waited or not; and the step cue's choice by the fare data.
+// which channel, waited or not; the step cue's choice by the fare data and
+// the tape's cues' by the row's sound flag.
 #include "SoundFixtures.h"
 #include "app/CueSounds.h"
 #include "settings/OptionStore.h"
@@ -27,7 +28,8 @@ void tst_CueSounds::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     int frequency = 400;
-    for (const char *name : {"routeset.wav", "reset.wav", "always.wav", "one.wav", "two.wav", "three.wav"})
+    for (const char *name : {"routeset.wav", "reset.wav", "always.wav", "one.wav", "two.wav", "three.wav", "tape always.wav",
+                             "tape one.wav", "tape two.wav", "tape three.wav"})
         QVERIFY(SoundFixtures::write(file(name), SoundFixtures::toneWav(120, frequency += 100)));
 }
 
@@ -37,7 +39,7 @@ void tst_CueSounds::cueTable_data()
     QTest::addColumn<int>("source");
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("column");    // StepSoundColumn, a list position
-    QTest::addColumn<int>("value");     // Values(column + 1); every other value is 1
+    QTest::addColumn<int>("value");     // Values(column + 1), every other value 1; the tape's sound flag
     QTest::addColumn<QString>("blank"); // a sound option left empty
     QTest::addColumn<QString>("sound"); // empty: no cue at all
     QTest::addColumn<QString>("channel");
@@ -66,6 +68,19 @@ void tst_CueSounds::cueTable_data()
     QTest::newRow("value -1") << "step" << byData << notWaited << 2 << -1 << "" << "" << "" << false;
     QTest::newRow("value 2, its sound empty") << "step" << byData << notWaited << 2 << 2 << "StepSound2" << "" << "" << false;
     QTest::newRow("no column chosen") << "step" << byData << notWaited << -1 << 2 << "" << "" << "" << false;
+
+    // The tape's 送り by its own source and mode; 戻し by the flag alone.
+    QTest::newRow("送り always") << "tape forward" << always << notWaited << 0 << 2 << "" << "tape always.wav" << "S3" << false;
+    QTest::newRow("送り always waited") << "tape forward" << always << waited << 0 << 0 << "" << "tape always.wav" << "S3" << true;
+    QTest::newRow("送り flag 1") << "tape forward" << byData << notWaited << 0 << 1 << "" << "tape one.wav" << "S3" << false;
+    QTest::newRow("送り flag 3, waited") << "tape forward" << byData << waited << 0 << 3 << "" << "tape three.wav" << "S3" << true;
+    QTest::newRow("送り flag 0") << "tape forward" << byData << waited << 0 << 0 << "" << "" << "" << false;
+    QTest::newRow("送り flag 4") << "tape forward" << byData << notWaited << 0 << 4 << "" << "" << "" << false;
+    QTest::newRow("送り flag 2, its sound empty") << "tape forward" << byData << notWaited << 0 << 2 << "PreBroadcastSound2" << ""
+                                                 << "" << false;
+    QTest::newRow("戻し flag 2") << "tape back" << byData << notWaited << 0 << 2 << "" << "tape two.wav" << "S2" << false;
+    QTest::newRow("戻し flag 1, source always") << "tape back" << always << waited << 0 << 1 << "" << "tape one.wav" << "S2" << true;
+    QTest::newRow("戻し flag 0, source always") << "tape back" << always << notWaited << 0 << 0 << "" << "" << "" << false;
 }
 
 void tst_CueSounds::cueTable()
@@ -87,12 +102,21 @@ void tst_CueSounds::cueTable()
     options.StepSound1 = file("one.wav");
     options.StepSound2 = file("two.wav");
     options.StepSound3 = file("three.wav");
-    options.StepSoundSource = source;
-    options.StepSoundPlayMode = mode;
+    options.PreBroadcastSoundAlways = file("tape always.wav");
+    options.PreBroadcastSound1 = file("tape one.wav");
+    options.PreBroadcastSound2 = file("tape two.wav");
+    options.PreBroadcastSound3 = file("tape three.wav");
+    // The other cues' choices the other way: a cue that reads them shows.
+    const bool tape = cue.startsWith("tape");
+    options.StepSoundSource = tape ? 1 - source : source;
+    options.StepSoundPlayMode = tape ? 1 - mode : mode;
+    options.PreBroadcastSoundSource = tape ? source : 1 - source;
+    options.PreBroadcastPlayMode = tape ? mode : 1 - mode;
     options.StepSoundColumn = column;
     const QMap<QString, QString *> soundOptions{
         {"RouteSetSound", &options.RouteSetSound}, {"ResetSound", &options.ResetSound},
-        {"StepSoundAlways", &options.StepSoundAlways}, {"StepSound2", &options.StepSound2}};
+        {"StepSoundAlways", &options.StepSoundAlways}, {"StepSound2", &options.StepSound2},
+        {"PreBroadcastSound2", &options.PreBroadcastSound2}};
     if (!blank.isEmpty())
         soundOptions.value(blank)->clear();
     std::array<int16_t, 150> values;
@@ -109,6 +133,10 @@ void tst_CueSounds::cueTable()
         CueSounds::PlaySectionListCue(player, options);
     else if (cue == "route set")
         CueSounds::PlayRouteSetCue(player, options);
+    else if (cue == "tape forward")
+        CueSounds::PlayTapeForwardCue(player, options, int16_t(value));
+    else if (cue == "tape back")
+        CueSounds::PlayTapeBackCue(player, options, int16_t(value));
     else
         CueSounds::PlayStepCue(player, options, values);
 

@@ -67,18 +67,14 @@ void tst_FirstRunPreview::demoSettingsShowThePlainPlugin()
     QVERIFY(QFile::copy(settings, x.settingsFile()));
     QVERIFY(x.start({QStringLiteral("1.hy3")}));
     const frmCtl &c = sim.console;
-    ProgramConsole::setRoute(x, c, QStringLiteral("1"), QStringLiteral("1"));
+    QVERIFY(ProgramConsole::setRoute(x, c, QStringLiteral("1"), QStringLiteral("1")));
     ProgramConsole::click(x, c, c.Command2[1]);
-    QTest::qWait(500);
-    const QImage shown = x.grab(x.window(ProgramConsole::Console));
-    QCOMPARE(shown.size(), c.size());
-    // Pixel by pixel: the grabbed picture carries a colour space of its own.
+    // Pixel by pixel, once the step is painted.
     const QRect pane = c.picSeirikenPrev->geometry();
-    int differing = 0;
-    for (int y = 0; y < pane.height(); ++y)
-        for (int x = 0; x < pane.width(); ++x)
-            differing += (shown.pixel(pane.x() + x, pane.y() + y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
-    QCOMPARE(differing, 0);
+    const auto printed = [&pane, &expected](const QImage &console) { return ProgramConsole::shows(console, pane, expected); };
+    const QImage shown = x.grabUntil(ProgramConsole::Console, printed);
+    QCOMPARE(shown.size(), c.size());
+    QVERIFY(printed(shown));
 }
 
 QTEST_MAIN(tst_FirstRunPreview)

@@ -67,20 +67,26 @@ private slots:
         QVERIFY(x.ready());
         QVERIFY(x.start({QStringLiteral("1.hy3")}));
         const frmCtl &c = sim.console;
-        ProgramConsole::setRoute(x, c, QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(ProgramConsole::setRoute(x, c, QStringLiteral("1"), QStringLiteral("1")));
         ProgramConsole::click(x, c, c.Command2[1]);
         ProgramConsole::click(x, c, c.Command2[1]);
-        QTest::qWait(500);
 
-        const QImage shown = x.grab(x.window(Panel));
+        // Pixels that differ, -1 for another size; looked at once the panel
+        // is painted. The corners cut away by the window's outline are the
+        // X server's.
+        const auto differing = [&expected](const QImage &shown) {
+            if (shown.size() != expected.size())
+                return -1;
+            const QRect inside = shown.rect().adjusted(6, 6, -6, -6);
+            int n = 0;
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    n += (shown.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
+            return n;
+        };
+        const QImage shown = x.grabUntil(Panel, [&differing](const QImage &panel) { return differing(panel) == 0; });
         QCOMPARE(shown.size(), expected.size());
-        // The corners cut away by the window's outline are the X server's.
-        const QRect inside = shown.rect().adjusted(6, 6, -6, -6);
-        int differing = 0;
-        for (int y = inside.top(); y <= inside.bottom(); ++y)
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                differing += (shown.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
-        QCOMPARE(differing, 0);
+        QCOMPARE(differing(shown), 0);
 
         x.requestClose();
         QVERIFY(x.answer(CloseQuestion, QStringLiteral("y")));

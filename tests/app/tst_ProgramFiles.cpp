@@ -229,8 +229,8 @@ private slots:
         QVERIFY(x.ready());
         const qint64 program = QFileInfo(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/fernoa4")).size();
         SmallDisk disk(x.folder.path(), program + 256 * 1024);
-        if (!disk.mounted())
-            QSKIP("no right to mount a small disk here (the tests run as root in CI)");
+        QVERIFY2(disk.mounted(), disk.whyNot().constData());
+        x.useDisk(disk);
         const QByteArray earlier = saved().serialize();
         QVERIFY(writeFile(x.settingsFile(), earlier));
         QVERIFY(x.start());
@@ -241,7 +241,7 @@ private slots:
         QVERIFY(x.waitForExit(5000));
         QCOMPARE(x.program.exitCode(), 0);
         QCOMPARE(readFile(x.settingsFile()), earlier);
-        QCOMPARE(QDir(x.folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
                  QStringList({"fernoa4", "fernoa4.in4", "filler"}));
     }
 };

@@ -16,39 +16,53 @@ private slots:
     {
         if (!ProgramUnderX::toolsInstalled())
             QFAIL("Xvfb and xdotool are needed (packages-test.txt)");
-        // The simulator built here tells where the console's keys and the
-        // panel's line are.
+        // The simulator built here, its route set, tells where the console's
+        // keys and the panel's line are.
         SimulatorFixture sim;
+        QVERIFY(QFile::copy(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/1.hy3"),
+                            QDir(sim.fareFolder()).filePath(QStringLiteral("1.hy3"))));
+        sim.setRoute(QStringLiteral("1"), QStringLiteral("1"));
         const frmCtl &c = sim.console;
         const QRect line = sim.line.geometry();
 
         ProgramUnderX x;
         QVERIFY(x.ready());
         QVERIFY(x.start({QStringLiteral("1.hy3")}));
-        ProgramConsole::setRoute(x, c, QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(ProgramConsole::setRoute(x, c, QStringLiteral("1"), QStringLiteral("1")));
         ProgramConsole::click(x, c, c.Command2[1]);  // データ送り
         ProgramConsole::click(x, c, c.Command2[1]);
-        QTest::qWait(500);
-        const QImage shown = x.grab(x.window(QStringLiteral("フェルノア - 型番:fernoa4")));
-        QVERIFY(!shown.isNull());
 
         // 本町三丁目, the third stop of route 1: five cells from 20, 58 apart.
         // 目 has a Mincho design of its own: the wrong face shows there.
         const struct { int x; unsigned jis; } cells[] = {{20, 0x4B5C}, {78, 0x442E}, {136, 0x3B30}, {194, 0x437A}, {252, 0x4C5C}};
+        QList<GlyphSampler::Sample> expected;
         for (const auto &cell : cells) {
-            const std::optional<GlyphSampler::Sample> expected = facesOwn({{QStringLiteral("shnmk12"), cell.jis}});
-            QVERIFY(expected && litCount(*expected) > 10);
-            // The third column of the dot pitch is always background. The
-            // strip stands 1 px above the line: sample row j at 3j - 1.
-            const int left = line.x() + cell.x;
-            const QRgb back = shown.pixel(left + 2, line.y() + 2);
-            for (int j = 1; j < 13; ++j)
-                for (int i = 0; i < 13; ++i) {
-                    const bool lit = shown.pixel(left + 3 * i, line.y() + 3 * j - 1) != back;
-                    QVERIFY2(lit == bool((*expected)[size_t(j)] >> i & 1),
-                             qPrintable(QStringLiteral("cell at %1, dot (%2, %3)").arg(cell.x).arg(i).arg(j)));
-                }
+            const std::optional<GlyphSampler::Sample> own = facesOwn({{QStringLiteral("shnmk12"), cell.jis}});
+            QVERIFY(own && litCount(*own) > 10);
+            expected << *own;
         }
+        // The first dot not as the face has it; looked at once the name is
+        // painted.
+        const auto wrongDot = [&](const QImage &shown) -> QString {
+            if (shown.isNull())
+                return QStringLiteral("no picture of the panel");
+            for (qsizetype k = 0; k < expected.size(); ++k) {
+                // The third column of the dot pitch is always background. The
+                // strip stands 1 px above the line: sample row j at 3j - 1.
+                const int left = line.x() + cells[k].x;
+                const QRgb back = shown.pixel(left + 2, line.y() + 2);
+                for (int j = 1; j < 13; ++j)
+                    for (int i = 0; i < 13; ++i) {
+                        const bool lit = shown.pixel(left + 3 * i, line.y() + 3 * j - 1) != back;
+                        if (lit != bool(expected[k][size_t(j)] >> i & 1))
+                            return QStringLiteral("cell at %1, dot (%2, %3)").arg(cells[k].x).arg(i).arg(j);
+                    }
+            }
+            return {};
+        };
+        const QImage shown = x.grabUntil(QStringLiteral("フェルノア - 型番:fernoa4"),
+                                         [&wrongDot](const QImage &panel) { return wrongDot(panel).isEmpty(); });
+        QCOMPARE(wrongDot(shown), QString());
     }
 };
 

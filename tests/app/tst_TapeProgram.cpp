@@ -7,8 +7,7 @@
 #include "ConsoleFixture.h"
 #include "DiskRecording.h"
 #include "ProgramConsole.h"
-
-#include "sound/VoiceLocator.h"
+#include "SpeechEngineHere.h"
 
 #include <QtTest>
 
@@ -51,8 +50,7 @@ private slots:
         QFETCH(bool, meiDamaged);
         QFETCH(bool, otherDamaged);
         QFETCH(bool, spoken);
-        if (VoiceLocator::Command().isEmpty() || VoiceLocator().FindVoice(QString()).isEmpty())
-            QSKIP("no speech engine here: run scripts/fetch-voice.sh");
+        REQUIRE_ENGINE(voice);
         ProgramUnderX x;
         QVERIFY(x.ready());
         const QString samples = qEnvironmentVariable("FERNOA_SOURCE_DIR") + QStringLiteral("/samples/");
@@ -80,25 +78,39 @@ private slots:
         QVERIFY(started);
 
         // 系統, 1, 区間, 1, リセット on the keypad; after the lamp test, 送り.
-        // The console built here tells where its controls are.
+        // The console built here, its route set, tells where its controls are.
         ConsoleFixture here;
-        ProgramConsole::setRoute(x, here.console, QStringLiteral("1"), QStringLiteral("1"));
-        QTest::qWait(1000);
+        QVERIFY(QFile::copy(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/1.hy3"),
+                            here.folder.filePath(QStringLiteral("1.hy3"))));
+        here.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(ProgramConsole::setRoute(x, here.console, QStringLiteral("1"), QStringLiteral("1")));
         const qint64 forwardAt = clock.elapsed();
         ProgramConsole::click(x, here.console, here.console.cmdTapeNext);
-        QTest::qWait(7000);
+
+        // 10 ms windows with sound in them, from shortly before "送り" on,
+        // as the device records them: the row's chime (about 1 s) and its
+        // speech (about 4 s).
+        const auto loudWindows = [&raw, forwardAt] {
+            QFile file(raw);
+            if (!file.open(QIODevice::ReadOnly))
+                return 0;
+            const Recording out{file.readAll()};
+            const int window = Recording::kRate / 100;
+            int loud = 0;
+            for (int w = std::max<int>(0, int((forwardAt - 1000) * Recording::kRate / 1000)); w + window <= out.frames(); w += window)
+                loud += out.peak(w, w + window) > 1000 ? 1 : 0;
+            return loud;
+        };
+        // Spoken, it is heard within seconds; silent, it is listened to for
+        // longer than the chime and the row's speech would take.
+        QElapsedTimer listening;
+        listening.start();
+        const int listenFor = spoken ? 30000 : 8000;
+        while ((!spoken || loudWindows() <= 250) && listening.elapsed() < listenFor)
+            QTest::qWait(200);
         x.program.kill();
         x.program.waitForFinished();
-
-        // 10 ms windows with sound in them, from shortly before "送り" on:
-        // the row's chime (about 1 s) and its speech (about 4 s).
-        QFile file(raw);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const Recording out{file.readAll()};
-        const int window = Recording::kRate / 100;
-        int loud = 0;
-        for (int w = std::max<int>(0, int((forwardAt - 1000) * Recording::kRate / 1000)); w + window <= out.frames(); w += window)
-            loud += out.peak(w, w + window) > 1000 ? 1 : 0;
+        const int loud = loudWindows();
         if (spoken)
             QVERIFY2(loud > 250, qPrintable(QString::number(loud)));
         else

@@ -4,9 +4,9 @@
 // announcement, which is speech (not a tone) of about the row's length.
 #include "ConsoleFixture.h"
 #include "DiskRecording.h"
+#include "SpeechEngineHere.h"
 
 #include "sound/JTalkEngine.h"
-#include "sound/VoiceLocator.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -59,8 +59,7 @@ class tst_TapeSpeechOutput : public QObject
 private slots:
     void cueThenAnnouncement()
     {
-        if (VoiceLocator::Command().isEmpty() || VoiceLocator().FindVoice(QString()).isEmpty())
-            QSKIP("no speech engine here: run scripts/fetch-voice.sh");
+        REQUIRE_ENGINE(voice);
         QTemporaryDir dir;
         const QString raw = dir.filePath(QStringLiteral("output.raw"));
         const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
@@ -97,7 +96,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(engine->IsRendered(text), 20000);
             QTest::qWait(200);
             f.click(f.console.cmdTapeNext);
-            QTest::qWait(2500);
+            QTRY_VERIFY_WITH_TIMEOUT(f.sound.IsSpeaking(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!f.sound.IsSpeaking(), 20000);
         }
         qunsetenv("SDL_DISKAUDIOFILE");
 

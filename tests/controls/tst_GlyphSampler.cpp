@@ -153,6 +153,38 @@ private slots:
         QVERIFY2(diff.isEmpty(), diff.constData());
     }
 
+    // 駅 of the 12-dot Gothic written out dot by dot, read from the font
+    // file apart from the project's reader: the anchor of the rows above,
+    // whose dots that reader gives.
+    void oneGlyphDotByDot()
+    {
+        const char *const design[12] = {
+            "............",
+            "#####.#####.",
+            "#.#...#...#.",
+            "####..#...#.",
+            "#.#...#####.",
+            "####..#.#...",
+            "#.#...#.#...",
+            "#####.#.#...",
+            "....#.#..#..",
+            "#.#.#.#..#..",
+            "#...#.#...#.",
+            "..##.#.....#",
+        };
+        Bits expected{};
+        for (int j = 0; j < 12; ++j)
+            for (int i = 0; i < 12; ++i)
+                if (design[j][i] == '#')
+                    expected[size_t(1 + j)] |= uint16_t(1u << (1 + i));
+        const std::optional<Bits> own = facesOwn({{QStringLiteral("shnmk12"), 0x3158}});
+        QVERIFY(own);
+        QByteArray diff = difference(*own, expected);
+        QVERIFY2(diff.isEmpty(), diff.constData());
+        diff = difference(drawnCell(QStringLiteral("駅"), 0, false), expected);
+        QVERIFY2(diff.isEmpty(), diff.constData());
+    }
+
     void theFacesDrawThemDifferently_data()
     {
         QTest::addColumn<QString>("text");

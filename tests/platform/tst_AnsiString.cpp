@@ -89,6 +89,8 @@ private slots:
                                << QList<unsigned>{'1', 0x94D4, 0x82CC, 0x82E8, 0x82CE};
         QTest::newRow("ｼﾔｸｼｮﾏｴ行") << QStringLiteral("ｼﾔｸｼｮﾏｴ行") << QStringList{"ｼﾔ", "ｸｼ", "ｮﾏ", "ｴ", "行"}
                                    << QList<unsigned>{0xBC, 0xB8, 0xAE, 0xB4, 0x8D73};
+        QTest::newRow("循環12") << QStringLiteral("循環12") << QStringList{"循", "環", "12"}
+                               << QList<unsigned>{0x8F7A, 0x8AC2, '1'};
         QTest::newRow("3丁目") << QStringLiteral("3丁目") << QStringList{"3", "丁", "目"}
                               << QList<unsigned>{'3', 0x929A, 0x96DA};
         QTest::newRow("第1駐車場") << QStringLiteral("第1駐車場") << QStringList{"第", "1", "駐", "車", "場"}

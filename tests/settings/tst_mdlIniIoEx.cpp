@@ -234,8 +234,7 @@ private slots:
     {
         QTemporaryDir dir;
         SmallDisk disk(dir.path());
-        if (!disk.mounted())
-            QSKIP("no right to mount a small disk here (the tests run as root in CI)");
+        QVERIFY2(disk.mounted(), disk.whyNot().constData());
         FakeDialogs dialogs;
         mdlIniIoEx io(disk.path(), "fernoa4", dialogs);
         RecordingTarget target;

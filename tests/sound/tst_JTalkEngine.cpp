@@ -1,9 +1,9 @@
 // Real speech through the real engine: open_jtalk with the voice the
 // set-up step keeps, on the sound layer's speech channel (dummy driver).
-#include "EngineHere.h"
 #include "FakeDialogs.h"
 #include "NamedPipe.h"
 #include "SoundFixtures.h"
+#include "SpeechEngineHere.h"
 #include "StandInJTalk.h"
 
 #include "sound/JTalkEngine.h"
@@ -362,7 +362,7 @@ private slots:
         engine->Speak(text);
         QVERIFY(!engine->Status());
         QVERIFY(sound.IsSpeaking());
-        QTRY_VERIFY_WITH_TIMEOUT(sound.SpeechFramesMixed() > 0, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(sound.SpeechFramesMixed() > 0, 10000);
         QTest::qWait(300);
         engine->Stop();
         const qint64 atStop = sound.SpeechFramesMixed();

@@ -3,7 +3,7 @@
 // readings and split into the parts the engine renders, as open_jtalk
 // pronounces it in the trace of its text analysis, against the kana it
 // must be.
-#include "EngineHere.h"
+#include "SpeechEngineHere.h"
 
 #include "routes/Hy3Format.h"
 #include "platform/Cp932.h"

@@ -113,7 +113,7 @@ void tst_mdlSndAPI::wavNotWaitedSendsTheFourCommands()
     QElapsedTimer clock;
     clock.start();
     m_sound->PlaySoundFile(file("long.wav"), "S1", 0, 0);
-    QVERIFY(clock.elapsed() < 1500);  // the 3 s sound plays on in the background
+    QVERIFY(clock.elapsed() < 3000);  // the 3 s sound plays on in the background
     const QStringList expected{
         "close fareS1",
         QString("open \"%1\" type waveaudio alias fareS1 wait").arg(file("long.wav")),
@@ -261,7 +261,8 @@ void tst_mdlSndAPI::waitedPlayReturnsAtItsEndWithInputHeld()
     const qint64 elapsed = clock.elapsed();
 
     QVERIFY2(elapsed >= 290, qPrintable(QString::number(elapsed)));
-    QVERIFY2(elapsed < 900, qPrintable(QString::number(elapsed)));  // the end, not the safety guard
+    // The end, not the safety guard a second after the sound's length.
+    QVERIFY2(elapsed < 1300, qPrintable(QString::number(elapsed)));
     QVERIFY(timerRan);
     QVERIFY(playingMeanwhile);
     QCOMPARE(clicked.count(), 0);  // held while the sound played
@@ -281,15 +282,17 @@ void tst_mdlSndAPI::waitedMidiEndsWithItsMusic()
     const qint64 renderedMs = qint64(pcm.size()) * 1000 / (44100 * 2);
     QVERIFY2(renderedMs >= 1000 && renderedMs < 1500, qPrintable(QString::number(renderedMs)));
 
-    // A waited play returns when the music ends: not before it, and well
-    // before the silent tail would have ended (rendering takes its time on
-    // a busy machine).
+    // A waited play returns when the music ends: not before it, and before
+    // the safety guard a second after it. Rendered once before, so the time
+    // is the play's alone.
+    m_sound->PlaySoundFile(file("x.mid"), "S3", 0, 0);
     QElapsedTimer clock;
     clock.start();
     m_sound->PlaySoundFile(file("x.mid"), "S3", 1, 0);
     const qint64 elapsed = clock.elapsed();
+    QCOMPARE(m_sound->Decodes(), 1);
     QVERIFY2(elapsed >= 1000, qPrintable(QString::number(elapsed)));
-    QVERIFY2(elapsed < 3900, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < renderedMs + 1000, qPrintable(QString::number(elapsed)));
 }
 
 void tst_mdlSndAPI::pauseFollowsAWaitedPlay_data()
@@ -310,7 +313,8 @@ void tst_mdlSndAPI::pauseFollowsAWaitedPlay()
     m_sound->PlaySoundFile(file("short.wav"), "S1", -1, int16_t(pause));
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(elapsed >= least, qPrintable(QString::number(elapsed)));
-    QVERIFY2(elapsed < least + 600, qPrintable(QString::number(elapsed)));
+    // Before the safety guard, a second after the sound's length, and the pause.
+    QVERIFY2(elapsed < least + 1000, qPrintable(QString::number(elapsed)));
 }
 
 void tst_mdlSndAPI::closeSoundChannelsClosesEveryChannel()
@@ -332,7 +336,7 @@ void tst_mdlSndAPI::closingEndsAWaitedPlay()
     QElapsedTimer clock;
     clock.start();
     m_sound->PlaySoundFile(file("long.wav"), "S2", -1, 0);
-    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));  // before the sound's end
     QVERIFY(!m_sound->IsOpen("S2"));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The speech engine as the program finds it on this machine: the tests that
-// need it are skipped where the set-up step has not fetched a voice, and
-// fail when it did but the engine does not find it.
+// The speech engine as the program finds it, for the tests that need the
+// real one: they skip where there is none at all, and fail where the set-up
+// step left a voice in the cache but the engine does not find it.
 #include "sound/SpeechRenderer.h"
 #include "sound/VoiceLocator.h"
 
