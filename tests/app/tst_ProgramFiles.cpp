@@ -162,14 +162,20 @@ private slots:
         qunsetenv("SDL_DISKAUDIOFILE");
         QVERIFY(started);
 
+        // The console built here, its route set, tells where its controls are.
         ConsoleFixture here;
-        ProgramConsole::setRoute(x, here.console, QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(QFile::copy(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/1.hy3"),
+                            here.folder.filePath(QStringLiteral("1.hy3"))));
+        here.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(ProgramConsole::setRoute(x, here.console, QStringLiteral("1"), QStringLiteral("1")));
         const qint64 spokenAt = clock.elapsed();
         ProgramConsole::click(x, here.console, here.console.cmdTapeNext);
+        // Listened to for as long as the chime and the row's speech take.
         QTest::qWait(5000);
-        ProgramConsole::setRoute(x, here.console, QStringLiteral("12"), QStringLiteral("1"));
+        QVERIFY(ProgramConsole::setRoute(x, here.console, QStringLiteral("12"), QStringLiteral("1")));
         const qint64 refusedAt = clock.elapsed();
         ProgramConsole::click(x, here.console, here.console.cmdTapeNext);
+        // Listened to for as long as a spoken row would take to start.
         QTest::qWait(3000);
         const qint64 closedAt = clock.elapsed();
         QVERIFY(closeWithYes(x));

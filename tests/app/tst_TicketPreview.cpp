@@ -426,18 +426,22 @@ void tst_TicketPreview::tallTicketShownWholeByTheProgram()
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(settings) == settings.size());
     file.close();
     QVERIFY(x.start({QStringLiteral("1.hy3")}));
-    ProgramConsole::setRoute(x, c, QStringLiteral("1"), QStringLiteral("1"));
+    QVERIFY(ProgramConsole::setRoute(x, c, QStringLiteral("1"), QStringLiteral("1")));
     ProgramConsole::click(x, c, c.Command2[1]);
-    QTest::qWait(500);
-    const QImage shown = x.grab(x.window(ProgramConsole::Console));
-    QCOMPARE(shown.size(), c.size());
     const QRect pane = c.picSeirikenPrev->geometry();
     QVERIFY(c.Combo1->geometry().top() > pane.bottom());
-    int differing = 0;
-    for (int y = 0; y < pane.height(); ++y)
-        for (int x = 0; x < pane.width(); ++x)
-            differing += (shown.pixel(pane.x() + x, pane.y() + y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
-    QCOMPARE(differing, 0);
+    const auto differing = [&](const QImage &shown) {
+        if (shown.size() != c.size())
+            return -1;
+        int n = 0;
+        for (int y = 0; y < pane.height(); ++y)
+            for (int x = 0; x < pane.width(); ++x)
+                n += (shown.pixel(pane.x() + x, pane.y() + y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
+        return n;
+    };
+    const QImage shown = x.grabUntil(ProgramConsole::Console, [&](const QImage &s) { return differing(s) == 0; }, 10000);
+    QCOMPARE(shown.size(), c.size());
+    QCOMPARE(differing(shown), 0);
 
     // Demo route 1, its second stop: route 1 is line 1 outbound.
     const QString picture = dir.filePath(QStringLiteral("console.png"));
