@@ -250,13 +250,15 @@ private slots:
     }
 
     // F11: the panel's screen all black but the panel, centred at the
-    // largest whole size; Esc back to the size and place before.
+    // largest whole size and cut to its rounded outline; Esc back to the
+    // size and place before.
     void fullScreenOnThePanelsScreen()
     {
         QFETCH(QPoint, at);
         QFETCH(QRect, screen);
         QFETCH(int, scale);
         PanelZoomFixture f(at);
+        const QRegion outline = f.panel.mask();
         f.zoom.SetZoom(2);
         const QPoint before = f.panel.pos();
         const QImage panel = f.blocks(scale);
@@ -267,13 +269,16 @@ private slots:
         QVERIFY(f.panel.mask().isEmpty());
         const QImage shown = f.shown();
         const QRect inside(QPoint((screen.width() - panel.width()) / 2, (screen.height() - panel.height()) / 2), panel.size());
-        COMPARE_PICTURES(shown.copy(inside), panel);
         QImage black(shown.size(), QImage::Format_RGB32);
         black.fill(Qt::black);
         QPainter p(&black);
+        p.setClipRegion(QTransform::fromScale(scale, scale).map(outline).translated(inside.topLeft()));
         p.drawImage(inside.topLeft(), panel);
         p.end();
         COMPARE_PICTURES(shown, black);
+        // Just outside the outline at each corner: black, not the picture's corner.
+        for (const QPoint &corner : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()})
+            QCOMPARE(shown.pixelColor(corner), QColor(Qt::black));
         // The settings file keeps the place the panel has outside full screen.
         PanelPosition kept;
         f.panel.GetFormInfo(kept);
