@@ -1,23 +1,29 @@
 // The stop-name line: SetChimei of a 40-cell name with the line repainted,
-// cold (nothing sampled yet) and warm; SetChimei by name length (10 to 320
-// cells), which must grow in proportion; the largest names a fare data file
-// holds (65,535 bytes, valid or damaged); and the CPU time a second of
-// scrolling a long name on the panel costs, as a fraction of one core.
+// cold (nothing sampled yet) and warm; SetChimei of n and of 2n cells, whose
+// times must stand as 2 to 1; the largest names a fare data file holds
+// (65,535 bytes, valid or damaged); and what scrolling a long name costs on
+// the panel at 1x, 4x and full screen, per frame and as a share of one core,
+// beside a loop that repaints a widget of the line's size every millisecond.
+//
+// Runs offscreen on one 3840 x 2160 screen unless QT_QPA_PLATFORM is set
+// (QT_QPA_PLATFORM=xcb on a 3840 x 2160 X server includes the window system).
 //
 // bench_chimei --show NAME [SPEED [WAIT [TSUGIWAMODE]]] shows the panel with
 // the name and keeps running (for screenshots), instead of benchmarking.
+#include "BenchMain.h"
+
 #include "app/Form1.h"
+#include "app/PanelZoom.h"
 #include "app/Simulator.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <benchmark/benchmark.h>
 #include <cmath>
 #include <ctime>
 
@@ -96,20 +102,45 @@ void BM_SetChimeiWarm(benchmark::State &state)
 }
 BENCHMARK(BM_SetChimeiWarm)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// A name of state.range(0) full-width cells, warm: the time per cell must
-// stay the same as the name grows.
-void BM_SetChimeiCells(benchmark::State &state)
+// A name of the given number of full-width cells.
+QString nameOf(int cells)
 {
-    const int cells = int(state.range(0));
     QString name;
     while (name.size() < cells)
         name += LongName;
     name.truncate(cells);
-    setWarm(state, name);
-    state.counters["per_cell"] = benchmark::Counter(
-        double(cells), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    return name;
 }
-BENCHMARK(BM_SetChimeiCells)->Arg(10)->Arg(40)->Arg(160)->Arg(320)->Unit(benchmark::kMicrosecond)
+
+// SetChimei of n cells and of 2n cells, warm, each repainted, in turn: the
+// time of the longer name over that of the shorter must stay at 2 or below
+// (the repaint costs the same for both).
+void BM_SetChimeiDoubled(benchmark::State &state)
+{
+    const QString single = nameOf(int(state.range(0))), doubled = nameOf(2 * int(state.range(0)));
+    Panel panel;
+    ChimeiCtl_MX &line = panel.line();
+    line.SetChimei(single);
+    line.SetChimei(doubled);
+    QElapsedTimer clock;
+    double singleNs = 0, doubledNs = 0;
+    for (auto _ : state) {
+        clock.start();
+        line.SetChimei(single);
+        line.repaint();
+        singleNs += double(clock.nsecsElapsed());
+        clock.start();
+        line.SetChimei(doubled);
+        line.repaint();
+        doubledNs += double(clock.nsecsElapsed());
+    }
+    line.SetChimei(QString());
+    const double n = double(state.iterations());
+    state.counters["n_us"] = singleNs / n * 1e-3;
+    state.counters["2n_us"] = doubledNs / n * 1e-3;
+    state.counters["t2n_over_tn"] = doubledNs / singleNs;
+}
+BENCHMARK(BM_SetChimeiDoubled)->ArgName("n")->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The largest stop name the fare data file holds, 65,535 bytes, as the fare
@@ -171,15 +202,60 @@ void BM_ScrollLargestFrame(benchmark::State &state)
 }
 BENCHMARK(BM_ScrollLargestFrame)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
+// Counts the frames a window draws: one update request each.
+class FrameCounter : public QObject
+{
+public:
+    explicit FrameCounter(QWidget &window) { window.installEventFilter(this); }
+    int frames = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        frames += event->type() == QEvent::UpdateRequest;
+        return false;
+    }
+};
+
+constexpr int RunMs = 5000;
+
+// The process's CPU time over RunMs of the event loop, and the wall-clock
+// time it took.
+std::pair<double, double> runLoop()
+{
+    const double cpu0 = processCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QEventLoop loop;
+    QTimer::singleShot(RunMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    return {processCpuSeconds() - cpu0, double(wall.nsecsElapsed()) * 1e-9};
+}
+
+void reportCpu(benchmark::State &state, double cpu, double wall, int frames)
+{
+    state.SetIterationTime(wall);
+    state.counters["cpu_fraction_of_core"] = cpu / wall;
+    state.counters["frames_per_s"] = frames / wall;
+    state.counters["per_frame_us"] = frames > 0 ? cpu / frames * 1e6 : 0;
+}
+
 // Scrolls the long name for a few seconds of wall-clock time with the frame
-// timer and the event loop as the program runs them. Reports the process's
-// CPU time per wall-clock second, and the largest distance of the strip from
+// timer and the event loop as the program runs them, on the panel at 1x, 4x
+// or full screen (zoom 0). Reports the process's CPU time per wall-clock
+// second and per frame drawn, and the largest distance of the strip from
 // Speed / 200 px per elapsed millisecond, checked at every frame.
 void BM_ScrollCpu(benchmark::State &state)
 {
     const auto speed = int16_t(state.range(0));
-    constexpr int RunMs = 5000;
+    const int zoom = int(state.range(1));
     Panel panel;
+    PanelZoom &panelZoom = panel.simulator.panelZoom();
+    if (zoom == 0)
+        panelZoom.SetFullScreen(true);
+    else
+        panelZoom.SetZoom(zoom);
+    QCoreApplication::processEvents();
     ChimeiCtl_MX &line = panel.line();
     line.SetSpeed(speed);
     line.SetScrollStartWait(0);
@@ -202,27 +278,89 @@ void BM_ScrollCpu(benchmark::State &state)
         return now;
     });
 
-    double cpu = 0, wall = 0;
     for (auto _ : state) {
         clock.start();
         start = 0;
         lastFrame = -1;
         line.SetChimei(LongName);
-        const double cpu0 = processCpuSeconds();
-        QElapsedTimer w;
-        w.start();
-        QEventLoop loop;
-        QTimer::singleShot(RunMs, &loop, &QEventLoop::quit);
-        loop.exec();
-        cpu += processCpuSeconds() - cpu0;
-        wall += double(w.nsecsElapsed()) * 1e-9;
-        state.SetIterationTime(double(w.nsecsElapsed()) * 1e-9);
+        FrameCounter frames(panel.simulator.panel());
+        const auto [cpu, wall] = runLoop();
+        reportCpu(state, cpu, wall, frames.frames);
     }
     line.SetChimei(QString());
-    state.counters["cpu_fraction_of_core"] = cpu / wall;
+    state.counters["scale"] = panelZoom.Scale();
     state.counters["max_position_error_px"] = maxError;
 }
-BENCHMARK(BM_ScrollCpu)->Arg(5)->Arg(200)->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollCpu)->ArgNames({"speed", "zoom"})->ArgsProduct({{5, 200, 2000}, {1, 4, 0}})->Iterations(1)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The panel standing, a short name on the line: what the program costs
+// while nothing moves (the sound mixer's thread and the event loop), the
+// floor under the figures above.
+void BM_StandingCpu(benchmark::State &state)
+{
+    Panel panel;
+    panel.line().SetChimei(QStringLiteral("市役所前"));
+    for (auto _ : state) {
+        FrameCounter frames(panel.simulator.panel());
+        const auto [cpu, wall] = runLoop();
+        reportCpu(state, cpu, wall, frames.frames);
+    }
+}
+BENCHMARK(BM_StandingCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The scroll as a loop of one step a millisecond would run it: a window of
+// the line's size (times the scale) showing the strip, moved one pixel and
+// repainted every millisecond, beside the panel standing.
+class RepaintedEveryMs : public QWidget
+{
+public:
+    RepaintedEveryMs(QImage strip, int scale) : m_strip(std::move(strip)), m_scale(scale)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFixedSize(QSize(ChimeiCtl_MX::LineWidth, ChimeiCtl_MX::LineHeight) * scale);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_left = m_left <= -m_strip.width() ? 0 : m_left - 1;
+            repaint();
+        });
+        m_timer.start(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::darkGray);
+        p.scale(m_scale, m_scale);
+        p.drawImage(m_left, -1, m_strip);
+    }
+
+private:
+    QImage m_strip;
+    int m_scale;
+    int m_left = 0;
+    QTimer m_timer;
+};
+
+void BM_RepaintEveryMs(benchmark::State &state)
+{
+    Panel panel;
+    ChimeiCtl_MX &line = panel.line();
+    line.SetScrollStartWait(1000000);
+    line.SetChimei(LongName);
+    RepaintedEveryMs window(line.strip(), int(state.range(0)));
+    window.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        FrameCounter frames(window);
+        const auto [cpu, wall] = runLoop();
+        reportCpu(state, cpu, wall, frames.frames);
+    }
+    line.SetChimei(QString());
+}
+BENCHMARK(BM_RepaintEveryMs)->ArgName("scale")->Arg(1)->Arg(4)->Arg(7)->Iterations(1)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int show(int argc, char **argv, QApplication &app)
 {
@@ -243,11 +381,9 @@ int show(int argc, char **argv, QApplication &app)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    if (argc > 2 && QByteArray(argv[1]) == "--show")
+    if (argc > 2 && QByteArray(argv[1]) == "--show") {
+        QApplication app(argc, argv);
         return show(argc, argv, app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    }
+    return runWidgetBenchmarks(argc, argv, QSize(3840, 2160));
 }

@@ -8,7 +8,6 @@
 #include "controls/M_Degit.h"
 #include "platform/Dialogs.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 static void BM_ChangeShown(benchmark::State &state)
@@ -36,14 +35,5 @@ BENCHMARK(BM_ChangeShown)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(0);
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir dir;
-    const QString screens = dir.filePath(QStringLiteral("screens.json"));
-    QFile file(screens);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [{"name": "4k", "x": 0, "y": 0, "width": 3840, "height": 2160, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screens.toUtf8());
-    return runWidgetBenchmarks(argc, argv);
+    return runWidgetBenchmarks(argc, argv, QSize(3840, 2160));
 }

@@ -1,16 +1,29 @@
 // Start to panel painted, resident memory after start, and one display
 // update of a stop with an eight-cell name, painted.
+//
+// BM_ProgramStartToPanelPainted starts this program again as a fresh
+// process (bench_startup --child) that does what the program's main does
+// (the application, the toolkit's Japanese captions, the simulator in an
+// empty program folder, start-up) and reports when the panel has first been
+// painted and flushed: the wall-clock time from the start of the process,
+// the parts of it, and the CPU time the process used up to then. Run it
+// with QT_QPA_PLATFORM=xcb on an X server to include the window system.
 #include "BenchMain.h"
 
 #include "app/DataIo.h"
+#include "app/FirstPaint.h"
 #include "app/Form1.h"
 #include "app/Simulator.h"
 #include "app/frmCtl.h"
 #include "platform/Dialogs.h"
+#include "platform/QtJapanese.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -25,7 +38,88 @@ long residentKiB()
     return -1;
 }
 
+int64_t nanoseconds(clockid_t clock)
+{
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
+
+// Whether the audio driver was chosen by who runs the benchmark; if not, the
+// child opens the default one, as the program does.
+bool audioDriverGiven = false;
+
+// The child: main's start-up, timed.
+int child(int argc, char **argv)
+{
+    const int64_t entered = nanoseconds(CLOCK_MONOTONIC);
+    QApplication app(argc, argv);
+    installQtJapanese(app);
+    const int64_t application = nanoseconds(CLOCK_MONOTONIC);
+    QTemporaryDir dir;
+    Dialogs dialogs;
+    Simulator simulator(dir.path(), QStringLiteral("fernoa4"), dialogs);
+    const int64_t built = nanoseconds(CLOCK_MONOTONIC);
+    simulator.SetExitHandler([] {});
+    simulator.start();
+    std::printf("started %lld\n", static_cast<long long>(nanoseconds(CLOCK_MONOTONIC)));
+    // Watching from here on, it reports before the simulator's own work
+    // after the first paint.
+    FirstPaint report(simulator.panel(), [=] {
+        std::printf("main %lld application %lld built %lld painted %lld cpu %lld\n", static_cast<long long>(entered),
+                    static_cast<long long>(application), static_cast<long long>(built),
+                    static_cast<long long>(nanoseconds(CLOCK_MONOTONIC)),
+                    static_cast<long long>(nanoseconds(CLOCK_PROCESS_CPUTIME_ID)));
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
+    return app.exec();
+}
+
+}
+
+static void BM_ProgramStartToPanelPainted(benchmark::State &state)
+{
+    double toMain = 0, toApplication = 0, toBuilt = 0, toStarted = 0, cpu = 0;
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!audioDriverGiven)
+            env.remove(QStringLiteral("SDL_AUDIODRIVER"));
+        process.setProcessEnvironment(env);
+        const int64_t spawned = nanoseconds(CLOCK_MONOTONIC);
+        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child")});
+        if (!process.waitForFinished(20000)) {
+            state.SkipWithError("the child did not finish");
+            break;
+        }
+        // "started T" and "main T application T built T painted T cpu T".
+        QMap<QByteArray, int64_t> at;
+        const QList<QByteArray> words = process.readAllStandardOutput().simplified().split(' ');
+        for (qsizetype i = 0; i + 1 < words.size(); i += 2)
+            at.insert(words[i], words[i + 1].toLongLong());
+        if (!at.contains("painted")) {
+            state.SkipWithError("the child did not paint its panel");
+            break;
+        }
+        const auto ms = [&](const char *name) { return double(at.value(name) - spawned) * 1e-6; };
+        toMain += ms("main");
+        toApplication += ms("application");
+        toBuilt += ms("built");
+        toStarted += ms("started");
+        cpu += double(at.value("cpu")) * 1e-6;
+        state.SetIterationTime(ms("painted") * 1e-3);
+    }
+    const double n = double(state.iterations());
+    state.counters["main_ms"] = toMain / n;
+    state.counters["application_ms"] = toApplication / n;
+    state.counters["built_ms"] = toBuilt / n;
+    state.counters["started_ms"] = toStarted / n;
+    state.counters["cpu_ms"] = cpu / n;
+}
+BENCHMARK(BM_ProgramStartToPanelPainted)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 static void BM_StartToPanelPainted(benchmark::State &state)
 {
@@ -66,5 +160,8 @@ BENCHMARK(BM_DispDataPainted)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && QByteArray(argv[1]) == "--child")
+        return child(argc, argv);
+    audioDriverGiven = qEnvironmentVariableIsSet("SDL_AUDIODRIVER");
     return runWidgetBenchmarks(argc, argv);
 }

@@ -1,6 +1,8 @@
 #include "app/PanelZoom.h"
 
 #include "app/Form1.h"
+#include "app/PixelBlocks.h"
+#include "controls/ChimeiCtl_MX.h"
 #include "platform/AdditionsFile.h"
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
@@ -17,6 +19,8 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -56,6 +60,28 @@ QRect changedRect(const QImage &before, const QImage &after)
     return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
+// A place for a window beside the panel, wholly inside the area, on the
+// side nearest to where the window is; none when no side has room.
+std::optional<QPoint> placeBeside(const QRect &area, const QRect &panel, const QRect &window)
+{
+    const QSize size = window.size();
+    if (size.width() > area.width() || size.height() > area.height())
+        return std::nullopt;
+    const int x = std::clamp(window.left(), area.left(), area.right() + 1 - size.width());
+    const int y = std::clamp(window.top(), area.top(), area.bottom() + 1 - size.height());
+    const QPoint sides[] = {{panel.right() + 1, y}, {panel.left() - size.width(), y},
+                            {x, panel.bottom() + 1}, {x, panel.top() - size.height()}};
+    std::optional<QPoint> best;
+    for (const QPoint &side : sides) {
+        const QRect there(side, size);
+        if (!area.contains(there) || there.intersects(panel))
+            continue;
+        if (!best || (side - window.topLeft()).manhattanLength() < (*best - window.topLeft()).manhattanLength())
+            best = side;
+    }
+    return best;
+}
+
 }
 
 PanelZoom::PanelZoom(Form1 &panel, QString additionsFile, Dialogs &dialogs)
@@ -78,6 +104,7 @@ PanelZoom::PanelZoom(Form1 &panel, QString additionsFile, Dialogs &dialogs)
     full->setCheckable(true);
     full->setData(0);
     connect(full, &QAction::triggered, this, [this](bool on) { SetFullScreen(on); });
+    connect(m_panel.ChimeiCtl, &ChimeiCtl_MX::ShownChanged, this, &PanelZoom::lineChanged);
     m_panel.installEventFilter(this);
 }
 
@@ -176,11 +203,36 @@ void PanelZoom::apply()
             else
                 m_panel.setMask(QTransform::fromScale(m_scale, m_scale).map(m_baseMask));
         }
+        // Only the full-screen panel shows what is outside its cut corners;
+        // the window's outline hides it otherwise.
+        const QRect scaled(m_offset, m_baseSize * m_scale);
+        m_inside = m_baseMask.isEmpty() || !m_fullScreen
+                       ? QRegion(scaled)
+                       : QTransform::fromScale(m_scale, m_scale).map(m_baseMask).translated(m_offset);
         m_shown = QImage();
         refresh();
         m_panel.update();
     }
     updateMenu();
+    keepConsoleReachable();
+}
+
+void PanelZoom::keepConsoleReachable()
+{
+    if (!m_console || m_console->isHidden())
+        return;
+    const QRect panel = m_fullScreen ? QRect(m_panel.pos() + m_offset, m_baseSize * m_scale) : m_panel.frameGeometry();
+    const QRect area = screen()->availableGeometry();
+    const QRect console = m_console->frameGeometry();
+    std::optional<QPoint> place;
+    if (console.intersects(panel)) {
+        place = placeBeside(area, panel, console);
+        if (place)
+            m_console->move(*place);
+    }
+    // The full-screen panel covers the whole screen.
+    if (m_fullScreen || (console.intersects(panel) && !place))
+        m_console->raise();
 }
 
 void PanelZoom::engage()
@@ -200,12 +252,15 @@ void PanelZoom::engage()
             w->show();
     }
     m_face->show();
+    // The line's frames are drawn by lineChanged().
+    m_panel.ChimeiCtl->setUpdatesEnabled(false);
 }
 
 void PanelZoom::disengage()
 {
     if (!m_face)
         return;
+    m_panel.ChimeiCtl->setUpdatesEnabled(true);
     for (QWidget *w : m_face->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         const bool hidden = w->isHidden();
         w->setParent(&m_panel);
@@ -225,27 +280,72 @@ void PanelZoom::refresh()
 {
     // The panel at 1x as it draws itself: its face, then its controls.
     const qreal dpr = m_panel.devicePixelRatioF();
-    QImage image(m_baseSize * dpr, QImage::Format_ARGB32_Premultiplied);
+    QImage image(m_baseSize * dpr, QImage::Format_RGB32);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::black);
     m_rendering = true;
     m_panel.render(&image, QPoint(), QRegion(QRect(QPoint(), m_baseSize)), QWidget::IgnoreMask);
     m_face->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     m_rendering = false;
+    // The line's updates are off, so it draws itself here.
+    QPainter p(&image);
+    p.translate(m_panel.ChimeiCtl->pos());
+    m_panel.ChimeiCtl->Draw(p);
+    p.end();
     const QRect changed = changedRect(m_shown, image);
     m_shown = image;
     if (!changed.isEmpty())
         m_panel.update(QRect(m_offset + changed.topLeft() * m_scale, changed.size() * m_scale));
 }
 
-void PanelZoom::paintScaled()
+void PanelZoom::lineChanged()
 {
-    // Whole pixels: each pixel of the 1x panel becomes a block.
+    if (!m_face || m_shown.isNull())
+        return;
+    // The line drawn alone; its rows that differ from the 1x panel are
+    // taken into it and shown now, scaled. No other control has changed for
+    // it, so nothing else is drawn or compared, and rows that stay as they
+    // were (between the rows of dots, a row with no dot lit) are not written
+    // again: at full screen a frame of the whole line is megabytes.
+    const QRect line = m_panel.ChimeiCtl->geometry();
+    const qreal dpr = m_shown.devicePixelRatio();
+    if (m_lineDrawn.size() != line.size() * dpr) {
+        m_lineDrawn = QImage(line.size() * dpr, QImage::Format_RGB32);
+        m_lineDrawn.setDevicePixelRatio(dpr);
+    }
+    {
+        QPainter p(&m_lineDrawn);
+        m_panel.ChimeiCtl->Draw(p);
+    }
+    const QPoint at = (QPointF(line.topLeft()) * dpr).toPoint();
+    const qsizetype bytes = qsizetype(m_lineDrawn.width()) * 4;
+    QRegion changed;
+    for (int y = 0; y < m_lineDrawn.height(); ++y) {
+        uchar *shown = m_shown.scanLine(at.y() + y) + at.x() * 4;
+        if (std::memcmp(shown, m_lineDrawn.constScanLine(y), size_t(bytes)) == 0)
+            continue;
+        std::memcpy(shown, m_lineDrawn.constScanLine(y), size_t(bytes));
+        const int top = int(std::floor(y / dpr)), bottom = int(std::ceil((y + 1) / dpr));
+        changed += QRect(m_offset + QPoint(line.left(), line.top() + top) * m_scale,
+                         QSize(line.width(), bottom - top) * m_scale);
+    }
+    if (changed.isEmpty())
+        return;
+    m_drawingLine = true;
+    m_panel.repaint(changed);
+    m_drawingLine = false;
+}
+
+void PanelZoom::paintScaled(const QRegion &region)
+{
+    // Whole pixels: each pixel of the 1x panel becomes a block. Around the
+    // full-screen panel, outside its cut corners too, only black.
     QPainter p(&m_panel);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const QRect &r : region & m_inside)
+        PixelBlocks::fill(p, r, m_shown, m_offset, m_scale);
     if (m_fullScreen)
-        p.fillRect(m_panel.rect(), Qt::black);
-    p.drawImage(QRect(m_offset, m_baseSize * m_scale), m_shown);
+        for (const QRect &r : region - m_inside)
+            p.fillRect(r, Qt::black);
 }
 
 bool PanelZoom::forwardMouse(QEvent *event)
@@ -328,14 +428,19 @@ bool PanelZoom::eventFilter(QObject *watched, QEvent *event)
         return handleKey(event);
     case QEvent::UpdateRequest:
         // A control or the face changed: draw the 1x panel again.
-        if (m_face && !m_rendering)
+        if (m_face && !m_rendering && !m_drawingLine)
             refresh();
         return false;
     case QEvent::Paint:
         if (!m_face || m_rendering)
             return false;
-        paintScaled();
+        paintScaled(static_cast<QPaintEvent *>(event)->region());
         return true;
+    case QEvent::WindowActivate:
+        // Clicked, the full-screen panel comes to the front: the console stays above it.
+        if (m_fullScreen && m_console && !m_console->isHidden())
+            m_console->raise();
+        return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:

@@ -1,12 +1,21 @@
 #pragma once
 // The panel at 1x to 4x, or full screen on the screen it is on at the largest
-// whole size that fits, the rest black. The panel is drawn at 1x as always
-// and shown scaled by whole pixels, so every size is the 1x panel with each
-// pixel an n x n block: sharp, whatever the controls draw. While scaled,
-// the panel's controls sit in a holder outside the window's visible area;
-// mouse presses and double-clicks on the scaled panel go to the control
-// under them, so dragging, the counters' double-click and the cut corners
-// work at every size.
+// whole size that fits, the rest black (outside the cut corners too). The
+// panel is drawn at 1x as always and shown scaled by whole pixels, so every
+// size is the 1x panel with each pixel an n x n block: sharp, whatever the
+// controls draw. While scaled, the panel's controls sit in a holder outside
+// the window's visible area; mouse presses and double-clicks on the scaled
+// panel go to the control under them, so dragging, the counters'
+// double-click and the cut corners work at every size.
+//
+// A change of the controls draws the 1x panel again and shows what differs.
+// The stop-name line's frames, many a second, take a shorter way: the line's
+// own updates are off while scaled, and each change it reports draws the
+// line alone and shows its rectangle only.
+//
+// The console stays reachable: when the grown panel covers it, it moves
+// beside the panel on the screen, or, where no side has room and always at
+// full screen, it is raised above the panel.
 //
 // Chosen from the panel's right-click menu, with Ctrl+plus / Ctrl+minus and
 // F11 (Esc leaves full screen) while the panel is active, and kept in the
@@ -47,6 +56,9 @@ public:
     // The size and full-screen choice of the additions file, clamped.
     void Restore();
 
+    // The console kept reachable; none by default.
+    void SetConsole(QWidget *console) { m_console = console; }
+
     QMenu *Menu() const { return m_menu; }
 
 protected:
@@ -60,7 +72,9 @@ private:
     void disengage();
     void save();
     void refresh();
-    void paintScaled();
+    void lineChanged();
+    void paintScaled(const QRegion &region);
+    void keepConsoleReachable();
     bool forwardMouse(QEvent *event);
     bool handleKey(QEvent *event);
     void updateMenu();
@@ -77,9 +91,13 @@ private:
     bool m_shownFullScreen = false;
     int m_scale = 1;
     QPoint m_offset;          // where the scaled panel's top-left is drawn
+    QRegion m_inside;         // the scaled panel inside its cut corners
     QWidget *m_face = nullptr;  // holds the controls while scaled
     QImage m_shown;           // the 1x panel as last drawn
+    QImage m_lineDrawn;       // the line as it draws itself now
     bool m_rendering = false;
+    bool m_drawingLine = false;
     bool m_forwarding = false;
+    QWidget *m_console = nullptr;
     QMenu *m_menu = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "app/ConsoleKeys.h"
 #include "app/DataIo.h"
+#include "app/FirstPaint.h"
 #include "app/Form1.h"
 #include "app/PanelOptions.h"
 #include "app/PanelZoom.h"
@@ -26,7 +27,7 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
     : m_programFolder(std::move(programFolder)),
       m_programName(std::move(programName)),
       m_dialogs(dialogs),
-      m_sound(std::make_unique<mdlSndAPI>(m_programName)),
+      m_sound(std::make_unique<mdlSndAPI>(m_programName, mdlSndAPI::Device::OpenLater)),
       m_plugins(std::make_unique<TicketPlugins>()),
       m_tape(std::make_unique<mdlM_Tape>([this] { return JTalkEngine::Create(*m_sound, m_dialogs, additionsFile()); })),
       m_data(std::make_unique<DataIo>()),
@@ -44,6 +45,7 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
                                                           *m_panelOptions))
 {
     m_panel->SetConsole(m_console.get());
+    m_panelZoom->SetConsole(m_console.get());
     // exit(), not quit(): quit() first asks every window to close, and the
     // panel refuses, so the program would run on.
     m_console->SetExitHandler([] { QCoreApplication::exit(0); });
@@ -75,6 +77,9 @@ void Simulator::SetExitHandler(std::function<void()> handler)
 
 void Simulator::start()
 {
+    // Opening the sound device can take a tenth of a second; the panel is
+    // on screen first. A sound asked for before then opens it at once.
+    m_firstPaint = std::make_unique<FirstPaint>(*m_panel, [this] { m_sound->OpenDevice(); });
     m_model->ResetCounters();
     // Applying the defaults reads the console's backlight buttons: the
     // console's load handler runs when start-up first touches it.

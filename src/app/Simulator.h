@@ -11,6 +11,7 @@
 class ConsoleKeys;
 class DataIo;
 class Dialogs;
+class FirstPaint;
 class Form1;
 class frmCtl;
 class PanelOptions;
@@ -71,4 +72,5 @@ private:
     std::unique_ptr<PanelOptions> m_panelOptions;
     std::unique_ptr<mdlIniIoEx> m_settings;
     std::unique_ptr<SettingsBinding> m_settingsBinding;
+    std::unique_ptr<FirstPaint> m_firstPaint;
 };

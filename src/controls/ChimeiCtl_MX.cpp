@@ -118,6 +118,16 @@ void ChimeiCtl_MX::create()
     connect(&m_frameTimer, &QTimer::timeout, this, &ChimeiCtl_MX::advanceScroll);
 }
 
+void ChimeiCtl_MX::redraw(bool now)
+{
+    // A frame of the scroll reaches the screen at once, not a loop pass later.
+    if (now)
+        repaint();
+    else
+        update();
+    emit ShownChanged();
+}
+
 void ChimeiCtl_MX::clearStrip(int width)
 {
     m_stripWidth = width;
@@ -130,7 +140,7 @@ void ChimeiCtl_MX::SetBackColor(uint32_t c)
     m_backColor = c;
     clearStrip(m_stripWidth);
     emit PropertyChanged(QStringLiteral("BackColor"));
-    update();
+    redraw();
 }
 
 void ChimeiCtl_MX::SetForeColor(uint32_t c)
@@ -158,7 +168,7 @@ void ChimeiCtl_MX::SetAppearance(int16_t v)
     m_appearance = v;
     clearStrip(m_stripWidth);
     emit PropertyChanged(QStringLiteral("Appearance"));
-    update();
+    redraw();
 }
 
 void ChimeiCtl_MX::SetMode(int16_t v)
@@ -297,7 +307,7 @@ void ChimeiCtl_MX::SetChimei(const QString &strText)
     stopScroll();
     if (strText.isEmpty()) {
         clearStrip(m_stripWidth);
-        update();
+        redraw();
         return;
     }
     // One full-width character or up to two half-width ones a cell; the
@@ -316,7 +326,7 @@ void ChimeiCtl_MX::SetChimei(const QString &strText)
         const unsigned code = replaceSpecial(text) ? codeOfFirst(text) : pieces[i].code;
         drawCell(layout.start + layout.pitch * i, 0, text, code);
     }
-    update();
+    redraw();
     if (total >= 9)
         startScroll();
 }
@@ -342,7 +352,7 @@ void ChimeiCtl_MX::stopScroll()
     m_position = 0;
     if (m_shownLeft != 0) {
         m_shownLeft = 0;
-        update();
+        redraw();
     }
 }
 
@@ -388,7 +398,7 @@ void ChimeiCtl_MX::advanceScroll()
     const int shown = int(std::lround(m_position));
     if (shown != m_shownLeft) {
         m_shownLeft = shown;
-        update();
+        redraw(true);
     }
     scheduleFrame(t);
 }
@@ -447,13 +457,18 @@ void ChimeiCtl_MX::ReadProperties(const QVariantMap &bag)
     m_tsugiwaFontMode = get16("TsugiwaFontMode", 0);
     m_tsugiwaBold = bag.value(QStringLiteral("TsugiwaBold"), false).toBool();
     clearStrip(m_stripWidth);
-    update();
+    redraw();
 }
 
 void ChimeiCtl_MX::paintEvent(QPaintEvent *)
 {
-    // The frame shares the strip's background; the strip sits 1 px above it.
     QPainter p(this);
+    Draw(p);
+}
+
+void ChimeiCtl_MX::Draw(QPainter &p) const
+{
+    // The frame shares the strip's background; the strip sits 1 px above it.
     p.fillRect(rect(), QColor(toRgb(m_backColor)));
     // The stretch of the strip behind the line, turned into pixels anew
     // only when the line has moved out of the picture of it.
@@ -465,7 +480,8 @@ void ChimeiCtl_MX::paintEvent(QPaintEvent *)
         m_viewLeft = left;
         m_view = strip(left, std::min(ViewWidth, m_stripWidth - left));
     }
-    p.drawImage(m_viewLeft + m_shownLeft, -1, m_view);
+    // Only the stretch behind the line: the painter may not be clipped to it.
+    p.drawImage(QPoint(0, 0), m_view, QRect(left - m_viewLeft, 1, right - left, std::min(height(), StripHeight - 1)));
 }
 
 void ChimeiCtl_MX::mousePressEvent(QMouseEvent *e)

@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 #include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
@@ -77,6 +78,9 @@ public:
     // Draws the 次は prefix in the first two cells.
     void DrawTsugiwa();
     void Refresh() { update(); }
+    // Draws the line as it shows now with its top-left at the painter's
+    // origin: what a repaint shows.
+    void Draw(QPainter &painter) const;
 
     // The face the font rule gives a cell text under a FontMode.
     static GlyphSampler::Face faceFor(const QString &cellText, int16_t fontMode);
@@ -102,6 +106,9 @@ public:
 
 signals:
     void PropertyChanged(const QString &name);
+    // What the line shows has changed, for a view that draws it elsewhere
+    // (the zoomed panel) while the line's own updates are off.
+    void ShownChanged();
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -123,6 +130,7 @@ private:
     };
 
     void create();
+    void redraw(bool now = false);
     void clearStrip(int width);
     void drawCell(int x, int y, const QString &text, unsigned code);
     void addToStrip(DrawnCell cell);
@@ -156,8 +164,8 @@ private:
     std::vector<DrawnCell> m_drawn;
     // The pixels of the strip from m_viewLeft on, at most a few lines wide;
     // null until needed after a change.
-    QImage m_view;
-    int m_viewLeft = 0;
+    mutable QImage m_view;
+    mutable int m_viewLeft = 0;
     int m_shownLeft = 0;
 
     // The running scroll.

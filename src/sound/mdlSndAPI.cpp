@@ -67,7 +67,7 @@ struct mdlSndAPI::PlayTag
     quint64 tag;
 };
 
-mdlSndAPI::mdlSndAPI(QString programName, QObject *parent)
+mdlSndAPI::mdlSndAPI(QString programName, Device device, QObject *parent)
     : QObject(parent), m_programName(std::move(programName))
 {
     static const char *const names[] = {"S1", "S2", "S3", "S4"};
@@ -76,7 +76,8 @@ mdlSndAPI::mdlSndAPI(QString programName, QObject *parent)
         m_channels[i].mixer = i;
     }
     m_speechMixer = int(m_channels.size());
-    openDevice();
+    if (device == Device::OpenNow)
+        OpenDevice();
     // The speech channel's segment ended: the next queued one follows.
     connect(this, &mdlSndAPI::playEnded, this, [this](int index, quint64 tag) {
         if (index == m_speechMixer && tag == m_speechTag)
@@ -100,8 +101,11 @@ mdlSndAPI::~mdlSndAPI()
     }
 }
 
-void mdlSndAPI::openDevice()
+void mdlSndAPI::OpenDevice()
 {
+    if (m_deviceTried)
+        return;
+    m_deviceTried = true;
     // Without a sound card the audio library reports every failed probe on
     // the terminal; the program runs silently instead.
     snd_lib_error_set_handler(quietAlsa);
@@ -136,6 +140,12 @@ void mdlSndAPI::openDevice()
     m_limiter = std::make_unique<MixLimiter>(rate);
     Mix_SetPostMix(limitMix, m_limiter.get());
     qCDebug(lcSound) << "audio driver" << m_driver << rate << "Hz";
+}
+
+bool mdlSndAPI::deviceReady()
+{
+    OpenDevice();
+    return m_deviceOpen;
 }
 
 mdlSndAPI::Channel *mdlSndAPI::channelNamed(const QString &name)
@@ -228,7 +238,7 @@ void mdlSndAPI::close(Channel &ch)
 bool mdlSndAPI::open(Channel &ch, const QString &path, const QString &type)
 {
     record(ch, QStringLiteral("open \"%1\" type %2 alias %3 wait").arg(path, type, Alias(ch.name)));
-    if (!m_deviceOpen)
+    if (!deviceReady())
         return false;
     const std::optional<SoundCache::Key> key = SoundCache::KeyOf(path);
     if (!key)
@@ -335,7 +345,7 @@ void mdlSndAPI::PlaySpeech(SpeechPcm pcm)
 
 void mdlSndAPI::QueueSpeech(SpeechPcm pcm)
 {
-    if (!m_deviceOpen || !pcm || pcm->empty())
+    if (!pcm || pcm->empty() || !deviceReady())
         return;
     m_speechQueue.push_back(std::move(pcm));
     if (!m_speechChunk)
@@ -357,7 +367,7 @@ void mdlSndAPI::StopSpeech()
 
 void mdlSndAPI::SetSpeechVolume(int percent)
 {
-    if (m_deviceOpen)
+    if (deviceReady())
         Mix_Volume(m_speechMixer, std::clamp(percent, 0, 100) * kMixVolume / 100);
 }
 

@@ -29,9 +29,16 @@ public:
     // an hour of MP3; a larger file is not read and plays nothing.
     static constexpr qint64 MaxSoundFileBytes = qint64(64) << 20;
 
+    // When the sound device opens: at construction, or at OpenDevice() or
+    // the first sound or speech, whichever comes first.
+    enum class Device { OpenNow, OpenLater };
+
     // programName names the channel aliases: "fare" gives fareS1..fareS4.
-    explicit mdlSndAPI(QString programName, QObject *parent = nullptr);
+    explicit mdlSndAPI(QString programName, Device device = Device::OpenNow, QObject *parent = nullptr);
     ~mdlSndAPI() override;
+
+    // Opens the sound device unless that was tried already.
+    void OpenDevice();
 
     // wait: nonzero plays to the end before returning (input is held, windows
     // repaint); pause: milliseconds to wait after a waited play.
@@ -46,7 +53,7 @@ public:
     // The commands carried out on a channel, oldest first (the latest 64).
     QStringList Commands(const QString &channel) const;
     // The audio driver in use: the default one, "dummy" when no device
-    // opened, empty when not even that worked.
+    // opened, empty when not even that worked or the device is not open yet.
     QString AudioDriver() const { return m_driver; }
     // How many sound files have been decoded; a sound whose file is
     // unchanged since it was decoded last plays from the decoded sounds kept.
@@ -89,7 +96,7 @@ private:
 
     Channel *channelNamed(const QString &name);
     const Channel *channelNamed(const QString &name) const;
-    void openDevice();
+    bool deviceReady();
     void record(Channel &ch, const QString &command);
     void close(Channel &ch);
     bool open(Channel &ch, const QString &path, const QString &type);
@@ -105,6 +112,7 @@ private:
 
     QString m_programName;
     QString m_driver;
+    bool m_deviceTried = false;
     bool m_deviceOpen = false;
     int m_sampleRate = 44100;
     int m_outputLatencyMs = 0;

@@ -1,13 +1,16 @@
 // The panel at 1x to 4x and full screen: each size is the 1x panel scaled by
 // whole pixels, changes show at once, the cut corners, dragging and the
-// counters' double-click work at every size; the menu, the keys, full
-// screen on the panel's screen, and the size kept in the additions file,
-// restored and clamped to the screen.
+// counters' double-click work at every size; a scrolling frame draws the
+// line's rectangle only and nothing else; the console kept reachable beside
+// or above the grown panel; the menu, the keys, full screen on the panel's
+// screen, and the size kept in the additions file, restored and clamped to
+// the screen.
 #include "PanelZoomFixture.h"
 
 #include "FakeDialogs.h"
 #include "NamedPipe.h"
 #include "app/Simulator.h"
+#include "app/frmCtl.h"
 #include "platform/RunTimeError.h"
 #include "platform/Units.h"
 #include "settings/SettingsRecords.h"
@@ -17,6 +20,8 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 
@@ -31,6 +36,48 @@ QAction *action(QMenu *menu, const QString &text)
             return a;
     return nullptr;
 }
+
+// The paint events that reach the panel and every control on it (wherever
+// they sit), and the regions they ask to paint.
+class PaintLog : public QObject
+{
+public:
+    explicit PaintLog(QWidget &panel)
+    {
+        panel.installEventFilter(this);
+        for (QWidget *w : panel.findChildren<QWidget *>())
+            w->installEventFilter(this);
+    }
+    QList<std::pair<QObject *, QRegion>> paints;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            paints.append({watched, static_cast<QPaintEvent *>(event)->region()});
+        return false;
+    }
+};
+
+// A long name scrolling on a clock the test moves.
+struct ScrollingLine
+{
+    int64_t t = 0;
+    ChimeiCtl_MX &line;
+    explicit ScrollingLine(ChimeiCtl_MX &l) : line(l)
+    {
+        line.SetClock([this] { return t; });
+        line.SetSpeed(200);  // 1 px a millisecond
+        line.SetScrollStartWait(0);
+        line.SetChimei(QStringLiteral("北海道旭川市中央区東一条通り七丁目交差点前"));
+        line.advanceScroll();
+    }
+    void step(int ms)
+    {
+        t += ms;
+        line.advanceScroll();
+    }
+};
 
 void writeAdditions(const QString &file, const QVariantMap &panel)
 {
@@ -82,6 +129,90 @@ private slots:
         const QImage shown = f.shown();
         COMPARE_PICTURES(shown, f.blocks(3));
         QVERIFY(shown.pixelColor(3 * 300, 3 * 10) == QColor(20, 40, 60));
+    }
+
+    // Frame after frame of a scroll, each size shows the 1x panel of that
+    // moment in whole-pixel blocks.
+    void scrollingShowsAtEverySize_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("2x") << 2 << false;
+        QTest::newRow("3x") << 3 << false;
+        QTest::newRow("full screen") << 1 << true;
+    }
+
+    void scrollingShowsAtEverySize()
+    {
+        QFETCH(int, zoom);
+        QFETCH(bool, fullScreen);
+        PanelZoomFixture f;
+        f.zoom.SetZoom(zoom);
+        f.zoom.SetFullScreen(fullScreen);
+        ScrollingLine scroll(*f.panel.ChimeiCtl);
+        const int n = f.zoom.Scale();
+        const QRect panel(fullScreen ? (QPoint(Big.width(), Big.height()) - QPoint(522, 237) * n) / 2 : QPoint(),
+                          QSize(522, 237) * n);
+        // On, a pixel at a time, by a cell and into the blank after the name.
+        for (int ms : {1, 1, 39, 500, 700}) {
+            scroll.step(ms);
+            const QImage shown = f.shown().copy(panel);
+            f.zoom.SetFullScreen(false);
+            f.zoom.SetZoom(1);
+            const QImage one = f.shown();
+            f.zoom.SetZoom(zoom);
+            f.zoom.SetFullScreen(fullScreen);
+            const QImage expected = one.scaled(one.size() * n, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            // The corners cut away are not the panel's at full screen.
+            const QRect inner = QRect(QPoint(), expected.size()).adjusted(8 * n, 8 * n, -8 * n, -8 * n);
+            COMPARE_PICTURES(shown.copy(inner), expected.copy(inner));
+        }
+    }
+
+    // A frame of the scroll paints the line's rectangle and nothing else: at
+    // 1x the line itself; scaled, the panel's window within the line's
+    // scaled rectangle, no control drawn again for it.
+    void scrollFrameDrawsTheLineOnly_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("1x") << 1 << false;
+        QTest::newRow("2x") << 2 << false;
+        QTest::newRow("4x") << 4 << false;
+        QTest::newRow("full screen") << 1 << true;
+    }
+
+    void scrollFrameDrawsTheLineOnly()
+    {
+        QFETCH(int, zoom);
+        QFETCH(bool, fullScreen);
+        PanelZoomFixture f;
+        f.zoom.SetZoom(zoom);
+        f.zoom.SetFullScreen(fullScreen);
+        ScrollingLine scroll(*f.panel.ChimeiCtl);
+        QCoreApplication::processEvents();
+        const int n = f.zoom.Scale();
+        const QPoint offset = fullScreen ? (QPoint(Big.width(), Big.height()) - QPoint(522, 237) * n) / 2 : QPoint();
+        const QRect line = f.panel.ChimeiCtl->geometry();
+        const QRect scaled(offset + line.topLeft() * n, line.size() * n);
+        PaintLog log(f.panel);
+        for (int frame = 0; frame < 5; ++frame) {
+            log.paints.clear();
+            scroll.step(16);
+            QCoreApplication::processEvents();
+            QCOMPARE(log.paints.size(), 1);
+            const auto [painted, region] = log.paints.first();
+            if (n == 1) {
+                QCOMPARE(painted, static_cast<QObject *>(f.panel.ChimeiCtl));
+                QCOMPARE(region, QRegion(f.panel.ChimeiCtl->rect()));
+            } else {
+                QCOMPARE(painted, static_cast<QObject *>(&f.panel));
+                QVERIFY(!region.isEmpty());
+                QVERIFY2(QRegion(scaled).contains(region.boundingRect()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                    .arg(region.boundingRect().x()).arg(region.boundingRect().y())
+                    .arg(region.boundingRect().width()).arg(region.boundingRect().height())));
+            }
+        }
     }
 
     void cornersAreCutAtEverySize_data()
@@ -252,13 +383,15 @@ private slots:
     }
 
     // F11: the panel's screen all black but the panel, centred at the
-    // largest whole size; Esc back to the size and place before.
+    // largest whole size and cut to its rounded outline; Esc back to the
+    // size and place before.
     void fullScreenOnThePanelsScreen()
     {
         QFETCH(QPoint, at);
         QFETCH(QRect, screen);
         QFETCH(int, scale);
         PanelZoomFixture f(at);
+        const QRegion outline = f.panel.mask();
         f.zoom.SetZoom(2);
         const QPoint before = f.panel.pos();
         const QImage panel = f.blocks(scale);
@@ -269,13 +402,16 @@ private slots:
         QVERIFY(f.panel.mask().isEmpty());
         const QImage shown = f.shown();
         const QRect inside(QPoint((screen.width() - panel.width()) / 2, (screen.height() - panel.height()) / 2), panel.size());
-        COMPARE_PICTURES(shown.copy(inside), panel);
         QImage black(shown.size(), QImage::Format_RGB32);
         black.fill(Qt::black);
         QPainter p(&black);
+        p.setClipRegion(QTransform::fromScale(scale, scale).map(outline).translated(inside.topLeft()));
         p.drawImage(inside.topLeft(), panel);
         p.end();
         COMPARE_PICTURES(shown, black);
+        // Just outside the outline at each corner: black, not the picture's corner.
+        for (const QPoint &corner : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()})
+            QCOMPARE(shown.pixelColor(corner), QColor(Qt::black));
         // The settings file keeps the place the panel has outside full screen.
         PanelPosition kept;
         f.panel.GetFormInfo(kept);
@@ -289,6 +425,61 @@ private slots:
         QTest::keyClick(&f.panel, Qt::Key_F11);
         QVERIFY(!f.zoom.FullScreen());
         QCOMPARE(f.panel.pos(), before);
+    }
+
+    // Grown over the console, the panel moves it beside itself on the
+    // screen where a side has room; where none has, the console stays (and
+    // is raised above the panel). A console clear of the panel stays put.
+    void consoleStaysReachable_data()
+    {
+        QTest::addColumn<QPoint>("panelAt");
+        QTest::addColumn<int>("zoom");  // 0: full screen
+        QTest::addColumn<QRect>("console");
+        QTest::addColumn<bool>("moves");
+        const QRect console(QPoint(1847, 827), QSize(353, 173));  // the bottom-right corner of the big screen
+        QTest::newRow("3x over it") << QPoint(600, 289) << 3 << console << true;
+        QTest::newRow("2x clear of it") << QPoint(10, 10) << 2 << console << false;
+        QTest::newRow("4x, no side has room") << QPoint(10, 10) << 4 << QRect(1000, 400, 353, 173) << false;
+        QTest::newRow("full screen, room around the panel") << QPoint(40, 30) << 0 << QRect(1000, 400, 50, 20) << true;
+        QTest::newRow("full screen, no room") << QPoint(40, 30) << 0 << QRect(1000, 400, 353, 173) << false;
+        QTest::newRow("full screen, clear of the panel") << QPoint(40, 30) << 0 << QRect(2150, 975, 50, 20) << false;
+        QTest::newRow("small screen 2x over it") << Small.topLeft() + QPoint(20, 20) << 2
+                                                 << QRect(Small.topLeft() + QPoint(400, 300), QSize(353, 173)) << true;
+    }
+
+    void consoleStaysReachable()
+    {
+        QFETCH(QPoint, panelAt);
+        QFETCH(int, zoom);
+        QFETCH(QRect, console);
+        QFETCH(bool, moves);
+        PanelZoomFixture f(panelAt);
+        QWidget stand(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        stand.setFixedSize(console.size());
+        stand.move(console.topLeft());
+        stand.show();
+        f.zoom.SetConsole(&stand);
+        if (zoom == 0)
+            f.zoom.SetFullScreen(true);
+        else
+            f.zoom.SetZoom(zoom);
+        const int n = f.zoom.Scale();
+        const QRect screen = f.panel.screen()->availableGeometry();
+        const QRect panel = zoom == 0 ? QRect(screen.topLeft() + (QPoint(screen.width(), screen.height()) - QPoint(522, 237) * n) / 2,
+                                              QSize(522, 237) * n)
+                                      : f.panel.frameGeometry();
+        QCOMPARE(stand.size(), console.size());
+        if (moves) {
+            QVERIFY(!stand.frameGeometry().intersects(panel));
+            QVERIFY(screen.contains(stand.frameGeometry()));
+        } else {
+            QCOMPARE(stand.frameGeometry(), console);
+        }
+        // Back to 1x it stays where it went.
+        const QPoint kept = stand.pos();
+        f.zoom.SetFullScreen(false);
+        f.zoom.SetZoom(1);
+        QCOMPARE(stand.pos(), kept);
     }
 
     void choiceIsKeptInTheAdditionsFile()
@@ -408,6 +599,30 @@ private slots:
         QSettings file(dir.filePath(QStringLiteral("fernoa4.ini")), QSettings::IniFormat);
         QCOMPARE(file.value(QStringLiteral("Panel/Zoom")).toInt(), 3);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("fernoa4.in4"))));
+    }
+
+    // The simulator's panel keeps its console reachable: started full
+    // screen, the console is shown on the screen; grown over it, the panel
+    // moves it aside.
+    void simulatorKeepsItsConsoleReachable()
+    {
+        QTemporaryDir dir;
+        writeAdditions(dir.filePath(QStringLiteral("fernoa4.ini")), {{"FullScreen", true}});
+        FakeDialogs dialogs;
+        Simulator sim(dir.path(), QStringLiteral("fernoa4"), dialogs);
+        sim.SetExitHandler([] {});
+        sim.start();
+        QVERIFY(sim.panelZoom().FullScreen());
+        QWidget &console = sim.console();
+        QVERIFY(console.isVisible());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(screen.contains(console.frameGeometry()));
+        QTest::keyClick(&sim.panel(), Qt::Key_Escape);
+        sim.panelZoom().SetZoom(1);
+        console.move(500, 300);
+        sim.panelZoom().SetZoom(3);
+        QVERIFY(!console.frameGeometry().intersects(sim.panel().frameGeometry()));
+        QVERIFY(screen.contains(console.frameGeometry()));
     }
 };
 
