@@ -71,4 +71,5 @@ private:
     std::unique_ptr<PanelOptions> m_panelOptions;
     std::unique_ptr<mdlIniIoEx> m_settings;
     std::unique_ptr<SettingsBinding> m_settingsBinding;
+    std::function<void()> m_exitHandler;
 };

@@ -3,12 +3,12 @@
 // that records what it is asked.
 #include "FakeSpeech.h"
 
+#include "app/TapeFrame.h"
 #include "platform/Cp932.h"
 #include "sound/mdlM_Tape.h"
 
 #include <QDir>
 #include <QFile>
-#include <QGroupBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,8 +19,9 @@ struct TapeFixture
 {
     QTemporaryDir folder;
     FakeSpeechLog log;
-    QGroupBox frame;
-    QPushButton next, back, stop, set;
+    TapeFrame frame;
+    QPushButton &next = *frame.cmdTapeNext, &back = *frame.cmdTapeBack, &stop = *frame.cmdTapeStop,
+                &set = *frame.cmdTapeSet;
     mdlM_Tape tape;
     QStringList cues;  // "forward FLAG" / "back FLAG"
 
@@ -29,12 +30,8 @@ struct TapeFixture
               return std::unique_ptr<SpeechEngine>();
           }))
     {
-        for (QPushButton *b : {&next, &back, &stop, &set}) {
-            b->setParent(&frame);
-            b->setEnabled(false);
-        }
-        frame.setEnabled(false);
-        tape.SetFrame(&frame, {&next, &back, &stop, &set});
+        QObject::connect(&tape, &mdlM_Tape::SpeechAvailabilityChanged, &frame, &TapeFrame::ShowSpeechAvailable);
+        QObject::connect(&tape, &mdlM_Tape::BroadcastDataLoaded, &frame, &TapeFrame::ShowBroadcastData);
         tape.SetCues([this](int16_t f) { cues.append(QStringLiteral("forward %1").arg(f)); },
                      [this](int16_t f) { cues.append(QStringLiteral("back %1").arg(f)); });
         tape.InitSpeechEngine();
@@ -302,13 +299,13 @@ private slots:
         TapeFixture f;
         f.calls();
         f.tape.StopSpeech();
-        f.tape.ShowVoiceDialog();
+        f.tape.ShowVoiceDialog(&f.frame);
         QCOMPARE(f.calls(), QStringList({QStringLiteral("stop"), QStringLiteral("dialog 音声の調節")}));
-        QCOMPARE(f.log.dialogOwner, f.frame.window());
+        QCOMPARE(f.log.dialogOwner, &f.frame);
         // Released, the engine is asked nothing more.
         f.tape.ReleaseSpeechEngine();
         f.tape.StopSpeech();
-        f.tape.ShowVoiceDialog();
+        f.tape.ShowVoiceDialog(&f.frame);
         QVERIFY(f.calls().isEmpty());
     }
 };
