@@ -257,9 +257,9 @@ void frmCtl::Command1_Click(int index)
         m_panel.Degit[size_t(i)]->ResetDegit(true);
     paintHoldingInput();
     pauseHoldingInput(m_lampTestPause);
+    emit Busy(false);
     for (int i = 1; i <= 16; ++i)
         m_panel.Degit[size_t(i)]->SetValue(0);
-    emit Busy(false);
 
     Command2[0]->setEnabled(true);
     Command2[1]->setEnabled(true);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -74,6 +75,41 @@ class tst_mdlM_Tape : public QObject
     Q_OBJECT
 
 private slots:
+    // What the tape reports: whether it can speak, and whether a route's
+    // data was taken while it can.
+    void reports_data()
+    {
+        QTest::addColumn<bool>("engine");
+        QTest::addColumn<QList<bool>>("loads");
+        QTest::newRow("engine") << true << QList<bool>({false, true});
+        QTest::newRow("no engine") << false << QList<bool>({false});
+    }
+
+    void reports()
+    {
+        QFETCH(bool, engine);
+        QFETCH(QList<bool>, loads);
+        FakeSpeechLog log;
+        mdlM_Tape tape(engine ? mdlM_Tape::EngineFactory(FakeSpeech::Factory(log))
+                              : mdlM_Tape::EngineFactory([] { return std::unique_ptr<SpeechEngine>(); }));
+        QSignalSpy available(&tape, &mdlM_Tape::SpeechAvailabilityChanged);
+        QSignalSpy loaded(&tape, &mdlM_Tape::BroadcastDataLoaded);
+        tape.InitSpeechEngine();
+        QCOMPARE(available.size(), 1);
+        QCOMPARE(available.at(0).at(0).toBool(), engine);
+        QTemporaryDir folder;
+        QFile f(folder.filePath(QStringLiteral("1tp.csv")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write(Cp932::encode(ThreeRows).value()) > 0);
+        f.close();
+        tape.LoadBroadcastData(folder.path(), QStringLiteral("2"));  // no such file
+        tape.LoadBroadcastData(folder.path(), QStringLiteral("1"));
+        QList<bool> seen;
+        for (const QList<QVariant> &args : loaded)
+            seen << args.at(0).toBool();
+        QCOMPARE(seen, loads);
+    }
+
     void engineStates()
     {
         TapeFixture with;
