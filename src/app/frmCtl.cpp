@@ -14,7 +14,6 @@
 #include "platform/Units.h"
 #include "platform/WrapButton.h"
 #include "preview/PanelPicture.h"
-#include "preview/PreviewPane.h"
 #include "settings/OptionStore.h"
 #include "sound/mdlM_Tape.h"
 #include "sound/mdlSndAPI.h"
@@ -22,7 +21,6 @@
 #include <QBitmap>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
 #include <QEventLoop>

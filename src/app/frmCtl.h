@@ -3,7 +3,9 @@
 // route setting with its lamp test, the data steps, the display clear and
 // the late-night switch, the backlight buttons, the scroll bars, the
 // settings and version buttons. Closing it, after a question, ends the
-// program.
+// program. Its entry panels, preview side and settings state are built and
+// kept in ConsoleEntryPanels.cpp, ConsolePreview.cpp and ConsoleStateIo.cpp;
+// the route's file is taken over by RouteSetting.
 #include "app/TapeFrame.h"
 
 #include <QWidget>
@@ -120,6 +122,7 @@ public:
 
     // Shows the options dialog modally and returns when it is closed.
     void SetShowOptions(std::function<void()> show) { m_showOptions = std::move(show); }
+
 signals:
     // A route set went through: route as entered, its section.
     void RouteSet(const QString &routeText, int16_t sectionNo);
