@@ -116,15 +116,15 @@ void frmCtl::buildOperatingControls()
     connect(cmdTapeBack, &QPushButton::clicked, this, &frmCtl::cmdTapeBack_Click);
     connect(cmdTapeStop, &QPushButton::clicked, this, &frmCtl::cmdTapeStop_Click);
     connect(cmdTapeSet, &QPushButton::clicked, this, &frmCtl::cmdTapeSet_Click);
-    m_tape.SetCues(
-        [this](int16_t flag) {
-            playCue(m_options.PreBroadcastPlayMode == OptionStore::PlayWaited,
-                    [&] { CueSounds::PlayTapeForwardCue(m_sound, m_options, flag); });
-        },
-        [this](int16_t flag) {
-            playCue(m_options.PreBroadcastPlayMode == OptionStore::PlayWaited,
-                    [&] { CueSounds::PlayTapeBackCue(m_sound, m_options, flag); });
-        });
+    // The tape's pre-broadcast cues follow the console's cue rules.
+    connect(&m_tape, &mdlM_Tape::SteppedForward, this, [this](int16_t flag) {
+        playCue(m_options.PreBroadcastPlayMode == OptionStore::PlayWaited,
+                [&] { CueSounds::PlayTapeForwardCue(m_sound, m_options, flag); });
+    });
+    connect(&m_tape, &mdlM_Tape::SteppedBack, this, [this](int16_t flag) {
+        playCue(m_options.PreBroadcastPlayMode == OptionStore::PlayWaited,
+                [&] { CueSounds::PlayTapeBackCue(m_sound, m_options, flag); });
+    });
 
     // Backlight.
     Frame2 = new QGroupBox(QStringLiteral("バックライト"), this);

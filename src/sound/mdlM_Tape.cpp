@@ -17,12 +17,6 @@ mdlM_Tape::mdlM_Tape(EngineFactory createEngine) : m_createEngine(std::move(crea
 
 mdlM_Tape::~mdlM_Tape() = default;
 
-void mdlM_Tape::SetCues(Cue forward, Cue back)
-{
-    m_forwardCue = std::move(forward);
-    m_backCue = std::move(back);
-}
-
 void mdlM_Tape::InitSpeechEngine()
 {
     if (!isVista() && m_createEngine)
@@ -102,8 +96,7 @@ void mdlM_Tape::TapeForward()
         m_tapePosition = m_tapeRowCount;
         return;
     }
-    if (m_forwardCue)
-        m_forwardCue(GetTapeSoundFlag(m_tapePosition));
+    emit SteppedForward(GetTapeSoundFlag(m_tapePosition));
     SpeakTapeRow(m_tapePosition);
     prepareNext();
 }
@@ -115,8 +108,7 @@ void mdlM_Tape::TapeBack()
         m_tapePosition = 1;
         return;
     }
-    if (m_backCue)
-        m_backCue(GetTapeSoundFlag(m_tapePosition));
+    emit SteppedBack(GetTapeSoundFlag(m_tapePosition));
     SpeakTapeRow(m_tapePosition);
     prepareNext();
 }

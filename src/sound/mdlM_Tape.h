@@ -1,11 +1,12 @@
 #pragma once
 // The announcement tape: the broadcast data of the route last set, the tape
-// position and the speech engine; it reports whether it can speak and
-// whether a route's data was taken, for the console's tape frame to show. "送り" and "戻し" step the tape one row, play the row's
-// pre-broadcast cue (chosen by the console's cue rules) and speak it.
-// Nothing here ever shows a message: a file that cannot be read only
-// turns the frame off, a failing step ends silently. An engine that finds
-// later that it can speak no more turns the tape off as a failed start does.
+// position and the speech engine. "送り" and "戻し" step the tape one row,
+// report the step, for the console to play the row's pre-broadcast cue, and
+// speak it. It reports too whether it can speak and whether a route's data
+// was taken, for the console's tape frame to show. Nothing here ever shows a
+// message: a file that cannot be read only turns the frame off, a failing
+// step ends silently. An engine that finds later that it can speak no more
+// turns the tape off as a failed start does.
 #include "sound/BroadcastData.h"
 #include "sound/SpeechEngine.h"
 
@@ -24,13 +25,9 @@ class mdlM_Tape : public QObject
 public:
     // Creates the speech engine; nothing when it cannot be created.
     using EngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
-    // Plays the pre-broadcast cue for a row's sound flag.
-    using Cue = std::function<void(int16_t soundFlag)>;
 
     explicit mdlM_Tape(EngineFactory createEngine);
     ~mdlM_Tape() override;
-
-    void SetCues(Cue forward, Cue back);
 
     void InitSpeechEngine();
     // folder: the broadcast data folder (empty: the current folder); route:
@@ -59,6 +56,10 @@ signals:
     // A route's broadcast data: false when refused, true when taken while
     // the tape can speak.
     void BroadcastDataLoaded(bool usable);
+    // "送り" or "戻し" reached a row, before it is spoken: the row's
+    // pre-broadcast cue plays now, chosen by its sound flag.
+    void SteppedForward(int16_t soundFlag);
+    void SteppedBack(int16_t soundFlag);
 
 private:
     void SpeakTapeRow(int32_t row);
@@ -66,7 +67,6 @@ private:
     const BroadcastData::TapeRow *row(int32_t n) const;
 
     EngineFactory m_createEngine;
-    Cue m_forwardCue, m_backCue;
 
     std::vector<BroadcastData::TapeRow> m_tapeRows;  // row n at n - 1
     int32_t m_tapeRowCount = 0;

@@ -33,8 +33,10 @@ struct TapeFixture
     {
         QObject::connect(&tape, &mdlM_Tape::SpeechAvailabilityChanged, &frame, &TapeFrame::ShowSpeechAvailable);
         QObject::connect(&tape, &mdlM_Tape::BroadcastDataLoaded, &frame, &TapeFrame::ShowBroadcastData);
-        tape.SetCues([this](int16_t f) { cues.append(QStringLiteral("forward %1").arg(f)); },
-                     [this](int16_t f) { cues.append(QStringLiteral("back %1").arg(f)); });
+        QObject::connect(&tape, &mdlM_Tape::SteppedForward,
+                         [this](int16_t f) { cues.append(QStringLiteral("forward %1").arg(f)); });
+        QObject::connect(&tape, &mdlM_Tape::SteppedBack,
+                         [this](int16_t f) { cues.append(QStringLiteral("back %1").arg(f)); });
         tape.InitSpeechEngine();
     }
 
