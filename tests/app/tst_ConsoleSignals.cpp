@@ -1,7 +1,10 @@
 // What the console reports to whoever listens: a route set, each row shown,
 // busy while the lamp test or a waited cue holds its input, and its close.
 #include "ConsoleFixture.h"
+#include "FakeSpeech.h"
 #include "SimulatorFixture.h"
+
+#include "platform/Cp932.h"
 
 #include <QSignalSpy>
 
@@ -85,6 +88,35 @@ private slots:
         QCOMPARE(rows.at(0).at(0).value<int16_t>(), int16_t(3));
         QCOMPARE(rows.at(1).at(0).value<int16_t>(), int16_t(2));
         QCOMPARE(busyStates(busySpy), busy + busy);
+    }
+
+    // A waited pre-broadcast cue of "送り" holds the console too.
+    void tapeCue_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QList<bool>>("busy");
+        QTest::newRow("waited cue") << int(OptionStore::PlayWaited) << QList<bool>({true, false});
+        QTest::newRow("cue not waited") << int(OptionStore::PlayNotWaited) << QList<bool>();
+    }
+
+    void tapeCue()
+    {
+        QFETCH(int, mode);
+        QFETCH(QList<bool>, busy);
+        FakeSpeechLog log;
+        ConsoleFixture f(FakeSpeech::Factory(log));
+        f.options.BroadcastDataFolder = f.folder.path();
+        f.options.PreBroadcastPlayMode = mode;
+        f.options.PreBroadcastSoundAlways = SimulatorFixture::sample(QStringLiteral("click.wav"));
+        QFile tape(f.folder.filePath(QStringLiteral("1tp.csv")));
+        QVERIFY(tape.open(QIODevice::WriteOnly));
+        QVERIFY(tape.write(Cp932::encode(QStringLiteral("一,0,0\r\n")).value()) > 0);
+        tape.close();
+        f.writeRoute(QStringLiteral("1"), numbered(10));
+        f.setRoute(QStringLiteral("1"), QStringLiteral("2"));
+        QSignalSpy busySpy(&f.console, &frmCtl::Busy);
+        f.click(f.console.cmdTapeNext);
+        QCOMPARE(busyStates(busySpy), busy);
     }
 
     // Yes: the settings are written before the console is closed; No: neither.
