@@ -96,6 +96,31 @@ void Form1::SetLabelColour(uint32_t colour)
     }
 }
 
+void Form1::ShowCaption(const QString &text)
+{
+    const int16_t mode = ChimeiCtl->TsugiwaMode();
+    ChimeiCtl->SetTsugiwaMode(0);
+    ChimeiCtl->SetChimei(text);
+    ChimeiCtl->SetTsugiwaMode(mode);
+}
+
+void Form1::ClearStopName()
+{
+    ChimeiCtl->SetChimei(QString());
+}
+
+void Form1::RedrawStopName(const QString &name)
+{
+    ChimeiCtl->SetChimei(QString());
+    ChimeiCtl->SetChimei(name);
+}
+
+void Form1::SetStopNameScroll(int16_t speed, int32_t startWait)
+{
+    ChimeiCtl->SetSpeed(speed);
+    ChimeiCtl->SetScrollStartWait(startWait);
+}
+
 void Form1::SetRoundRegion()
 {
     QBitmap mask(size());

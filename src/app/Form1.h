@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 class ChimeiCtl_MX;
@@ -32,6 +33,15 @@ public:
 
     // The text colour of the ticket-number labels 1..16 (label 0 untouched).
     void SetLabelColour(uint32_t colour);
+
+    // The stop-name line: a caption shown without the 次は prefix, the mode
+    // kept for the names after it.
+    void ShowCaption(const QString &text);
+    void ClearStopName();
+    // The name shown again from the start, in the faces and colours now set.
+    void RedrawStopName(const QString &name);
+    // The line's scroll speed and its pause before scrolling.
+    void SetStopNameScroll(int16_t speed, int32_t startWait);
 
     // Step 8 of start-up: the window becomes a rounded rectangle with
     // 12 x 12 corner ellipses; only its inside is drawn and takes input.

@@ -7,6 +7,7 @@
 #include "app/PanelOptions.h"
 #include "app/PanelZoom.h"
 #include "app/SettingsBinding.h"
+#include "app/TapeFrame.h"
 #include "app/TicketPreview.h"
 #include "app/frmCtl.h"
 #include "app/mdlModel.h"
@@ -48,7 +49,7 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
     m_panelZoom->SetConsole(m_console.get());
     // exit(), not quit(): quit() first asks every window to close, and the
     // panel refuses, so the program would run on.
-    m_console->SetExitHandler([] { QCoreApplication::exit(0); });
+    SetExitHandler([] { QCoreApplication::exit(0); });
     m_optionDialog->SetApplyOptions([this] { m_panelOptions->SetProp(); });
     m_console->SetShowOptions([this] { m_optionDialog->exec(); });
     m_console->SetPlugins(m_plugins.get());
@@ -60,7 +61,17 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
                      });
     QObject::connect(m_optionDialog.get(), &frmOption::CompanyListCleared, m_console.get(),
                      [this] { m_console->Preview().ClearCompanies(); });
-    m_console->SetSaveSettings([this] { m_settings->SaveSettingsFile(*m_settingsBinding); });
+
+    // The tape's state on the console's tape frame; the settings file
+    // written and the program ended when the console closes.
+    QObject::connect(m_tape.get(), &mdlM_Tape::SpeechAvailabilityChanged, m_console->grpM_Tape,
+                     &TapeFrame::ShowSpeechAvailable);
+    QObject::connect(m_tape.get(), &mdlM_Tape::BroadcastDataLoaded, m_console->grpM_Tape,
+                     &TapeFrame::ShowBroadcastData);
+    QObject::connect(m_console.get(), &frmCtl::Closing, m_console.get(),
+                     [this] { m_settings->SaveSettingsFile(*m_settingsBinding); });
+    QObject::connect(m_console.get(), &frmCtl::Closed, m_console.get(), [this] { m_exitHandler(); });
+
     for (int i = 1; i <= 16; ++i)
         m_panel->Degit[size_t(i)]->SetSettingsDialog(
             [&dialogs](QWidget *owner, int16_t keta, int16_t &zeroMode, int16_t &shift, int16_t &fillZero) {
@@ -72,7 +83,7 @@ Simulator::~Simulator() = default;
 
 void Simulator::SetExitHandler(std::function<void()> handler)
 {
-    m_console->SetExitHandler(std::move(handler));
+    m_exitHandler = std::move(handler);
 }
 
 void Simulator::start()

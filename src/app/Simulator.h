@@ -73,4 +73,5 @@ private:
     std::unique_ptr<mdlIniIoEx> m_settings;
     std::unique_ptr<SettingsBinding> m_settingsBinding;
     std::unique_ptr<FirstPaint> m_firstPaint;
+    std::function<void()> m_exitHandler;
 };

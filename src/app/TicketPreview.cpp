@@ -8,7 +8,7 @@
 
 #include <QComboBox>
 
-TicketPreview::TicketPreview(PreviewPane &pane, QComboBox &companies, const OptionStore &options, DataIo &data)
+TicketPreview::TicketPreview(PreviewPane &pane, QComboBox &companies, const OptionStore &options, const DataIo &data)
     : m_pane(pane), m_companies(companies), m_options(options), m_data(data)
 {
 }
@@ -46,12 +46,12 @@ QString TicketPreview::TicketDate() const
     }
 }
 
-void TicketPreview::Draw(int16_t n)
+std::optional<QString> TicketPreview::Draw(int16_t n)
 {
     const QString date = TicketDate();
     m_pane.Clear();
     if (!m_options.TicketPreviewOn || !m_plugins)
-        return;
+        return std::nullopt;
     const QString stopName = m_data.FareTable(n).StopName;
     const QByteArray passed = Cp932::encodeLossy(stopName);
     QByteArray stopBuffer = passed;
@@ -60,9 +60,10 @@ void TicketPreview::Draw(int16_t n)
     m_plugins->NR4_DrawSeiriken(m_options.TicketPluginFile, m_pane.Image(), stopBuffer, dateBuffer, time,
                                 m_data.RouteText().toInt(), m_data.FareTable(n).TicketNo, n,
                                 int16_t(m_companies.currentIndex()));
+    m_pane.update();
     // A name the plug-in left as it was keeps its characters that have no
     // CP932 form.
-    if (stopBuffer != passed)
-        m_data.SetFareCell(n, 1, Cp932::decodeLossy(stopBuffer));
-    m_pane.update();
+    if (stopBuffer == passed)
+        return std::nullopt;
+    return Cp932::decodeLossy(stopBuffer);
 }

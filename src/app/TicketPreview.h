@@ -2,12 +2,13 @@
 // The console's numbered-ticket preview: the plug-in's ticket size and
 // companies, the date captured at route set and the preview step of the
 // display update, which has the ticket plug-in print the shown stop's
-// ticket into the preview pane.
+// ticket into the preview pane. It only reads the fare table.
 #include <QDateTime>
 #include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class DataIo;
 class PluginBridge;
@@ -18,7 +19,7 @@ struct OptionStore;
 class TicketPreview
 {
 public:
-    TicketPreview(PreviewPane &pane, QComboBox &companies, const OptionStore &options, DataIo &data);
+    TicketPreview(PreviewPane &pane, QComboBox &companies, const OptionStore &options, const DataIo &data);
 
     void SetPlugins(PluginBridge *plugins) { m_plugins = plugins; }
 
@@ -39,8 +40,9 @@ public:
     QString TicketDate() const;
 
     // The preview step for row n: the pane cleared, then the ticket drawn
-    // while the preview is on. The plug-in may rewrite the stop name.
-    void Draw(int16_t n);
+    // while the preview is on. The name the plug-in rewrote the stop name
+    // to; nothing when it left it as it was.
+    std::optional<QString> Draw(int16_t n);
 
 private:
     QString today() const;
@@ -48,7 +50,7 @@ private:
     PreviewPane &m_pane;
     QComboBox &m_companies;
     const OptionStore &m_options;
-    DataIo &m_data;
+    const DataIo &m_data;
     PluginBridge *m_plugins = nullptr;
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
     QString m_routeSetDate;

@@ -1,47 +1,39 @@
 #include "app/frmCtl.h"
 
+#include "app/ConsoleLook.h"
 #include "app/CueSounds.h"
 #include "app/DataIo.h"
 #include "app/Form1.h"
-#include "routes/Hy3Format.h"
+#include "app/RouteSetting.h"
+#include "app/TapeFrame.h"
 #include "app/TicketPreview.h"
-#include "platform/WrapButton.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/Units.h"
+#include "platform/WrapButton.h"
 #include "preview/PanelPicture.h"
-#include "preview/PreviewPane.h"
 #include "settings/OptionStore.h"
-#include "settings/SettingsRecords.h"
 #include "sound/mdlM_Tape.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QBitmap>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
-#include <QDir>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
-#include <QWheelEvent>
 #include <algorithm>
-#include <limits>
 
+using namespace ConsoleLook;
 using Units::px;
 
 namespace {
@@ -50,83 +42,6 @@ constexpr int VersionMajor = 4;
 constexpr int VersionMinor = 0;
 constexpr int VersionRevision = 0;
 
-const QColor White(255, 255, 255);
-const QColor Yellow(255, 255, 0);
-const QColor KeyFace(224, 224, 224);
-const QColor EntryOrange(255, 128, 0);
-
-// The stand-ins for the console's faces: "ＭＳ Ｐゴシック" and "ＭＳ ゴシック".
-QFont propFont(qreal pt, bool bold = false)
-{
-    QFont f(QStringLiteral("IPAPGothic"));
-    f.setPointSizeF(pt);
-    f.setBold(bold);
-    return f;
-}
-
-QFont fixedFont(qreal pt)
-{
-    QFont f(QStringLiteral("IPAGothic"));
-    f.setPointSizeF(pt);
-    return f;
-}
-
-// Position and size in twips, relative to the parent.
-void place(QWidget *w, int x, int y, int width, int height)
-{
-    w->setGeometry(px(x), px(y), px(width), px(height));
-}
-
-void setColour(QWidget *w, QPalette::ColorRole role, const QColor &c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(role, c);
-    w->setPalette(pal);
-}
-
-// A text colour for the enabled look only: disabled, the platform's greyed
-// text shows that the control does not react.
-void setEnabledTextColour(QWidget *w, QPalette::ColorRole role, const QColor &c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Active, role, c);
-    pal.setColor(QPalette::Inactive, role, c);
-    w->setPalette(pal);
-}
-
-// A button's face colour and, when given, its text colour.
-void setFace(QWidget *w, const QColor &face, const QColor &text = QColor())
-{
-    setColour(w, QPalette::Button, face);
-    if (text.isValid())
-        setEnabledTextColour(w, QPalette::ButtonText, text);
-}
-
-QLabel *label(QWidget *parent, const QString &text, int x, int y, int w, int h, Qt::Alignment align = Qt::AlignLeft)
-{
-    auto *l = new QLabel(text, parent);
-    place(l, x, y, w, h);
-    l->setAlignment(align | Qt::AlignVCenter);
-    setColour(l, QPalette::WindowText, White);
-    return l;
-}
-
-QListWidget *digitList(QWidget *parent, int x, int y, int w, int h)
-{
-    auto *list = new QListWidget(parent);
-    place(list, x, y, w, h);
-    list->setFont(fixedFont(12.75));
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setFrameShape(QFrame::Box);
-    list->setFrameShadow(QFrame::Plain);
-    list->setLineWidth(1);
-    for (int d = 0; d <= 9; ++d)
-        list->addItem(QString::number(d));
-    return list;
-}
-
 // The entry chosen in a digit list; nothing when none is chosen.
 QString chosenEntry(const QListWidget *list)
 {
@@ -134,7 +49,7 @@ QString chosenEntry(const QListWidget *list)
     return item && item->isSelected() ? item->text() : QString();
 }
 
-}
+} // namespace
 
 frmCtl::frmCtl(Form1 &panel, DataIo &data, const OptionStore &options, Dialogs &dialogs, mdlSndAPI &sound,
                mdlM_Tape &tape, QString programName, QWidget *parent)
@@ -162,86 +77,13 @@ frmCtl::frmCtl(Form1 &panel, DataIo &data, const OptionStore &options, Dialogs &
 
 frmCtl::~frmCtl() = default;
 
-void frmCtl::buildEntryPanels()
+template<typename PlayCue> void frmCtl::playCue(bool waited, PlayCue play)
 {
-    for (int i = 0; i < 2; ++i) {
-        auto *f = new QFrame(this);
-        place(f, 30, -60, 1995, 2625);
-        f->setFrameShape(QFrame::Box);
-        f->setFrameShadow(QFrame::Plain);
-        setColour(f, QPalette::WindowText, QColor(128, 128, 128));
-        f->setAutoFillBackground(true);
-        f->installEventFilter(this);
-        Frame1[size_t(i)] = f;
-    }
-
-    // Digit lists.
-    QFrame *lists = Frame1[0];
-    Label5 = label(lists, QStringLiteral("系統設定"), 225, 255, 1530, 375, Qt::AlignHCenter);
-    Label5->setFont(propFont(14.25));
-    Label6 = label(lists, QStringLiteral("系\u3000統"), 240, 705, 705, 240, Qt::AlignHCenter);
-    Label7 = label(lists, QStringLiteral("区間"), 1425, 705, 360, 240);
-    for (int i = 0; i < 5; ++i) {
-        List2[size_t(i)] = digitList(lists, 90 + 195 * i, 915, 465, 315);
-        List2[size_t(i)]->installEventFilter(this);
-        List2[size_t(i)]->viewport()->installEventFilter(this);
-        connect(List2[size_t(i)], &QListWidget::itemClicked, this, [this, i] { List2_Click(i); });
-    }
-    Picture1 = new QFrame(lists);
-    place(Picture1, 1065, 825, 165, 465);
-    Picture1->setAutoFillBackground(true);
-    setColour(Picture1, QPalette::Window, Qt::black);
-    for (int i = 0; i < 3; ++i) {
-        List3[size_t(i)] = digitList(lists, 1230 + 240 * i, 915, 225, 315);
-        List3[size_t(i)]->installEventFilter(this);
-        List3[size_t(i)]->viewport()->installEventFilter(this);
-        connect(List3[size_t(i)], &QListWidget::itemClicked, this, [this, i] { List3_Click(i); });
-    }
-    Command1[0] = new QPushButton(QStringLiteral("リセット"), lists);
-    place(Command1[0], 105, 1455, 1845, 315);
-
-    // Keypad.
-    QFrame *keypad = Frame1[1];
-    Label9 = new QLabel(keypad);
-    place(Label9, 255, 165, 1545, 330);
-    Label9->setFrameShape(QFrame::Box);
-    setColour(Label9, QPalette::WindowText, White);
-    const std::array<std::array<int, 4>, 3> displays{{{225, 180, 810, 315}, {1125, 180, 150, 150}, {1290, 180, 465, 270}}};
-    for (int i = 0; i < 3; ++i) {
-        const auto &g = displays[size_t(i)];
-        QLabel *l = label(keypad, i == 1 ? QStringLiteral("-") : QString(), g[0], g[1], g[2], g[3], Qt::AlignRight);
-        l->setFont(fixedFont(14.25));
-        setColour(l, QPalette::WindowText, EntryOrange);
-        Label2[size_t(i)] = l;
-    }
-    const std::array<int, 3> keyX{330, 810, 1290};
-    for (int k = 0; k < 12; ++k) {
-        auto *key = new QPushButton(keypad);
-        if (k >= 1 && k <= 9) {
-            const int row = (9 - k) / 3;
-            place(key, keyX[size_t((k - 1) % 3)], std::array<int, 3>{570, 975, 1395}[size_t(row)], 450, 390);
-        } else if (k == 0) {
-            place(key, 330, 1815, 450, 405);
-        } else {
-            place(key, k == 10 ? 810 : 1290, 1815, 450, 390);
-        }
-        if (k <= 9) {
-            key->setText(QString::number(k));
-            key->setFont(propFont(15.75, true));
-            setFace(key, KeyFace, Qt::black);
-        } else {
-            key->setText(k == 10 ? QStringLiteral("系統") : QStringLiteral("区間"));
-            key->setFont(propFont(8.25));
-            setFace(key, Yellow, Qt::black);
-        }
-        connect(key, &QPushButton::clicked, this, [this, k] { CommandButton1_Click(k); });
-        CommandButton1[size_t(k)] = key;
-    }
-    Command1[1] = new QPushButton(QStringLiteral("リセット"), keypad);
-    place(Command1[1], 330, 2250, 1380, 315);
-
-    for (int i = 0; i < 2; ++i)
-        connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    if (waited)
+        emit Busy(true);
+    play();
+    if (waited)
+        emit Busy(false);
 }
 
 void frmCtl::buildOperatingControls()
@@ -265,34 +107,24 @@ void frmCtl::buildOperatingControls()
         Command2[size_t(i)] = b;
     }
 
-    // The announcement tape; disabled until a speech engine and broadcast
-    // data exist.
-    grpM_Tape = new QGroupBox(QStringLiteral("音合使用不可"), this);
-    place(grpM_Tape, 2085, 1260, 1290, 1275);
-    grpM_Tape->setAutoFillBackground(true);
-    setColour(grpM_Tape, QPalette::Window, QColor(150, 150, 150));
-    setColour(grpM_Tape, QPalette::WindowText, Yellow);
-    const QColor tapeGreen(0, 192, 0);
-    cmdTapeBack = new WrapButton(QStringLiteral("戻し"), grpM_Tape);
-    place(cmdTapeBack, 90, 240, 540, 540);
-    setFace(cmdTapeBack, tapeGreen, Qt::black);
-    cmdTapeNext = new WrapButton(QStringLiteral("送り"), grpM_Tape);
-    place(cmdTapeNext, 660, 240, 540, 540);
-    setFace(cmdTapeNext, tapeGreen, Qt::black);
-    cmdTapeStop = new QPushButton(QStringLiteral("■"), grpM_Tape);
-    place(cmdTapeStop, 90, 840, 540, 330);
-    cmdTapeSet = new QPushButton(QStringLiteral("調整"), grpM_Tape);
-    place(cmdTapeSet, 660, 840, 540, 330);
-    for (QPushButton *b : {cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet})
-        b->setEnabled(false);
-    grpM_Tape->setEnabled(false);
+    grpM_Tape = new TapeFrame(this);
+    cmdTapeBack = grpM_Tape->cmdTapeBack;
+    cmdTapeNext = grpM_Tape->cmdTapeNext;
+    cmdTapeStop = grpM_Tape->cmdTapeStop;
+    cmdTapeSet = grpM_Tape->cmdTapeSet;
     connect(cmdTapeNext, &QPushButton::clicked, this, &frmCtl::cmdTapeNext_Click);
     connect(cmdTapeBack, &QPushButton::clicked, this, &frmCtl::cmdTapeBack_Click);
     connect(cmdTapeStop, &QPushButton::clicked, this, &frmCtl::cmdTapeStop_Click);
     connect(cmdTapeSet, &QPushButton::clicked, this, &frmCtl::cmdTapeSet_Click);
-    m_tape.SetFrame(grpM_Tape, {cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet});
-    m_tape.SetCues([this](int16_t flag) { CueSounds::PlayTapeForwardCue(m_sound, m_options, flag); },
-                   [this](int16_t flag) { CueSounds::PlayTapeBackCue(m_sound, m_options, flag); });
+    // The tape's pre-broadcast cues follow the console's cue rules.
+    connect(&m_tape, &mdlM_Tape::SteppedForward, this, [this](int16_t flag) {
+        playCue(m_options.PreBroadcastPlayMode == OptionStore::PlayWaited,
+                [&] { CueSounds::PlayTapeForwardCue(m_sound, m_options, flag); });
+    });
+    connect(&m_tape, &mdlM_Tape::SteppedBack, this, [this](int16_t flag) {
+        playCue(m_options.PreBroadcastPlayMode == OptionStore::PlayWaited,
+                [&] { CueSounds::PlayTapeBackCue(m_sound, m_options, flag); });
+    });
 
     // Backlight.
     Frame2 = new QGroupBox(QStringLiteral("バックライト"), this);
@@ -348,43 +180,6 @@ void frmCtl::buildOperatingControls()
     connect(Command8, &QPushButton::clicked, this, &frmCtl::Command8_Click);
 }
 
-void frmCtl::buildPreviewPane()
-{
-    Check4 = new QPushButton(QStringLiteral(">>"), this);
-    place(Check4, 4935, 45, 330, 300);
-    Check4->setCheckable(true);
-    Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
-    connect(Check4, &QPushButton::toggled, this, &frmCtl::Check4_Click);
-    Label4 = label(this, QStringLiteral("整理券プレビュー"), 5370, 135, 1350, 225);
-    picSeirikenPrev = new PreviewPane(this);
-    place(picSeirikenPrev, 5415, 390, 3300, 1395);
-    connect(picSeirikenPrev, &PreviewPane::MouseDown, this, &frmCtl::picSeirikenPrev_MouseDown);
-    connect(picSeirikenPrev, &PreviewPane::PaneSizeChanged, this, &frmCtl::fitPreviewPane);
-    Combo1 = new QComboBox(this);
-    place(Combo1, 5430, 2160, 3000, 300);
-    MnuHide = new QMenu(this);
-    connect(MnuHide->addAction(QStringLiteral("コピー(&C)")), &QAction::triggered, this, &frmCtl::MnuHideCopy_Click);
-    m_preview = std::make_unique<TicketPreview>(*picSeirikenPrev, *Combo1, m_options, m_data);
-}
-
-void frmCtl::SetPlugins(PluginBridge *plugins)
-{
-    m_preview->SetPlugins(plugins);
-}
-
-void frmCtl::picSeirikenPrev_MouseDown(Qt::MouseButton button, const QPoint &globalPos)
-{
-    if (button == Qt::RightButton)
-        MnuHide->popup(globalPos);
-}
-
-void frmCtl::MnuHideCopy_Click()
-{
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setImage(picSeirikenPrev->Image());
-}
-
 void frmCtl::Form_Load()
 {
     m_panel.setWindowTitle(QStringLiteral("フェルノア - 型番:") + m_programName);
@@ -432,9 +227,6 @@ void frmCtl::pauseHoldingInput(int ms)
 void frmCtl::Command1_Click(int index)
 {
     CueSounds::PlayRouteSetCue(m_sound, m_options);
-    // An empty folder leaves the bare file name, found in the current folder.
-    const QString fareFolder = m_options.FareDataFolder;
-
     QString routeText, sectionText;
     if (index == 0) {
         for (const QListWidget *l : List2)
@@ -445,55 +237,25 @@ void frmCtl::Command1_Click(int index)
         routeText = Label2[0]->text();
         sectionText = Label2[2]->text();
     }
-    const int section = sectionText.toInt();
-    const int16_t sectionNo = int16_t(section == 0 ? 1 : std::min(section, 300));
-    const QString routeNumber = QString::number(routeText.toInt());
-
-    try {
-        const QString fileName = routeNumber + QStringLiteral(".hy3");
-        const QString path = fareFolder.isEmpty() ? fileName : QDir(fareFolder).filePath(fileName);
-        const QByteArray file = FareFile::Read(path);
-        const int16_t rowCount = Hy3Format::ReadRowCount(file);
-        if (rowCount == 0) {
-            message(QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります..."));
-            return;
-        }
-        if (rowCount == std::numeric_limits<int16_t>::min())
-            throw RunTimeError(RunTimeError::Overflow);
-        if (rowCount - 1 < sectionNo) {
-            message(QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい."));
-            return;
-        }
-        // The whole file is read and taken over before the state moves, so a
-        // refused route set leaves the previous route in place, its route
-        // text and section too: fares of one route under another's section
-        // would be wrong fares.
-        m_data.LoadFareRows(Hy3Format::ReadRows(file, rowCount));
-        m_data.SetRouteText(routeText);
-        m_data.SetSectionNo(sectionNo);
-        m_data.SetFareRowCount(rowCount);
-        m_data.SetFarePosition(int16_t(sectionNo - 1));
-    } catch (const RunTimeError &e) {
-        message(e.number() == RunTimeError::FileNotFound ? QStringLiteral("指定した系統のデータがありません...")
-                                                         : e.description());
+    const RouteSetting::Result result = RouteSetting::Take(m_data, m_options.FareDataFolder, routeText, sectionText);
+    if (!result.taken()) {
+        message(result.message);
         return;
     }
     // The tape follows the route only once its fares are taken: a refused
     // route keeps the announcements of the route still shown.
-    m_tape.LoadBroadcastData(m_options.BroadcastDataFolder, routeNumber);
+    m_tape.LoadBroadcastData(m_options.BroadcastDataFolder, result.routeNumber);
 
     // "系統設定" without the 次は prefix during the lamp test.
-    ChimeiCtl_MX &line = *m_panel.ChimeiCtl;
-    const int16_t savedTsugiwaMode = line.TsugiwaMode();
-    line.SetTsugiwaMode(0);
-    line.SetChimei(QStringLiteral("系統設定"));
-    line.SetTsugiwaMode(savedTsugiwaMode);
+    m_panel.ShowCaption(QStringLiteral("系統設定"));
 
     // Lamp test: every place lit as 8, painted, held for the pause.
+    emit Busy(true);
     for (int i = 1; i <= 16; ++i)
         m_panel.Degit[size_t(i)]->ResetDegit(true);
     paintHoldingInput();
     pauseHoldingInput(m_lampTestPause);
+    emit Busy(false);
     for (int i = 1; i <= 16; ++i)
         m_panel.Degit[size_t(i)]->SetValue(0);
 
@@ -502,53 +264,8 @@ void frmCtl::Command1_Click(int index)
     Check1->setEnabled(true);
     m_preview->CaptureRouteSetDate();
 
-    line.SetTsugiwaMode(savedTsugiwaMode);
     DispData(int16_t(m_data.FarePosition() + 1));
-}
-
-void frmCtl::CommandButton1_Click(int index)
-{
-    CueSounds::PlayKeypadCue(m_sound, m_options);
-    if (index <= 9) {
-        const bool route = m_keypadTarget == -1;
-        QLabel *target = route ? Label2[0] : Label2[2];
-        if (target->text().size() >= (route ? 5 : 3))
-            return;
-        target->setText(target->text() + QString::number(index));
-    } else if (index == 10) {
-        m_keypadTarget = -1;
-        Label2[0]->clear();
-    } else {
-        m_keypadTarget = 0;
-        Label2[2]->clear();
-    }
-}
-
-void frmCtl::List2_Click(int)
-{
-    CueSounds::PlayRouteListCue(m_sound, m_options);
-}
-
-void frmCtl::List3_Click(int)
-{
-    CueSounds::PlaySectionListCue(m_sound, m_options);
-}
-
-void frmCtl::Frame1_DblClick(int index)
-{
-    m_consoleEntryPanel = int16_t(index);
-    Frame1[size_t(index)]->stackUnder(Frame1[size_t(1 - index)]);
-    keepFocusOffTheCoveredPanel();
-}
-
-void frmCtl::keepFocusOffTheCoveredPanel()
-{
-    // A control of the panel behind cannot be reached, so it must not keep
-    // the keys either (a hidden digit list would turn on PageDown): the
-    // console itself takes the focus.
-    QWidget *focus = focusWidget();
-    if (!focus || Frame1[size_t(m_consoleEntryPanel)]->isAncestorOf(focus))
-        setFocus();
+    emit RouteSet(routeText, m_data.SectionNo());
 }
 
 void frmCtl::DispData(int16_t n)
@@ -583,7 +300,9 @@ void frmCtl::DispData(int16_t n)
         if (M_Degit *d = slot(m_options.InfoDigitColumnSlot))
             d->SetValue(int(row.Values[size_t(m_options.InfoDigitColumnIndex + 1)]));
 
-    m_preview->Draw(n);
+    // A name the plug-in rewrote is the row's name from now on.
+    if (const std::optional<QString> renamed = m_preview->Draw(n))
+        m_data.SetFareCell(n, 1, *renamed);
     paintHoldingInput();
 
     // The stop name; the route's first stop never shows the 次は prefix.
@@ -597,6 +316,7 @@ void frmCtl::DispData(int16_t n)
         line.SetTsugiwaMode(int16_t(m_options.NextStopMode));
         line.SetChimei(stopName);
     }
+    emit RowShown(n);
 }
 
 void frmCtl::Command2_Click(int index)
@@ -611,14 +331,16 @@ void frmCtl::Command2_Click(int index)
         m_data.SetFarePosition(int16_t(m_data.FarePosition() + 1));
     }
     const DataIo::FareRow &next = m_data.FareTable(m_data.FarePosition() + 1);
-    CueSounds::PlayStepCue(m_sound, m_options, std::span<const int16_t, 150>(next.Values.data() + 1, 150));
+    playCue(m_options.StepSoundPlayMode == OptionStore::PlayWaited, [&] {
+        CueSounds::PlayStepCue(m_sound, m_options, std::span<const int16_t, 150>(next.Values.data() + 1, 150));
+    });
     DispData(int16_t(m_data.FarePosition() + 1));
 }
 
 void frmCtl::Check1_Click()
 {
     if (Check1->isChecked()) {
-        m_panel.ChimeiCtl->SetChimei(QString());
+        m_panel.ClearStopName();
         for (int i = 1; i <= 16; ++i)
             m_panel.Degit[size_t(i)]->ResetDegit(false);
         for (QWidget *w : std::initializer_list<QWidget *>{Frame1[0], Frame1[1], Command2[0], Command2[1], grpM_Tape, Frame6})
@@ -653,99 +375,13 @@ void frmCtl::Command4_Click()
     m_panel.setEnabled(true);
     setEnabled(true);
     // Changed colours and faces show on the current stop name at once.
-    m_panel.ChimeiCtl->SetChimei(QString());
-    m_panel.ChimeiCtl->SetChimei(m_data.FareTable(m_data.FarePosition() + 1).StopName);
-}
-
-void frmCtl::Check4_Click()
-{
-    if (Check4->isChecked()) {
-        Check4->setText(QStringLiteral("<<"));
-        Check4->setToolTip(QStringLiteral("整理券プレビューを隠します"));
-    } else {
-        Check4->setText(QStringLiteral(">>"));
-        Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
-    }
-    fitPreviewPane();
-}
-
-void frmCtl::fitPreviewPane()
-{
-    // Outer widths of 9000 and 5385 twips; the frame takes what the client
-    // area of 5295 twips leaves. Widened, the console grows beyond 9000
-    // twips wide and its usual height as far as the ticket needs and the
-    // screen allows; a ticket larger than that is shown scaled down whole.
-    // The company list stays below the ticket.
-    const int frame = px(5385) - px(5295);
-    const int right = px(195), bottom = px(135), gap = 4;
-    const QRect pane = picSeirikenPrev->geometry();
-    QSize most(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
-    const QScreen *s = screen();
-    if (s) {
-        const QSize border = frameGeometry().size() - size();
-        most = QSize(s->availableGeometry().width() - border.width() - pane.x() - right,
-                     s->availableGeometry().height() - border.height() - pane.y() - gap - Combo1->height() - bottom);
-    }
-    picSeirikenPrev->ShowWithin(most.expandedTo(QSize(16, 16)));
-    Combo1->move(Combo1->x(), std::max(px(2160), picSeirikenPrev->geometry().bottom() + 1 + gap));
-    if (!Check4->isChecked()) {
-        setFixedSize(px(5385) - frame, px(2595));
-        return;
-    }
-    setFixedSize(std::max(px(9000) - frame, picSeirikenPrev->geometry().right() + 1 + right),
-                 std::max(px(2595), Combo1->geometry().bottom() + 1 + bottom));
-    // At the screen's right or bottom edge the widened console moves in, so
-    // the pane it opens shows.
-    if (s) {
-        const QRect shown = s->availableGeometry();
-        const int beyondRight = frameGeometry().right() - shown.right();
-        const int beyondBottom = frameGeometry().bottom() - shown.bottom();
-        if (beyondRight > 0 || beyondBottom > 0)
-            move(std::max(shown.left(), x() - std::max(0, beyondRight)),
-                 std::max(shown.top(), y() - std::max(0, beyondBottom)));
-    }
-}
-
-void frmCtl::GetCtrlDataInfo(ConsoleState &state) const
-{
-    state.ConsoleLeft = Units::twips(pos().x());
-    state.ConsoleTop = Units::twips(pos().y());
-    state.ScrollSpeed = HScroll1[0]->value();
-    state.ScrollInterval = HScroll1[1]->value();
-    state.ConsoleEntryPanel = m_consoleEntryPanel;
-    state.PreviewPaneOpen = Check4->isChecked() ? 1 : 0;
-    state.LateNightFare = Check2->isChecked() ? 1 : 0;
-}
-
-void frmCtl::SetCtrlDataInfo(const ConsoleState &state)
-{
-    move(state.ConsoleLeft / Units::TwipsPerPixel, pos().y());
-    move(pos().x(), state.ConsoleTop / Units::TwipsPerPixel);
-    const std::array<int32_t, 2> scroll{state.ScrollSpeed, state.ScrollInterval};
-    for (size_t i = 0; i < 2; ++i) {
-        if (scroll[i] < std::numeric_limits<int16_t>::min() || scroll[i] > std::numeric_limits<int16_t>::max())
-            throw RunTimeError(RunTimeError::Overflow);
-        if (scroll[i] < HScroll1[i]->minimum() || scroll[i] > HScroll1[i]->maximum())
-            throw RunTimeError(RunTimeError::InvalidPropertyValue);
-        HScroll1[i]->setValue(scroll[i]);
-    }
-    m_consoleEntryPanel = state.ConsoleEntryPanel;
-    if (state.PreviewPaneOpen != 0 && state.PreviewPaneOpen != 1)
-        throw RunTimeError(RunTimeError::InvalidPropertyValue);
-    Check4->setChecked(state.PreviewPaneOpen == 1);
-    if (state.LateNightFare != 0 && state.LateNightFare != 1)
-        throw RunTimeError(RunTimeError::InvalidPropertyValue);
-    Check2->setChecked(state.LateNightFare == 1);
-    if (m_consoleEntryPanel != 0 && m_consoleEntryPanel != 1)
-        throw RunTimeError(RunTimeError::SubscriptOutOfRange);
-    Frame1_DblClick(m_consoleEntryPanel);
+    m_panel.RedrawStopName(m_data.FareTable(m_data.FarePosition() + 1).StopName);
 }
 
 void frmCtl::HScroll1_Change(int index)
 {
     Label1[size_t(index)]->setText(QString::number(HScroll1[size_t(index)]->value()));
-    m_panel.ChimeiCtl->SetSpeed(int16_t(HScroll1[0]->value()));
-    m_panel.ChimeiCtl->SetScrollStartWait(HScroll1[1]->value());
+    m_panel.SetStopNameScroll(int16_t(HScroll1[0]->value()), HScroll1[1]->value());
 }
 
 void frmCtl::Option4_Click(int index)
@@ -810,7 +446,7 @@ void frmCtl::cmdTapeStop_Click()
 
 void frmCtl::cmdTapeSet_Click()
 {
-    m_tape.ShowVoiceDialog();
+    m_tape.ShowVoiceDialog(this);
 }
 
 void frmCtl::closeEvent(QCloseEvent *e)
@@ -821,56 +457,11 @@ void frmCtl::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
-    m_panel.ChimeiCtl->SetChimei(QString());
+    m_panel.ClearStopName();
     m_sound.CloseSoundChannels();
     m_tape.ReleaseSpeechEngine();
-    if (m_saveSettings)
-        m_saveSettings();
+    emit Closing();
     e->accept();
-    if (m_exitHandler)
-        m_exitHandler();
+    emit Closed();
 }
 
-bool frmCtl::eventFilter(QObject *watched, QEvent *event)
-{
-    // A double-click on an entry panel's empty area sends it behind the other;
-    // a disabled panel (the display cleared) ignores it, as it does F8.
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        for (int i = 0; i < 2; ++i) {
-            if (watched == Frame1[size_t(i)] && Frame1[size_t(i)]->isEnabled()) {
-                const auto *me = static_cast<QMouseEvent *>(event);
-                if (!Frame1[size_t(i)]->childAt(me->position().toPoint())) {
-                    Frame1_DblClick(i);
-                    return true;
-                }
-            }
-        }
-    }
-    // The wheel turns a one-line digit list to the next or previous digit;
-    // a digit chosen by the wheel or a key plays the list's cue as a click
-    // does.
-    for (int i = 0; i < 8; ++i) {
-        QListWidget *l = i < 5 ? List2[size_t(i)] : List3[size_t(i - 5)];
-        const bool wheel = event->type() == QEvent::Wheel && watched == l->viewport();
-        const bool key = event->type() == QEvent::KeyPress && watched == l;
-        if (!wheel && !key)
-            continue;
-        const int before = l->currentRow();
-        bool handled = true;
-        if (wheel) {
-            const int step = static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 ? -1 : 1;
-            l->setCurrentRow(std::clamp(l->currentRow() + step, 0, l->count() - 1));
-        } else {
-            // A key the list does not take goes on to the console.
-            handled = static_cast<QObject *>(l)->event(event) && event->isAccepted();
-        }
-        if (l->currentRow() != before) {
-            if (i < 5)
-                List2_Click(i);
-            else
-                List3_Click(i - 5);
-        }
-        return handled;
-    }
-    return QWidget::eventFilter(watched, event);
-}

@@ -3,7 +3,11 @@
 // route setting with its lamp test, the data steps, the display clear and
 // the late-night switch, the backlight buttons, the scroll bars, the
 // settings and version buttons. Closing it, after a question, ends the
-// program.
+// program. Its entry panels, preview side and settings state are built and
+// kept in ConsoleEntryPanels.cpp, ConsolePreview.cpp and ConsoleStateIo.cpp;
+// the route's file is taken over by RouteSetting.
+#include "app/TapeFrame.h"
+
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -52,7 +56,7 @@ public:
     QPushButton *Check1 = nullptr;  // "表示消去", stays down while ticked
     std::array<QPushButton *, 2> Command2{};  // "データ戻し", "データ送り"
 
-    QGroupBox *grpM_Tape = nullptr;
+    TapeFrame *grpM_Tape = nullptr;
     QPushButton *cmdTapeBack = nullptr, *cmdTapeNext = nullptr, *cmdTapeStop = nullptr, *cmdTapeSet = nullptr;
 
     QGroupBox *Frame2 = nullptr;
@@ -118,10 +122,20 @@ public:
 
     // Shows the options dialog modally and returns when it is closed.
     void SetShowOptions(std::function<void()> show) { m_showOptions = std::move(show); }
-    // Writes the settings file; run on exit after the sounds are closed.
-    void SetSaveSettings(std::function<void()> save) { m_saveSettings = std::move(save); }
-    // Run when the close question is answered Yes; it ends the program.
-    void SetExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
+
+signals:
+    // A route set went through: route as entered, its section.
+    void RouteSet(const QString &routeText, int16_t sectionNo);
+    // The display update showed row n.
+    void RowShown(int16_t n);
+    // true while the lamp test or a waited cue holds the console's input,
+    // false once it is free again.
+    void Busy(bool busy);
+    // The close question was answered Yes and the sounds are closed: the
+    // settings file is written now.
+    void Closing();
+    // The console is closed; what ends the program.
+    void Closed();
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -136,6 +150,8 @@ private:
     void keepFocusOffTheCoveredPanel();
     void paintHoldingInput();
     void pauseHoldingInput(int ms);
+    // Runs a cue, reporting the console busy while a waited one holds it.
+    template<typename PlayCue> void playCue(bool waited, PlayCue play);
 
     Form1 &m_panel;
     DataIo &m_data;
@@ -148,8 +164,6 @@ private:
     int16_t m_keypadTarget = 0;
     int16_t m_consoleEntryPanel = 0;
     int m_lampTestPause = 3000;
-    std::function<void()> m_exitHandler;
     std::function<void()> m_showOptions;
-    std::function<void()> m_saveSettings;
     std::unique_ptr<TicketPreview> m_preview;
 };

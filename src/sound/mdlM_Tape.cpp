@@ -3,8 +3,6 @@
 #include "platform/OsInfo.h"
 #include "platform/RunTimeError.h"
 
-#include <QAbstractButton>
-#include <QGroupBox>
 
 namespace {
 
@@ -19,18 +17,6 @@ mdlM_Tape::mdlM_Tape(EngineFactory createEngine) : m_createEngine(std::move(crea
 
 mdlM_Tape::~mdlM_Tape() = default;
 
-void mdlM_Tape::SetFrame(QGroupBox *grpM_Tape, const std::array<QAbstractButton *, 4> &buttons)
-{
-    m_frame = grpM_Tape;
-    m_buttons = buttons;
-}
-
-void mdlM_Tape::SetCues(Cue forward, Cue back)
-{
-    m_forwardCue = std::move(forward);
-    m_backCue = std::move(back);
-}
-
 void mdlM_Tape::InitSpeechEngine()
 {
     if (!isVista() && m_createEngine)
@@ -39,15 +25,9 @@ void mdlM_Tape::InitSpeechEngine()
     if (m_speechEngine)
         m_speechEngine->SetLostHandler([this] {
             m_speechAvailable = false;
-            showAvailability();
+            emit SpeechAvailabilityChanged(false);
         });
-    showAvailability();
-}
-
-void mdlM_Tape::showAvailability()
-{
-    m_frame->setTitle(m_speechAvailable ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可"));
-    m_frame->setEnabled(m_speechAvailable);
+    emit SpeechAvailabilityChanged(m_speechAvailable);
 }
 
 void mdlM_Tape::LoadBroadcastData(const QString &folder, const QString &route)
@@ -58,28 +38,25 @@ void mdlM_Tape::LoadBroadcastData(const QString &folder, const QString &route)
     try {
         bytes = BroadcastData::ReadFile(folder, route + QStringLiteral("tp.csv"));
     } catch (const RunTimeError &) {
-        m_frame->setEnabled(false);
+        emit BroadcastDataLoaded(false);
         return;
     }
     const QStringList lines = BroadcastData::Lines(bytes);
     m_tapeRowCount = int32_t(lines.size());
     if (lines.isEmpty()) {
         // No rows to make: the earlier rows and position stay.
-        m_frame->setEnabled(false);
+        emit BroadcastDataLoaded(false);
         return;
     }
     m_tapeRows.assign(size_t(m_tapeRowCount), BroadcastData::TapeRow());
     for (m_tapePosition = 1; m_tapePosition <= m_tapeRowCount; ++m_tapePosition) {
         if (!BroadcastData::ReadRecord(lines.at(m_tapePosition - 1), m_tapeRows[size_t(m_tapePosition - 1)])) {
-            m_frame->setEnabled(false);
+            emit BroadcastDataLoaded(false);
             return;
         }
     }
-    if (m_speechAvailable) {
-        m_frame->setEnabled(true);
-        for (QAbstractButton *b : m_buttons)
-            b->setEnabled(true);
-    }
+    if (m_speechAvailable)
+        emit BroadcastDataLoaded(true);
     m_tapePosition = 0;
     if (m_speechEngine) {
         m_speechEngine->SetReadingFolder(folder);
@@ -119,8 +96,7 @@ void mdlM_Tape::TapeForward()
         m_tapePosition = m_tapeRowCount;
         return;
     }
-    if (m_forwardCue)
-        m_forwardCue(GetTapeSoundFlag(m_tapePosition));
+    emit SteppedForward(GetTapeSoundFlag(m_tapePosition));
     SpeakTapeRow(m_tapePosition);
     prepareNext();
 }
@@ -132,8 +108,7 @@ void mdlM_Tape::TapeBack()
         m_tapePosition = 1;
         return;
     }
-    if (m_backCue)
-        m_backCue(GetTapeSoundFlag(m_tapePosition));
+    emit SteppedBack(GetTapeSoundFlag(m_tapePosition));
     SpeakTapeRow(m_tapePosition);
     prepareNext();
 }
@@ -167,10 +142,10 @@ void mdlM_Tape::StopSpeech()
         m_speechEngine->Stop();
 }
 
-void mdlM_Tape::ShowVoiceDialog()
+void mdlM_Tape::ShowVoiceDialog(QWidget *owner)
 {
     if (m_speechEngine)
-        m_speechEngine->VoiceDialog(m_frame->window(), QStringLiteral("音声の調節"));
+        m_speechEngine->VoiceDialog(owner, QStringLiteral("音声の調節"));
 }
 
 void mdlM_Tape::ReleaseSpeechEngine()

@@ -1,39 +1,33 @@
 #pragma once
 // The announcement tape: the broadcast data of the route last set, the tape
-// position and the speech engine, and the tape frame's state on the
-// console. "送り" and "戻し" step the tape one row, play the row's
-// pre-broadcast cue (chosen by the console's cue rules) and speak it.
-// Nothing here ever shows a message: a file that cannot be read only
-// disables the frame, a failing step ends silently. An engine that finds
-// later that it can speak no more turns the tape off as a failed start does.
+// position and the speech engine. "送り" and "戻し" step the tape one row,
+// report the step, for the console to play the row's pre-broadcast cue, and
+// speak it. It reports too whether it can speak and whether a route's data
+// was taken, for the console's tape frame to show. Nothing here ever shows a
+// message: a file that cannot be read only turns the frame off, a failing
+// step ends silently. An engine that finds later that it can speak no more
+// turns the tape off as a failed start does.
 #include "sound/BroadcastData.h"
 #include "sound/SpeechEngine.h"
 
+#include <QObject>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class QAbstractButton;
-class QGroupBox;
+class QWidget;
 
-class mdlM_Tape
+class mdlM_Tape : public QObject
 {
+    Q_OBJECT
 public:
     // Creates the speech engine; nothing when it cannot be created.
     using EngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
-    // Plays the pre-broadcast cue for a row's sound flag.
-    using Cue = std::function<void(int16_t soundFlag)>;
 
     explicit mdlM_Tape(EngineFactory createEngine);
-    ~mdlM_Tape();
-
-    // The frame and its buttons cmdTapeNext, cmdTapeBack, cmdTapeStop,
-    // cmdTapeSet; the frame's window owns the voice dialog.
-    void SetFrame(QGroupBox *grpM_Tape, const std::array<QAbstractButton *, 4> &buttons);
-    void SetCues(Cue forward, Cue back);
+    ~mdlM_Tape() override;
 
     void InitSpeechEngine();
     // folder: the broadcast data folder (empty: the current folder); route:
@@ -42,7 +36,8 @@ public:
     void TapeForward();
     void TapeBack();
     void StopSpeech();
-    void ShowVoiceDialog();
+    // The voice dialog, owned by the given window.
+    void ShowVoiceDialog(QWidget *owner);
     void ReleaseSpeechEngine();
 
     int32_t GetTapeRowCount() const { return m_tapeRowCount; }
@@ -55,16 +50,23 @@ public:
     bool SpeechAvailable() const { return m_speechAvailable; }
     SpeechEngine *Engine() const { return m_speechEngine.get(); }
 
+signals:
+    // At the engine's start and when it finds it can speak no more.
+    void SpeechAvailabilityChanged(bool available);
+    // A route's broadcast data: false when refused, true when taken while
+    // the tape can speak.
+    void BroadcastDataLoaded(bool usable);
+    // "送り" or "戻し" reached a row, before it is spoken: the row's
+    // pre-broadcast cue plays now, chosen by its sound flag.
+    void SteppedForward(int16_t soundFlag);
+    void SteppedBack(int16_t soundFlag);
+
 private:
-    void showAvailability();
     void SpeakTapeRow(int32_t row);
     void prepareNext();
     const BroadcastData::TapeRow *row(int32_t n) const;
 
     EngineFactory m_createEngine;
-    Cue m_forwardCue, m_backCue;
-    QGroupBox *m_frame = nullptr;
-    std::array<QAbstractButton *, 4> m_buttons{};
 
     std::vector<BroadcastData::TapeRow> m_tapeRows;  // row n at n - 1
     int32_t m_tapeRowCount = 0;

@@ -9,6 +9,7 @@
 
 #include "app/DataIo.h"
 #include "app/Form1.h"
+#include "app/TapeFrame.h"
 #include "app/frmCtl.h"
 #include "controls/M_Degit.h"
 #include "preview/PreviewPane.h"
@@ -40,7 +41,10 @@ struct ConsoleFixture
     {
         options.FareDataFolder = folder.path();
         console.SetLampTestPause(5);
-        console.SetExitHandler([this] { ++exits; });
+        QObject::connect(&console, &frmCtl::Closed, [this] { ++exits; });
+        QObject::connect(&tape, &mdlM_Tape::SpeechAvailabilityChanged, console.grpM_Tape,
+                         &TapeFrame::ShowSpeechAvailable);
+        QObject::connect(&tape, &mdlM_Tape::BroadcastDataLoaded, console.grpM_Tape, &TapeFrame::ShowBroadcastData);
         console.Form_Load();
         panel.show();
         console.show();

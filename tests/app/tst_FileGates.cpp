@@ -10,6 +10,7 @@
 #include "NamedPipe.h"
 
 #include "app/DataIo.h"
+#include "app/TapeFrame.h"
 #include "platform/AdditionsFile.h"
 #include "platform/Cp932.h"
 #include "platform/RunTimeError.h"
@@ -26,8 +27,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -69,10 +68,10 @@ public:
 QString tape(const QString &folder, const QString &)
 {
     FakeSpeechLog log;
-    QGroupBox frame;
-    QPushButton next, back, stop, set;
+    TapeFrame frame;
     mdlM_Tape tape(FakeSpeech::Factory(log));
-    tape.SetFrame(&frame, {&next, &back, &stop, &set});
+    QObject::connect(&tape, &mdlM_Tape::SpeechAvailabilityChanged, &frame, &TapeFrame::ShowSpeechAvailable);
+    QObject::connect(&tape, &mdlM_Tape::BroadcastDataLoaded, &frame, &TapeFrame::ShowBroadcastData);
     tape.InitSpeechEngine();
     // A good route first, so the frame's state tells what the second load did.
     if (!writeFile(folder + QStringLiteral("/1tp.csv"), Cp932::encode(QStringLiteral("駅前,0,0\r\n")).value()))

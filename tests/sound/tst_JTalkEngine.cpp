@@ -6,6 +6,7 @@
 #include "SpeechEngineHere.h"
 #include "StandInJTalk.h"
 
+#include "app/TapeFrame.h"
 #include "sound/JTalkEngine.h"
 #include "sound/SpeechReadings.h"
 #include "sound/SpeechRenderer.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGroupBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -517,12 +517,11 @@ private slots:
         QTemporaryDir dir;
         mdlSndAPI sound(QStringLiteral("fernoa4"));
         FakeDialogs dialogs;
-        QGroupBox frame;
-        QPushButton next, back, stop, set;
+        TapeFrame frame;
         mdlM_Tape tape([&]() -> std::unique_ptr<SpeechEngine> {
             return JTalkEngine::Create(sound, dialogs, dir.filePath(QStringLiteral("fernoa4.ini")), cache.places);
         });
-        tape.SetFrame(&frame, {&next, &back, &stop, &set});
+        QObject::connect(&tape, &mdlM_Tape::SpeechAvailabilityChanged, &frame, &TapeFrame::ShowSpeechAvailable);
         tape.InitSpeechEngine();
         QVERIFY(tape.Engine());
         QCOMPARE(frame.title(), QStringLiteral("音合使用可"));

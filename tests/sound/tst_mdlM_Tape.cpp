@@ -3,13 +3,14 @@
 // that records what it is asked.
 #include "FakeSpeech.h"
 
+#include "app/TapeFrame.h"
 #include "platform/Cp932.h"
 #include "sound/mdlM_Tape.h"
 
 #include <QDir>
 #include <QFile>
-#include <QGroupBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,8 +20,9 @@ struct TapeFixture
 {
     QTemporaryDir folder;
     FakeSpeechLog log;
-    QGroupBox frame;
-    QPushButton next, back, stop, set;
+    TapeFrame frame;
+    QPushButton &next = *frame.cmdTapeNext, &back = *frame.cmdTapeBack, &stop = *frame.cmdTapeStop,
+                &set = *frame.cmdTapeSet;
     mdlM_Tape tape;
     QStringList cues;  // "forward FLAG" / "back FLAG"
 
@@ -29,14 +31,12 @@ struct TapeFixture
               return std::unique_ptr<SpeechEngine>();
           }))
     {
-        for (QPushButton *b : {&next, &back, &stop, &set}) {
-            b->setParent(&frame);
-            b->setEnabled(false);
-        }
-        frame.setEnabled(false);
-        tape.SetFrame(&frame, {&next, &back, &stop, &set});
-        tape.SetCues([this](int16_t f) { cues.append(QStringLiteral("forward %1").arg(f)); },
-                     [this](int16_t f) { cues.append(QStringLiteral("back %1").arg(f)); });
+        QObject::connect(&tape, &mdlM_Tape::SpeechAvailabilityChanged, &frame, &TapeFrame::ShowSpeechAvailable);
+        QObject::connect(&tape, &mdlM_Tape::BroadcastDataLoaded, &frame, &TapeFrame::ShowBroadcastData);
+        QObject::connect(&tape, &mdlM_Tape::SteppedForward,
+                         [this](int16_t f) { cues.append(QStringLiteral("forward %1").arg(f)); });
+        QObject::connect(&tape, &mdlM_Tape::SteppedBack,
+                         [this](int16_t f) { cues.append(QStringLiteral("back %1").arg(f)); });
         tape.InitSpeechEngine();
     }
 
@@ -77,6 +77,41 @@ class tst_mdlM_Tape : public QObject
     Q_OBJECT
 
 private slots:
+    // What the tape reports: whether it can speak, and whether a route's
+    // data was taken while it can.
+    void reports_data()
+    {
+        QTest::addColumn<bool>("engine");
+        QTest::addColumn<QList<bool>>("loads");
+        QTest::newRow("engine") << true << QList<bool>({false, true});
+        QTest::newRow("no engine") << false << QList<bool>({false});
+    }
+
+    void reports()
+    {
+        QFETCH(bool, engine);
+        QFETCH(QList<bool>, loads);
+        FakeSpeechLog log;
+        mdlM_Tape tape(engine ? mdlM_Tape::EngineFactory(FakeSpeech::Factory(log))
+                              : mdlM_Tape::EngineFactory([] { return std::unique_ptr<SpeechEngine>(); }));
+        QSignalSpy available(&tape, &mdlM_Tape::SpeechAvailabilityChanged);
+        QSignalSpy loaded(&tape, &mdlM_Tape::BroadcastDataLoaded);
+        tape.InitSpeechEngine();
+        QCOMPARE(available.size(), 1);
+        QCOMPARE(available.at(0).at(0).toBool(), engine);
+        QTemporaryDir folder;
+        QFile f(folder.filePath(QStringLiteral("1tp.csv")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write(Cp932::encode(ThreeRows).value()) > 0);
+        f.close();
+        tape.LoadBroadcastData(folder.path(), QStringLiteral("2"));  // no such file
+        tape.LoadBroadcastData(folder.path(), QStringLiteral("1"));
+        QList<bool> seen;
+        for (const QList<QVariant> &args : loaded)
+            seen << args.at(0).toBool();
+        QCOMPARE(seen, loads);
+    }
+
     void engineStates()
     {
         TapeFixture with;
@@ -302,13 +337,13 @@ private slots:
         TapeFixture f;
         f.calls();
         f.tape.StopSpeech();
-        f.tape.ShowVoiceDialog();
+        f.tape.ShowVoiceDialog(&f.frame);
         QCOMPARE(f.calls(), QStringList({QStringLiteral("stop"), QStringLiteral("dialog 音声の調節")}));
-        QCOMPARE(f.log.dialogOwner, f.frame.window());
+        QCOMPARE(f.log.dialogOwner, &f.frame);
         // Released, the engine is asked nothing more.
         f.tape.ReleaseSpeechEngine();
         f.tape.StopSpeech();
-        f.tape.ShowVoiceDialog();
+        f.tape.ShowVoiceDialog(&f.frame);
         QVERIFY(f.calls().isEmpty());
     }
 };

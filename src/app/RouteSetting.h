@@ -1,0 +1,29 @@
+#pragma once
+// The route-setting step without its look: the route's fare file read and
+// checked, then taken over whole. Nothing is shown here; the caller shows
+// the refusal, or goes on with the lamp test and the display.
+#include <QString>
+#include <cstdint>
+
+class DataIo;
+
+namespace RouteSetting {
+
+struct Result
+{
+    // What the console shows when the route is refused; empty when taken.
+    QString message;
+    // The run-time error behind a refusal; 0 when the file's own data refused it.
+    int errorNumber = 0;
+    // The route number as written in the file names ("0012" → "12").
+    QString routeNumber;
+
+    bool taken() const { return message.isEmpty(); }
+};
+
+// routeText and sectionText as entered; an empty fare folder leaves the
+// bare file name, found in the current folder. A refused route leaves the
+// data as it was.
+Result Take(DataIo &data, const QString &fareFolder, const QString &routeText, const QString &sectionText);
+
+} // namespace RouteSetting
