@@ -32,7 +32,7 @@ std::vector<Hy3Format::Row> fromCsv(const std::vector<FareCsv::Record> &records)
             // Where the line ends too early, or its first field too many.
             const int column = std::min(count, FieldCount + 1);
             throw FareCsv::Error(record.fields[size_t(column - 1)].line, column,
-                                 QStringLiteral("the line has %1 field%2, a row %3 (name, ticket number, 150 values)")
+                                 QStringLiteral("the line has %1 field%2; a row has %3 (name, ticket number, 150 values)")
                                      .arg(count).arg(count == 1 ? "" : "s").arg(FieldCount));
         }
         Hy3Format::Row row;
