@@ -240,8 +240,8 @@ Result table(const std::vector<Record> &records)
                 const QString which = from == ticket - 1 ? QStringLiteral("ticket number %1 is").arg(from)
                                                          : QStringLiteral("ticket numbers %1 to %2 are").arg(from).arg(ticket - 1);
                 add(false, cellOf(j, size_t(where[j].ticketColumn - 1)), where[j].ticketColumn,
-                    QStringLiteral("%1 never issued before stop %2 takes ticket %3: %4 stays blank").arg(which).arg(j + 1).arg(ticket)
-                        .arg(from == ticket - 1 ? QStringLiteral("its counter") : QStringLiteral("their counters")));
+                    QStringLiteral("%1 never issued before stop %2 takes ticket %3: %4 blank").arg(which).arg(j + 1).arg(ticket)
+                        .arg(from == ticket - 1 ? QStringLiteral("its counter stays") : QStringLiteral("their counters stay")));
             }
         }
     }
