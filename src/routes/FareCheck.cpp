@@ -93,7 +93,7 @@ struct StopLine
 
 }
 
-Result table(const std::vector<Record> &records)
+Result table(const std::vector<Record> &records, Headers headers)
 {
     Result out;
     const auto add = [&](bool error, const Field &f, int column, const QString &message) {
@@ -113,7 +113,7 @@ Result table(const std::vector<Record> &records)
         return out;
     }
     size_t first = 0;
-    while (first < lines.size() && headerAt(lines, first))
+    while (headers == Headers::Skip && first < lines.size() && headerAt(lines, first))
         out.headerLines.push_back(lines[first++]->line);
     if (first == lines.size()) {
         out.problems.push_back({true, firstLine, 1, QStringLiteral("the table has no stops")});

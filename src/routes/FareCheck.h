@@ -27,9 +27,11 @@ struct Result
     bool failed() const;
 };
 
-// Lines before the first stop that a table cannot hold are skipped as
-// headers: one with more cells than stop 1's name and ticket number, and
-// one followed by another line with no number in it (a title, or labels).
-Result table(const std::vector<FareCsv::Record> &records);
+// Headers::Skip (a file): lines before the first stop that a table cannot
+// hold are skipped as headers: one with more cells than stop 1's name and
+// ticket number, and one followed by another line with no number in it (a
+// title, or labels). Headers::None (the editor's grid): every line a stop.
+enum class Headers { Skip, None };
+Result table(const std::vector<FareCsv::Record> &records, Headers headers = Headers::Skip);
 
 }
