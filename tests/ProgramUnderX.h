@@ -52,8 +52,8 @@ public:
     QString settingsFile() const { return folder.filePath(QStringLiteral("fernoa4.in4")); }
 
     // Starts the program in its folder, where the given route files of the
-    // build are copied, and waits for its console.
-    bool start(const QStringList &routeFiles = {})
+    // build are copied, with the arguments, and waits for its console.
+    bool start(const QStringList &routeFiles = {}, const QStringList &arguments = {})
     {
         const QString build = qEnvironmentVariable("FERNOA_BINARY_DIR");
         const QString exe = folder.filePath(QStringLiteral("fernoa4"));
@@ -62,7 +62,7 @@ public:
         for (const QString &f : routeFiles)
             if (!QFile::copy(build + u'/' + f, folder.filePath(f)))
                 return false;
-        return launch(exe, environment(), folder.path());
+        return launch(exe, environment(), folder.path(), arguments);
     }
 
     // The environment the program runs in: this one's, on the private X
@@ -82,12 +82,12 @@ public:
 
     // Starts the executable in a folder with an environment and waits for
     // its console.
-    bool launch(const QString &exe, const QProcessEnvironment &env, const QString &workingFolder)
+    bool launch(const QString &exe, const QProcessEnvironment &env, const QString &workingFolder, const QStringList &arguments = {})
     {
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(workingFolder);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(exe, {});
+        program.start(exe, arguments);
         return program.waitForStarted(10000) && !window(QStringLiteral("集中操作盤")).isEmpty();
     }
 

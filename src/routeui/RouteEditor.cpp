@@ -45,7 +45,12 @@ RouteEditor::RouteEditor(Dialogs &dialogs, std::function<QString()> fareFolder, 
     m_grid->setModel(&m_table);
     m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     m_grid->horizontalHeader()->setDefaultSectionSize(56);
-    connect(&m_table, &QAbstractItemModel::modelReset, this, [this] { m_grid->setColumnWidth(RouteTable::NameColumn, 160); });
+    // Typing goes into the first stop's name at once.
+    connect(&m_table, &QAbstractItemModel::modelReset, this, [this] {
+        m_grid->setColumnWidth(RouteTable::NameColumn, 160);
+        if (!m_grid->currentIndex().isValid())
+            m_grid->setCurrentIndex(m_table.index(0, RouteTable::NameColumn));
+    });
     m_problems = new QListWidget;
     m_summary = new QLabel;
     auto *lower = new QWidget;
