@@ -1,6 +1,7 @@
 #include "routeui/RouteEditor.h"
 
 #include "platform/Dialogs.h"
+#include "routeui/CsvImportDialog.h"
 #include "platform/RunTimeError.h"
 #include "platform/WholeFile.h"
 #include "routes/FareFile.h"
@@ -95,6 +96,12 @@ void RouteEditor::buildActions()
         if (!path.isEmpty())
             open(path);
     });
+    add(file, QStringLiteral("CSVを取り込む(&I)..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), [this] {
+        const QString path = m_dialogs.Nr3FileDlg(this, 0, {QStringLiteral("運賃表 (CSV)"), QStringLiteral("*.csv;*.txt;*.tsv")}, QString(),
+                                                  QStringLiteral("CSVを取り込む"));
+        if (!path.isEmpty())
+            importCsv(path);
+    });
     add(file, QStringLiteral("上書き保存(&S)"), QKeySequence::Save, [this] { save(); });
     add(file, QStringLiteral("名前を付けて保存(&A)..."), QKeySequence::SaveAs, [this] { saveAs(); });
     file->addSeparator();
@@ -180,6 +187,26 @@ bool RouteEditor::open(const QString &path)
     m_path = QFileInfo(path).absoluteFilePath();
     showTitle();
     return true;
+}
+
+void RouteEditor::importCsv(const QString &path)
+{
+    // The largest table: 301 stops of long names and 300 fares.
+    constexpr qint64 MostBytes = 16 * 1024 * 1024;
+    QByteArray bytes;
+    try {
+        bytes = WholeFile::Read(path, MostBytes);
+    } catch (const RunTimeError &e) {
+        m_dialogs.ShowError(this, e);
+        return;
+    }
+    CsvImportDialog dialog(bytes, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The imported route is a new one: saved under a name of its own.
+    m_table.replace(dialog.stops());
+    m_path.clear();
+    showTitle();
 }
 
 bool RouteEditor::save()

@@ -27,6 +27,8 @@ public:
     void edit(const QString &path);
     void newRoute();
     bool open(const QString &path);
+    // A fare table CSV read into the grid through the import preview.
+    void importCsv(const QString &path);
     bool save();
     bool saveAs();
     // Saves when needed and sets the route on the console; the file must be

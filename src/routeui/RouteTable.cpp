@@ -142,6 +142,11 @@ void RouteTable::reset(std::vector<Stop> stops)
     m_undo.setClean();
 }
 
+void RouteTable::replace(std::vector<Stop> stops)
+{
+    m_undo.push(new RouteStopsCommand(*this, std::move(stops), QStringLiteral("CSVの取り込み")));
+}
+
 std::vector<RouteTable::Stop> RouteTable::fromRecords(const std::vector<FareCsv::Record> &records)
 {
     std::vector<Stop> stops;

@@ -42,6 +42,8 @@ public:
     // imported) and marked as saved.
     void reset(std::vector<Stop> stops);
     const std::vector<Stop> &stops() const { return m_stops; }
+    // The whole route replaced as one undo step (a table imported).
+    void replace(std::vector<Stop> stops);
 
     // The stops of a fare data file; throws FareCsv::RowError for what a
     // fare table cannot hold.
