@@ -203,10 +203,8 @@ void RouteEditor::importCsv(const QString &path)
     CsvImportDialog dialog(bytes, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // The imported route is a new one: saved under a name of its own.
+    // One undo step; saved to the file being edited, or under a new name.
     m_table.replace(dialog.stops());
-    m_path.clear();
-    showTitle();
 }
 
 bool RouteEditor::save()
