@@ -76,6 +76,14 @@ RouteEditor::RouteEditor(Dialogs &dialogs, std::function<QString()> fareFolder, 
     newRoute();
 }
 
+RouteEditor::~RouteEditor()
+{
+    // The route is destroyed after the path and the check it would update
+    // with its last signals.
+    m_table.undoStack().disconnect(this);
+    m_table.disconnect(this);
+}
+
 void RouteEditor::buildActions()
 {
     const auto add = [this](QMenu *menu, const QString &text, const QKeySequence &keys, auto slot) {

@@ -22,6 +22,7 @@ public:
     // the console takes no route now (its display cleared).
     RouteEditor(Dialogs &dialogs, std::function<QString()> fareFolder, std::function<bool(const QString &route)> setRoute,
                 QWidget *parent = nullptr);
+    ~RouteEditor() override;
 
     // The file to edit: opened when it exists, else a new route saved there.
     void edit(const QString &path);
