@@ -121,7 +121,7 @@ void RouteEditor::buildActions()
     QAction *undo = m_table.undoStack().createUndoAction(this, QStringLiteral("元に戻す"));
     undo->setShortcut(QKeySequence::Undo);
     QAction *redo = m_table.undoStack().createRedoAction(this, QStringLiteral("やり直し"));
-    redo->setShortcut(QKeySequence::Redo);
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
