@@ -527,6 +527,23 @@ private slots:
         QVERIFY(!QFile::exists(out));
     }
 
+    // build too names every field at fault in one run.
+    void everyRowProblemAtOnce()
+    {
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("r.csv"));
+        const QString out = dir.filePath(QStringLiteral("r.hy3"));
+        write(in, (line(QStringLiteral("駅前"), QStringLiteral("x"), {QStringLiteral("0"), QStringLiteral("40000")}) + u'\n'
+                   + line(QStringLiteral("本町"), QStringLiteral("2"), {}).section(u',', 0, -2) + u'\n').toUtf8());
+        const Run r = hy3tool({QStringLiteral("build"), in, out});
+        QCOMPARE(r.status, 1);
+        const QString at = QStringLiteral("hy3tool: ") + in + QStringLiteral(": ");
+        QCOMPARE(r.err, at + QStringLiteral("line 1, column 2: \"x\" is not a whole number from -32768 to 32767\n")
+                            + at + QStringLiteral("line 1, column 4: \"40000\" is not a whole number from -32768 to 32767\n")
+                            + at + QStringLiteral("line 2, column 151: the line has 151 fields; a row has 152 (name, ticket number, 150 values)\n"));
+        QVERIFY(!QFile::exists(out));
+    }
+
     // A title and a line of column labels before the table are skipped and
     // named; the route is the one the table alone builds.
     void headerLinesSkipped()

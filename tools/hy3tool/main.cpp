@@ -191,18 +191,24 @@ void refuseSameFile(const QString &in, const QString &out)
         fail(out, {}, QStringLiteral("cannot write: it is the input file %1; name another file for the output").arg(FareCsv::shown(in)));
 }
 
-// A .hy3 file built from a CSV file by fromCsv.
-template<typename FromCsv>
-int build(const QString &in, const QString &out, FromCsv fromCsv)
+// A .hy3 file built from a CSV file of rows; every field at fault is
+// printed, and the file is written only when there is none.
+int buildRows(const QString &in, const QString &out)
 {
     refuseSameFile(in, out);
-    std::vector<Hy3Format::Row> rows;
+    FareRows::Result rows;
     try {
-        rows = fromCsv(FareCsv::parse(readWhole(in, MaxCsvBytes)));
+        rows = FareRows::fromCsv(FareCsv::parse(readWhole(in, MaxCsvBytes)));
     } catch (const FareCsv::Error &e) {
         fail(in, lineAndColumn(e), e.message());
     }
-    writeWhole(out, Hy3Format::Write(rows));
+    QString report;
+    for (const FareCsv::Error &e : rows.errors)
+        report += QStringLiteral("hy3tool: %1: %2: %3\n").arg(in, lineAndColumn(e), e.message());
+    std::fputs(report.toUtf8().constData(), stderr);
+    if (!rows.errors.empty())
+        return 1;
+    writeWhole(out, Hy3Format::Write(rows.rows));
     return 0;
 }
 
@@ -252,7 +258,7 @@ const Command Commands[] = {
      "--excel", [](const QStringList &a, bool excel) { return dump(a[0], FareTriangle::toCsv, excel); }},
     {"build", 2, "hy3tool build ROWS.csv OUT.hy3",
      "Builds a fare data file from rows, one stop a line: name, ticket number, 150 values. OUT.hy3 may not be ROWS.csv.\n",
-     nullptr, [](const QStringList &a, bool) { return build(a[0], a[1], FareRows::fromCsv); }},
+     nullptr, [](const QStringList &a, bool) { return buildRows(a[0], a[1]); }},
     {"dump", 1, "hy3tool dump FILE.hy3", "Prints a fare data file's rows, one stop a line: name, ticket number, 150 values.\n",
      nullptr, [](const QStringList &a, bool) { return dump(a[0], FareRows::toCsv); }},
 };
