@@ -285,6 +285,20 @@ void RouteEditor::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
+void RouteEditor::CloseBefore(QWidget &window)
+{
+    window.installEventFilter(this);
+}
+
+bool RouteEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close && isVisible() && !close()) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void RouteEditor::showTitle()
 {
     setWindowTitle(Title + QStringLiteral(" - ") + (m_path.isEmpty() ? QStringLiteral("新しい路線") : QFileInfo(m_path).fileName()) + QStringLiteral("[*]"));

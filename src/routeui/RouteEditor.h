@@ -36,6 +36,10 @@ public:
     // N.hy3 in the fare data folder.
     void setOnConsole();
 
+    // Closing window (the console, which ends the program) closes this
+    // editor first, which asks about an unsaved edit; a cancel keeps both.
+    void CloseBefore(QWidget &window);
+
     RouteTable &table() { return m_table; }
     const FareCheck::Result &check() const { return m_check; }
     QTableView &grid() { return *m_grid; }
@@ -43,6 +47,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildActions();

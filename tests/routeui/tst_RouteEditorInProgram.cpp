@@ -44,6 +44,29 @@ private slots:
         sim.click(sim.console.Check1);
         QCOMPARE(sim.value(1), QVariant(170));
     }
+
+    // Ending the program with an unsaved route asks about it first; a cancel
+    // keeps the program running, before the console asks anything.
+    void unsavedRouteAskedAboutAtTheEnd()
+    {
+        SimulatorFixture sim;
+        sim.sim.EditRoute(QDir(sim.fareFolder()).filePath(QStringLiteral("8.hy3")));
+        RouteEditor &editor = *sim.sim.routeEditor();
+        editor.table().paste(0, RouteTable::NameColumn, QStringLiteral("駅前\t1\n本町\t2\t170\n"));
+
+        sim.dialogs.answers = {Dialogs::Answer::Cancel};
+        QVERIFY(!sim.console.close());
+        QCOMPARE(sim.dialogs.messages.size(), 1);
+        QVERIFY(sim.dialogs.messages[0].prompt.contains(QStringLiteral("保存しますか")));
+        QVERIFY(editor.isVisible());
+        QCOMPARE(sim.exits, 0);
+
+        sim.dialogs.answers = {Dialogs::Answer::Yes, Dialogs::Answer::Yes};
+        sim.console.close();
+        QCOMPARE(sim.dialogs.messages.size(), 3);  // the editor's question, then the console's
+        QVERIFY(QFileInfo(QDir(sim.fareFolder()).filePath(QStringLiteral("8.hy3"))).isFile());
+        QCOMPARE(sim.exits, 1);
+    }
 };
 
 QTEST_MAIN(tst_RouteEditorInProgram)
