@@ -88,7 +88,7 @@ void Simulator::EditRoute(const QString &path)
             return true;
         };
         m_routeEditor = std::make_unique<RouteEditor>(m_dialogs, [this] { return m_options.FareDataFolder; }, setRoute);
-        m_routeEditor->CloseBefore(*m_console);
+        m_routeEditor->closeBefore(*m_console);
         m_routeEditor->show();
         // Below the panel, which shows what is set from it.
         m_routeEditor->move(m_panel->frameGeometry().bottomLeft() + QPoint(0, 8));

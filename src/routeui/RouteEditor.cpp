@@ -285,7 +285,7 @@ void RouteEditor::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-void RouteEditor::CloseBefore(QWidget &window)
+void RouteEditor::closeBefore(QWidget &window)
 {
     window.installEventFilter(this);
 }

@@ -38,7 +38,7 @@ public:
 
     // Closing window (the console, which ends the program) closes this
     // editor first, which asks about an unsaved edit; a cancel keeps both.
-    void CloseBefore(QWidget &window);
+    void closeBefore(QWidget &window);
 
     RouteTable &table() { return m_table; }
     const FareCheck::Result &check() const { return m_check; }
