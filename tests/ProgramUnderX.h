@@ -61,8 +61,8 @@ public:
     void useDisk(const SmallDisk &disk) { m_disk = &disk; }
 
     // Starts the program in its folder, where the given route files of the
-    // build are copied, and waits for its console.
-    bool start(const QStringList &routeFiles = {})
+    // build are copied, with the arguments, and waits for its console.
+    bool start(const QStringList &routeFiles = {}, const QStringList &arguments = {})
     {
         const QString build = qEnvironmentVariable("FERNOA_BINARY_DIR");
         if (!QFile::copy(build + QStringLiteral("/fernoa4"), here(QStringLiteral("fernoa4"))))
@@ -71,7 +71,7 @@ public:
             if (!QFile::copy(build + u'/' + f, here(f)))
                 return false;
         // Inside the disk's namespaces the disk is mounted on the folder.
-        return launch(folder.filePath(QStringLiteral("fernoa4")), environment(), folder.path());
+        return launch(folder.filePath(QStringLiteral("fernoa4")), environment(), folder.path(), arguments);
     }
 
     // The environment the program runs in: this one's, on the private X
@@ -91,7 +91,7 @@ public:
 
     // Starts the executable in a folder with an environment and waits for
     // its console.
-    bool launch(const QString &exe, const QProcessEnvironment &env, const QString &workingFolder)
+    bool launch(const QString &exe, const QProcessEnvironment &env, const QString &workingFolder, const QStringList &arguments = {})
     {
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(workingFolder);
@@ -101,7 +101,7 @@ public:
                 if (!disk->enter())
                     ::_exit(127);
             });
-        program.start(exe, {});
+        program.start(exe, arguments);
         return program.waitForStarted(10000) && !window(QStringLiteral("集中操作盤")).isEmpty();
     }
 

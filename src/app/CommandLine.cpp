@@ -23,6 +23,8 @@ void describe(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("check-plugin"),
                       QStringLiteral("Lists every problem of the ticket plug-in FILE and exits: 0 usable, 1 refused."),
                       QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("edit"), QStringLiteral("Opens the route file FILE (.hy3) in the route editor; a new route when there is none."),
+                      QStringLiteral("FILE")});
 }
 
 QStringList arguments(int argc, char *argv[])
@@ -68,6 +70,14 @@ std::optional<int> Refuse(const QCoreApplication &app)
     if (!parser.positionalArguments().isEmpty())
         return refused(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
     return std::nullopt;
+}
+
+QString RouteToEdit(const QCoreApplication &app)
+{
+    QCommandLineParser parser;
+    describe(parser);
+    parser.parse(app.arguments());
+    return parser.value(QStringLiteral("edit"));
 }
 
 }

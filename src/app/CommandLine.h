@@ -1,7 +1,8 @@
 #pragma once
-// The program's command line: --help and --version; the program takes no
-// other argument. The toolkit's own options (-platform, -display, ...) are
+// The program's command line: --help, --version and --edit FILE; the
+// program takes no other argument. The toolkit's own options (-platform, -display, ...) are
 // taken out by the application object.
+#include <QString>
 #include <optional>
 
 class QCoreApplication;
@@ -17,5 +18,8 @@ std::optional<int> Answer(int argc, char *argv[]);
 // after a message on standard error when an argument is refused, else
 // nullopt.
 std::optional<int> Refuse(const QCoreApplication &app);
+
+// The file of --edit FILE (opened in the route editor), or empty.
+QString RouteToEdit(const QCoreApplication &app);
 
 }

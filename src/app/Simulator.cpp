@@ -14,13 +14,17 @@
 #include "controls/M_Degit.h"
 #include "platform/Dialogs.h"
 #include "preview/TicketPlugins.h"
+#include "routeui/RouteEditor.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
 #include "sound/JTalkEngine.h"
 #include "sound/mdlM_Tape.h"
 #include "sound/mdlSndAPI.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -72,6 +76,9 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
                      [this] { m_settings->SaveSettingsFile(*m_settingsBinding); });
     QObject::connect(m_console.get(), &frmCtl::Closed, m_console.get(), [this] { m_exitHandler(); });
 
+    m_panelZoom->Menu()->addSeparator();
+    QObject::connect(m_panelZoom->Menu()->addAction(QStringLiteral("路線データの編集...")), &QAction::triggered, m_panel.get(),
+                     [this] { EditRoute(); });
     for (int i = 1; i <= 16; ++i)
         m_panel->Degit[size_t(i)]->SetSettingsDialog(
             [&dialogs](QWidget *owner, int16_t keta, int16_t &zeroMode, int16_t &shift, int16_t &fillZero) {
@@ -84,6 +91,34 @@ Simulator::~Simulator() = default;
 void Simulator::SetExitHandler(std::function<void()> handler)
 {
     m_exitHandler = std::move(handler);
+}
+
+void Simulator::EditRoute(const QString &path)
+{
+    if (!m_routeEditor) {
+        // The route is set as the keypad sets it: 系統, the digits, 区間 1, リセット.
+        const auto setRoute = [this](const QString &route) {
+            if (m_console->Check1->isChecked())
+                return false;
+            m_console->CommandButton1_Click(10);
+            for (QChar digit : route)
+                m_console->CommandButton1_Click(digit.digitValue());
+            m_console->CommandButton1_Click(11);
+            m_console->CommandButton1_Click(1);
+            m_console->Command1_Click(1);
+            return true;
+        };
+        m_routeEditor = std::make_unique<RouteEditor>(m_dialogs, [this] { return m_options.FareDataFolder; }, setRoute);
+        m_routeEditor->closeBefore(*m_console);
+        m_routeEditor->show();
+        // Below the panel, which shows what is set from it.
+        m_routeEditor->move(m_panel->frameGeometry().bottomLeft() + QPoint(0, 8));
+    }
+    if (!path.isEmpty())
+        m_routeEditor->edit(path);
+    m_routeEditor->show();
+    m_routeEditor->raise();
+    m_routeEditor->activateWindow();
 }
 
 void Simulator::start()

@@ -16,6 +16,7 @@ class Form1;
 class frmCtl;
 class PanelOptions;
 class PanelZoom;
+class RouteEditor;
 class SettingsBinding;
 class frmOption;
 class mdlModel;
@@ -50,6 +51,11 @@ public:
     TicketPlugins &plugins() { return *m_plugins; }
     const QString &programFolder() const { return m_programFolder; }
     const QString &programName() const { return m_programName; }
+    // The route editor, shown; with a path, editing that file (opened when
+    // it exists, else a new route to be saved there).
+    void EditRoute(const QString &path = {});
+    RouteEditor *routeEditor() { return m_routeEditor.get(); }
+
     // The program's own additions beside the settings file, whose layout
     // stays as it is: "<program name>.ini", one group a subject.
     QString additionsFile() const { return m_programFolder + QStringLiteral("/") + m_programName + QStringLiteral(".ini"); }
@@ -74,4 +80,5 @@ private:
     std::unique_ptr<SettingsBinding> m_settingsBinding;
     std::unique_ptr<FirstPaint> m_firstPaint;
     std::function<void()> m_exitHandler;
+    std::unique_ptr<RouteEditor> m_routeEditor;
 };

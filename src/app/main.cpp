@@ -114,5 +114,7 @@ int main(int argc, char *argv[])
     running = &simulator;
     QObject::connect(&closeRequests, &CloseRequests::closeRequested, &simulator.console(), &QWidget::close);
     simulator.start();
+    if (const QString route = CommandLine::RouteToEdit(app); !route.isEmpty())
+        simulator.EditRoute(route);
     return app.exec();
 }

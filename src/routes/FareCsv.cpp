@@ -35,7 +35,7 @@ struct RawRecord
     std::vector<RawField> fields;
 };
 
-std::vector<RawRecord> split(const QByteArray &b, qsizetype i)
+std::vector<RawRecord> split(const QByteArray &b, qsizetype i, char separator)
 {
     std::vector<RawRecord> records;
     const qsizetype n = b.size();
@@ -77,11 +77,11 @@ std::vector<RawRecord> split(const QByteArray &b, qsizetype i)
                         ++line;
                     field.bytes += b[i++];
                 }
-                if (i < n && b[i] != ',' && !atLineEnd(i))
+                if (i < n && b[i] != separator && !atLineEnd(i))
                     throw Error(line, column, QStringLiteral("text after the closing quote"));
             } else {
                 const qsizetype start = i;
-                while (i < n && b[i] != ',' && !atLineEnd(i)) {
+                while (i < n && b[i] != separator && !atLineEnd(i)) {
                     if (b[i] == '"')
                         throw Error(line, column, QStringLiteral("a quote inside a field that does not start with one"));
                     ++i;
@@ -89,7 +89,7 @@ std::vector<RawRecord> split(const QByteArray &b, qsizetype i)
                 field.bytes = b.mid(start, i - start);
             }
             record.fields.push_back(std::move(field));
-            if (i < n && b[i] == ',') {
+            if (i < n && b[i] == separator) {
                 ++i;
                 continue;
             }
@@ -160,16 +160,24 @@ QString codePoint(char32_t c)
 
 }
 
-std::vector<Record> parse(const QByteArray &bytes)
+std::vector<Record> parse(const QByteArray &bytes, char separator, Encoding encoding)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
         throw Error(1, 1, QStringLiteral("UTF-16 text; save the table as CSV in UTF-8 or CP932"));
     const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-    const std::vector<RawRecord> raw = split(bytes, bom ? 3 : 0);
+    const std::vector<RawRecord> raw = split(bytes, bom ? 3 : 0, separator);
 
+    if (encoding == Encoding::Cp932) {
+        Decoded cp932 = decodeAll(raw, [](const QByteArray &b) { return Cp932::decode(b); });
+        if (cp932.failedRecord >= 0)
+            failAt(raw, cp932, QStringLiteral("not valid CP932"));
+        return std::move(cp932.records);
+    }
     Decoded utf8 = decodeAll(raw, fromUtf8);
     if (utf8.failedRecord < 0)
         return std::move(utf8.records);
+    if (encoding == Encoding::Utf8)
+        failAt(raw, utf8, QStringLiteral("not valid UTF-8"));
     if (bom)
         failAt(raw, utf8, QStringLiteral("not valid UTF-8, though the file starts with a UTF-8 byte-order mark"));
     Decoded cp932 = decodeAll(raw, [](const QByteArray &b) { return Cp932::decode(b); });

@@ -54,9 +54,12 @@ struct Record
     std::vector<Field> fields;
 };
 
+enum class Encoding { Guess, Utf8, Cp932 };
+
 // The records of a CSV file's bytes; empty lines are skipped. A UTF-8
-// byte-order mark is taken at the start of the file only.
-std::vector<Record> parse(const QByteArray &bytes);
+// byte-order mark is taken at the start of the file only. Guess reads UTF-8
+// or, when the text is not UTF-8, CP932. The separator is an ASCII byte.
+std::vector<Record> parse(const QByteArray &bytes, char separator = ',', Encoding encoding = Encoding::Guess);
 
 // One field as written to a CSV line.
 QString quote(const QString &field);

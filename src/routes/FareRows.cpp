@@ -19,30 +19,41 @@ int16_t int16Field(const FareCsv::Field &field, int column)
 
 }
 
-std::vector<Hy3Format::Row> fromCsv(const std::vector<FareCsv::Record> &records)
+Result fromCsv(const std::vector<FareCsv::Record> &records)
 {
     constexpr size_t MostRows = std::numeric_limits<int16_t>::max();
-    if (records.size() > MostRows)
-        throw FareCsv::Error(records[MostRows].line, 1, QStringLiteral("row %1; a fare data file holds at most %2 rows").arg(MostRows + 1).arg(MostRows));
-    std::vector<Hy3Format::Row> rows;
-    rows.reserve(records.size());
+    Result out;
+    if (records.size() > MostRows) {
+        out.errors.emplace_back(records[MostRows].line, 1, QStringLiteral("row %1; a fare data file holds at most %2 rows").arg(MostRows + 1).arg(MostRows));
+        return out;
+    }
+    out.rows.reserve(records.size());
     for (const FareCsv::Record &record : records) {
         const int count = int(record.fields.size());
         if (count != FieldCount) {
             // Where the line ends too early, or its first field too many.
             const int column = std::min(count, FieldCount + 1);
-            throw FareCsv::Error(record.fields[size_t(column - 1)].line, column,
-                                 QStringLiteral("the line has %1 field%2, a row %3 (name, ticket number, 150 values)")
-                                     .arg(count).arg(count == 1 ? "" : "s").arg(FieldCount));
+            out.errors.emplace_back(record.fields[size_t(column - 1)].line, column,
+                                    QStringLiteral("the line has %1 field%2; a row has %3 (name, ticket number, 150 values)")
+                                        .arg(count).arg(count == 1 ? "" : "s").arg(FieldCount));
+            continue;
         }
+        // Each field is read on its own, so that every one at fault is named.
+        const auto read = [&](auto readField) {
+            try {
+                readField();
+            } catch (const FareCsv::Error &e) {
+                out.errors.push_back(e);
+            }
+        };
         Hy3Format::Row row;
-        row.StopName = FareCsv::stopName(record.fields[0], 1);
-        row.TicketNo = int16Field(record.fields[1], 2);
+        read([&] { row.StopName = FareCsv::stopName(record.fields[0], 1); });
+        read([&] { row.TicketNo = int16Field(record.fields[1], 2); });
         for (int k = 0; k < Hy3Format::ValueCount; ++k)
-            row.Values[size_t(k)] = int16Field(record.fields[size_t(2 + k)], 3 + k);
-        rows.push_back(std::move(row));
+            read([&] { row.Values[size_t(k)] = int16Field(record.fields[size_t(2 + k)], 3 + k); });
+        out.rows.push_back(std::move(row));
     }
-    return rows;
+    return out;
 }
 
 QString toCsv(const std::vector<Hy3Format::Row> &rows)

@@ -9,9 +9,14 @@
 
 namespace FareRows {
 
-// The rows of such records; throws FareCsv::Error at the first field that
-// does not fit.
-std::vector<Hy3Format::Row> fromCsv(const std::vector<FareCsv::Record> &records);
+struct Result
+{
+    std::vector<Hy3Format::Row> rows;
+    std::vector<FareCsv::Error> errors;  // every field that does not fit, in file order
+};
+
+// The rows of such records; the rows are whole only without errors.
+Result fromCsv(const std::vector<FareCsv::Record> &records);
 
 // The CSV text of rows read from a file; throws FareCsv::RowError for a name
 // that is not CP932.

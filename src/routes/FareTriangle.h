@@ -21,10 +21,21 @@
 namespace FareTriangle {
 
 constexpr int MostStops = 301;
+constexpr int MostFare = 32767;
 
-// The rows of a fare data file from a fare table's records; throws
-// FareCsv::Error at the first cell that does not fit.
-std::vector<Hy3Format::Row> fromCsv(const std::vector<FareCsv::Record> &records);
+// A value a fare table holds: a fare from 0 to MostFare, or the marker -1.
+bool isFare(qlonglong v);
+
+// One stop of a table; fares[i] is the fare from stop i + 1 to this one.
+struct Stop
+{
+    QByteArray name;
+    int ticket = 0;
+    std::vector<int16_t> fares;
+};
+
+// The rows of a fare data file from stops that FareCheck found sound.
+std::vector<Hy3Format::Row> rows(const std::vector<Stop> &stops);
 
 // The fare table of rows read from a file, as CSV text that builds the same
 // rows again; throws FareCsv::RowError at the first field a fare table

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Hy3Bytes;
 
@@ -112,15 +113,27 @@ QByteArray longTable(int n, bool shareFrom150)
     return b;
 }
 
-// A refusal: exit status 1 and one message line on standard error naming the
-// file and where, with no control character from the file in it.
+// A refusal: exit status 1 and message lines on standard error, the first
+// naming the file and where, each naming the file, with no control character
+// from the file in them.
 void checkRefused(const Run &r, const QString &file, const QString &where)
 {
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.startsWith(QStringLiteral("hy3tool: ") + file + QStringLiteral(": ") + where), qPrintable(r.err));
     QVERIFY(r.err.endsWith(u'\n'));
-    for (QChar c : r.err.chopped(1))
-        QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x7F, qPrintable(r.err));
+    for (const QString &line : r.err.chopped(1).split(u'\n')) {
+        QVERIFY2(line.startsWith(QStringLiteral("hy3tool: ") + file + QStringLiteral(": ")), qPrintable(r.err));
+        for (QChar c : line)
+            QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x7F, qPrintable(r.err));
+    }
+}
+
+// A table built: exit status 0, and on standard error only warnings.
+void checkBuilt(const Run &r)
+{
+    QCOMPARE(r.status, 0);
+    for (const QString &line : r.err.split(u'\n', Qt::SkipEmptyParts))
+        QVERIFY2(line.contains(QStringLiteral(": warning: ")), qPrintable(r.err));
 }
 
 QString fileIn(const QTemporaryDir &dir)
@@ -323,8 +336,7 @@ private slots:
         const QString out = dir.filePath(QStringLiteral("7.hy3"));
         write(in, table);
         const Run r = hy3tool({QStringLiteral("build-table"), in, out});
-        QCOMPARE(r.err, QString());
-        QCOMPARE(r.status, 0);
+        checkBuilt(r);
         QCOMPARE(readAll(out), hy3(stops));
     }
 
@@ -465,6 +477,127 @@ private slots:
         QCOMPARE(fileIn(dir), QStringLiteral("pipe"));
     }
 
+    // An output that is the input file, by its name or by a link, is refused
+    // and the input stays as it was.
+    void outputIsInput_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("how");
+        for (const char *command : {"build", "build-table"})
+            for (const char *how : {"same name", "symbolic link", "hard link", "dotted path"})
+                QTest::addRow("%s, %s", command, how) << command << how;
+    }
+
+    void outputIsInput()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("in.csv"));
+        const QByteArray csv = command == QLatin1String("build") ? line(QStringLiteral("駅前"), QStringLiteral("1"), {}).toUtf8() + "\n"
+                                                                 : QByteArray("駅前\n170,本町\n");
+        write(in, csv);
+        QString out = in;
+        if (how == QLatin1String("symbolic link"))
+            QVERIFY(QFile::link(in, out = dir.filePath(QStringLiteral("out.hy3"))));
+        else if (how == QLatin1String("hard link"))
+            QCOMPARE(::link(QFile::encodeName(in).constData(), QFile::encodeName(out = dir.filePath(QStringLiteral("out.hy3"))).constData()), 0);
+        else if (how == QLatin1String("dotted path"))
+            out = dir.path() + QStringLiteral("/./in.csv");
+        const Run r = hy3tool({command, in, out});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, QStringLiteral("hy3tool: %1: cannot write: it is the input file \"%2\"; name another file for the output\n").arg(out, in));
+        QCOMPARE(readAll(in), csv);
+    }
+
+    // Every problem of a table in one run, in the order of the file, errors
+    // and warnings; with any error nothing is written.
+    void everyProblemAtOnce()
+    {
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("t.csv"));
+        const QString out = dir.filePath(QStringLiteral("t.hy3"));
+        write(in, "A\n170,B\n1200,x,C\n170,190,\n");
+        const Run r = hy3tool({QStringLiteral("build-table"), in, out});
+        QCOMPARE(r.status, 1);
+        const QString at = QStringLiteral("hy3tool: ") + in + QStringLiteral(": ");
+        QCOMPARE(r.err, at + QStringLiteral("line 3, column 1: warning: the fare 1200 from stop 1 to stop 3 has more than three digits: the counter shows 200\n")
+                            + at + QStringLiteral("line 3, column 2: \"x\" is not a fare: a whole number from 0 to 32767, -1, or an empty cell\n")
+                            + at + QStringLiteral("line 4, column 2: the line ends at column 2, but stop 4's name belongs in column 4, after the fares from stops 1 to 3\n"));
+        QVERIFY(!QFile::exists(out));
+    }
+
+    // build too names every field at fault in one run.
+    void everyRowProblemAtOnce()
+    {
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("r.csv"));
+        const QString out = dir.filePath(QStringLiteral("r.hy3"));
+        write(in, (line(QStringLiteral("駅前"), QStringLiteral("x"), {QStringLiteral("0"), QStringLiteral("40000")}) + u'\n'
+                   + line(QStringLiteral("本町"), QStringLiteral("2"), {}).section(u',', 0, -2) + u'\n').toUtf8());
+        const Run r = hy3tool({QStringLiteral("build"), in, out});
+        QCOMPARE(r.status, 1);
+        const QString at = QStringLiteral("hy3tool: ") + in + QStringLiteral(": ");
+        QCOMPARE(r.err, at + QStringLiteral("line 1, column 2: \"x\" is not a whole number from -32768 to 32767\n")
+                            + at + QStringLiteral("line 1, column 4: \"40000\" is not a whole number from -32768 to 32767\n")
+                            + at + QStringLiteral("line 2, column 151: the line has 151 fields; a row has 152 (name, ticket number, 150 values)\n"));
+        QVERIFY(!QFile::exists(out));
+    }
+
+    // A title and a line of column labels before the table are skipped and
+    // named; the route is the one the table alone builds.
+    void headerLinesSkipped()
+    {
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("t.csv"));
+        const QString out = dir.filePath(QStringLiteral("t.hy3"));
+        write(in, "\xEF\xBB\xBF青葉台線 運賃表,,\n乗車,降車,整理券\n駅前,,\n170,本町,\n");
+        const Run r = hy3tool({QStringLiteral("build-table"), in, out});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QStringLiteral("hy3tool: %1: line 1: skipped as a header line\nhy3tool: %1: line 2: skipped as a header line\n").arg(in));
+        QCOMPARE(readAll(out), hy3({{QStringLiteral("駅前"), 1, {170}}, {QStringLiteral("本町"), 2, {170, 170}}}));
+    }
+
+    // COMMAND --help, wherever it stands, prints the command's use.
+    void commandHelp_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("usage");
+        QTest::newRow("dump-table --help") << QStringList{QStringLiteral("dump-table"), QStringLiteral("--help")} << QStringLiteral("hy3tool dump-table [--excel] FILE.hy3");
+        QTest::newRow("build-table x --help") << QStringList{QStringLiteral("build-table"), QStringLiteral("x.csv"), QStringLiteral("--help")}
+                                              << QStringLiteral("hy3tool build-table TABLE.csv OUT.hy3");
+        QTest::newRow("build -h") << QStringList{QStringLiteral("build"), QStringLiteral("-h")} << QStringLiteral("hy3tool build ROWS.csv OUT.hy3");
+        QTest::newRow("dump --help") << QStringList{QStringLiteral("dump"), QStringLiteral("--help")} << QStringLiteral("hy3tool dump FILE.hy3");
+    }
+
+    void commandHelp()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, usage);
+        const Run r = hy3tool(args);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QString());
+        const QStringList lines = QString::fromUtf8(r.out).split(u'\n');
+        QCOMPARE(lines.value(0), QStringLiteral("usage: ") + usage);
+        QVERIFY(lines.value(1).size() > 20);
+    }
+
+    // dump-table --excel: the same table as CP932 with CR LF line ends.
+    void dumpTableExcel()
+    {
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("t.csv"));
+        const QString out = dir.filePath(QStringLiteral("t.hy3"));
+        write(in, "駅前\n170,\"本町,北口\"\n190,170,市役所\n");
+        QCOMPARE(hy3tool({QStringLiteral("build-table"), in, out}).status, 0);
+        const Run plain = hy3tool({QStringLiteral("dump-table"), out});
+        const Run excel = hy3tool({QStringLiteral("dump-table"), QStringLiteral("--excel"), out});
+        QCOMPARE(excel.status, 0);
+        QCOMPARE(excel.err, QString());
+        QCOMPARE(plain.out, QByteArray("駅前\n170,\"本町,北口\"\n190,170,市役所\n"));
+        QCOMPARE(excel.out, Hy3Bytes::name(QStringLiteral("駅前\r\n170,\"本町,北口\"\r\n190,170,市役所\r\n")));
+    }
+
     // An input that is no regular file is refused without being opened: a
     // device may never end, a named pipe waits for a writer; one larger
     // than any such file is refused unread.
@@ -523,7 +656,7 @@ private slots:
     // --help and no arguments list the commands, one line each.
     void help()
     {
-        const QStringList commands{QStringLiteral("build-table TABLE.csv OUT.hy3"), QStringLiteral("dump-table FILE.hy3"),
+        const QStringList commands{QStringLiteral("build-table TABLE.csv OUT.hy3"), QStringLiteral("dump-table [--excel] FILE.hy3"),
                                    QStringLiteral("build ROWS.csv OUT.hy3"), QStringLiteral("dump FILE.hy3"), QStringLiteral("--help")};
         const Run help = hy3tool({QStringLiteral("--help")});
         QCOMPARE(help.status, 0);
@@ -626,7 +759,12 @@ private:
             << QStringLiteral("line 3, column 1: \"200円\" is not a fare: a whole number from 0 to 32767, -1, or an empty cell");
         row("negative fare") << QByteArray("A\n-2,B\n") << QStringLiteral("line 2, column 1: \"-2\" is not a fare");
         row("fare beyond 16 bits") << QByteArray("A\n32768,B\n") << QStringLiteral("line 2, column 1: \"32768\" is not a fare");
-        row("no name") << QByteArray("A\n170,\" \",2\n") << QStringLiteral("line 2, column 2: stop 2 has no name");
+        row("no name") << QByteArray("A\n170,\" \",2\n")
+            << QStringLiteral("line 2, column 2: stop 2 has no name: column 2 of its line, after the fare from stop 1, holds the stop's name");
+        row("one cell too many") << QByteArray("A\n170,180,B\n")
+            << QStringLiteral("line 2, column 3: one cell too many: stop 2's name \"B\" is in column 3, but it belongs in column 2, after the fare from stop 1");
+        row("tab-separated") << QByteArray("A\n170\tB\n190\t170\tC\n") << QStringLiteral("line 1, column 1: the cells are separated by tabs, but this table is read with commas");
+        row("semicolon-separated") << QByteArray("A\n170;B\n") << QStringLiteral("line 1, column 1: the cells are separated by semicolons");
         row("ticket number not a number") << QByteArray("A\n170,B,x\n")
             << QStringLiteral("line 2, column 3: the ticket number \"x\" is not a whole number from 1 to 150");
         row("ticket number 0") << QByteArray("A,0\n") << QStringLiteral("line 1, column 2: the ticket number \"0\"");

@@ -1,11 +1,14 @@
 // hy3tool: fare data files (.hy3) to and from CSV; `hy3tool --help` lists
 // the commands. A file that cannot be read gives one message on standard
 // error naming the file and the line and column (the byte offset in a .hy3),
-// exit status 1 and no output file; a write that fails leaves no output.
+// exit status 1 and no output file; a write that fails leaves no output. A
+// fare table is checked whole: every problem is listed, each on its line.
+#include "routes/FareCheck.h"
 #include "routes/FareCsv.h"
 #include "routes/FareRows.h"
 #include "routes/FareTriangle.h"
 
+#include "platform/Cp932.h"
 #include "platform/RunTimeError.h"
 #include "platform/WholeFile.h"
 #include "routes/FareFile.h"
@@ -26,11 +29,16 @@ namespace {
 const char Help[] =
     "hy3tool: fare data files (.hy3) of the fare display, to and from CSV\n"
     "  hy3tool build-table TABLE.csv OUT.hy3  build a fare data file from a triangular fare table (運賃表)\n"
-    "  hy3tool dump-table FILE.hy3            print a fare data file as a triangular fare table\n"
+    "  hy3tool dump-table [--excel] FILE.hy3  print a fare data file as a triangular fare table\n"
     "  hy3tool build ROWS.csv OUT.hy3         build a fare data file from rows: name, ticket number, 150 values\n"
     "  hy3tool dump FILE.hy3                  print a fare data file's rows, one stop a line\n"
-    "  hy3tool --help                         print this list\n"
-    "CSV is read as UTF-8 or CP932 and printed as UTF-8; docs/making-a-route.md tells more.\n";
+    "  hy3tool --help                         print this list; COMMAND --help prints that command's use\n"
+    "CSV is read as UTF-8 or CP932 with commas between cells, and printed as UTF-8 with LF line ends;\n"
+    "dump-table --excel prints CP932 with CR LF, as a spreadsheet on a Japanese system opens it.\n"
+    "build-table lists every problem of the table (errors, and warnings that do not stop it) and skips\n"
+    "header lines: before the first stop, a line the table cannot hold (more cells than a name and a\n"
+    "ticket number), and a line followed by another line with no number in it (a title, column labels).\n"
+    "docs/making-a-route.md tells more.\n";
 
 struct Failure
 {
@@ -101,9 +109,8 @@ void writeWhole(const QString &path, const QByteArray &bytes)
 
 // The text written whole to standard output. When that is a regular file and
 // a write or the sync fails, the file is cut back to where the output began.
-void printWhole(const QString &text)
+void printWhole(const QByteArray &bytes)
 {
-    const QByteArray bytes = text.toUtf8();
     struct stat st {};
     const bool regular = ::fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode);
     const off_t start = !regular ? 0 : (::fcntl(STDOUT_FILENO, F_GETFL) & O_APPEND) ? st.st_size : ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
@@ -152,9 +159,10 @@ std::vector<Hy3Format::Row> readHy3(const QString &path)
     }
 }
 
-// A .hy3 file printed as CSV by toCsv.
+// A .hy3 file printed as CSV by toCsv; as CP932 with CR LF for spreadsheets
+// when excel is set.
 template<typename ToCsv>
-int dump(const QString &path, ToCsv toCsv)
+int dump(const QString &path, ToCsv toCsv, bool excel = false)
 {
     const std::vector<Hy3Format::Row> rows = readHy3(path);
     QString text;
@@ -163,30 +171,69 @@ int dump(const QString &path, ToCsv toCsv)
     } catch (const FareCsv::RowError &e) {
         fail(path, byteAt(e.offset()), e.message());
     }
-    printWhole(text);
+    if (!excel) {
+        printWhole(text.toUtf8());
+        return 0;
+    }
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    // The names were read from CP932, so every character has its CP932 form.
+    printWhole(Cp932::encodeLossy(text));
     return 0;
 }
 
-// A .hy3 file built from a CSV file by fromCsv.
-template<typename FromCsv>
-int build(const QString &in, const QString &out, FromCsv fromCsv)
+// Writing the output over the input would lose the input: refused when both
+// names lead to the same file (device and inode), by links too.
+void refuseSameFile(const QString &in, const QString &out)
 {
-    std::vector<Hy3Format::Row> rows;
+    struct stat a {}, b {};
+    if (::stat(QFile::encodeName(in).constData(), &a) == 0 && ::stat(QFile::encodeName(out).constData(), &b) == 0
+        && a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+        fail(out, {}, QStringLiteral("cannot write: it is the input file %1; name another file for the output").arg(FareCsv::shown(in)));
+}
+
+// A .hy3 file built from a CSV file of rows; every field at fault is
+// printed, and the file is written only when there is none.
+int buildRows(const QString &in, const QString &out)
+{
+    refuseSameFile(in, out);
+    FareRows::Result rows;
     try {
-        rows = fromCsv(FareCsv::parse(readWhole(in, MaxCsvBytes)));
+        rows = FareRows::fromCsv(FareCsv::parse(readWhole(in, MaxCsvBytes)));
     } catch (const FareCsv::Error &e) {
         fail(in, lineAndColumn(e), e.message());
     }
-    writeWhole(out, Hy3Format::Write(rows));
+    QString report;
+    for (const FareCsv::Error &e : rows.errors)
+        report += QStringLiteral("hy3tool: %1: %2: %3\n").arg(in, lineAndColumn(e), e.message());
+    std::fputs(report.toUtf8().constData(), stderr);
+    if (!rows.errors.empty())
+        return 1;
+    writeWhole(out, Hy3Format::Write(rows.rows));
     return 0;
 }
 
-std::vector<Hy3Format::Row> tableRows(const std::vector<FareCsv::Record> &records)
+// A .hy3 file built from a fare table; every problem is printed, and the file
+// is written only when none of them is an error.
+int buildTable(const QString &in, const QString &out)
 {
-    std::vector<Hy3Format::Row> rows = FareTriangle::fromCsv(records);
-    if (rows.empty())
-        throw FareCsv::Error(1, 1, QStringLiteral("the table has no stops"));
-    return rows;
+    refuseSameFile(in, out);
+    FareCheck::Result check;
+    try {
+        check = FareCheck::table(FareCsv::parse(readWhole(in, MaxCsvBytes)));
+    } catch (const FareCsv::Error &e) {
+        fail(in, lineAndColumn(e), e.message());
+    }
+    QString report;
+    for (int line : check.headerLines)
+        report += QStringLiteral("hy3tool: %1: line %2: skipped as a header line\n").arg(in).arg(line);
+    for (const FareCheck::Problem &p : check.problems)
+        report += QStringLiteral("hy3tool: %1: line %2, column %3: %4%5\n")
+                      .arg(in).arg(p.line).arg(p.column).arg(p.error ? QString() : QStringLiteral("warning: "), p.message);
+    std::fputs(report.toUtf8().constData(), stderr);
+    if (check.failed())
+        return 1;
+    writeWhole(out, Hy3Format::Write(FareTriangle::rows(check.stops)));
+    return 0;
 }
 
 struct Command
@@ -194,15 +241,26 @@ struct Command
     const char *name;
     int arguments;
     const char *usage;
-    int (*run)(const QStringList &args);
+    const char *about;
+    const char *option;  // a flag the command takes, or nullptr
+    int (*run)(const QStringList &args, bool option);
 };
 
 const Command Commands[] = {
     {"build-table", 2, "hy3tool build-table TABLE.csv OUT.hy3",
-     [](const QStringList &a) { return build(a[0], a[1], tableRows); }},
-    {"dump-table", 1, "hy3tool dump-table FILE.hy3", [](const QStringList &a) { return dump(a[0], FareTriangle::toCsv); }},
-    {"build", 2, "hy3tool build ROWS.csv OUT.hy3", [](const QStringList &a) { return build(a[0], a[1], FareRows::fromCsv); }},
-    {"dump", 1, "hy3tool dump FILE.hy3", [](const QStringList &a) { return dump(a[0], FareRows::toCsv); }},
+     "Builds a fare data file from a triangular fare table (運賃表): line j holds the fares from stops 1 to j-1\n"
+     "to stop j, stop j's name, then its ticket number when it is not j. Every problem is listed; header\n"
+     "lines before the first stop (a title, column labels) are skipped. OUT.hy3 may not be TABLE.csv.\n",
+     nullptr, [](const QStringList &a, bool) { return buildTable(a[0], a[1]); }},
+    {"dump-table", 1, "hy3tool dump-table [--excel] FILE.hy3",
+     "Prints a fare data file as a triangular fare table, as UTF-8 with LF line ends;\n"
+     "--excel prints CP932 with CR LF, which a spreadsheet on a Japanese system opens as it is.\n",
+     "--excel", [](const QStringList &a, bool excel) { return dump(a[0], FareTriangle::toCsv, excel); }},
+    {"build", 2, "hy3tool build ROWS.csv OUT.hy3",
+     "Builds a fare data file from rows, one stop a line: name, ticket number, 150 values. OUT.hy3 may not be ROWS.csv.\n",
+     nullptr, [](const QStringList &a, bool) { return buildRows(a[0], a[1]); }},
+    {"dump", 1, "hy3tool dump FILE.hy3", "Prints a fare data file's rows, one stop a line: name, ticket number, 150 values.\n",
+     nullptr, [](const QStringList &a, bool) { return dump(a[0], FareRows::toCsv); }},
 };
 
 int run(QStringList args)
@@ -212,16 +270,21 @@ int run(QStringList args)
         return 2;
     }
     if (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
-        printWhole(QString::fromUtf8(Help));
+        printWhole(QByteArray(Help));
         return 0;
     }
     const QString name = args.takeFirst();
     for (const Command &command : Commands) {
         if (name != QLatin1String(command.name))
             continue;
+        if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+            printWhole(QByteArray("usage: ") + command.usage + '\n' + command.about);
+            return 0;
+        }
+        const bool option = command.option && args.removeAll(QLatin1String(command.option)) > 0;
         if (args.size() != command.arguments)
             throw Failure{QStringLiteral("usage: ") + QString::fromUtf8(command.usage), 2};
-        return command.run(args);
+        return command.run(args, option);
     }
     throw Failure{QStringLiteral("unknown command %1; hy3tool --help lists the commands").arg(FareCsv::shown(name)), 2};
 }

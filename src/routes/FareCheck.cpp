@@ -1,0 +1,253 @@
+#include "routes/FareCheck.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace FareCheck {
+
+bool Result::failed() const
+{
+    return std::any_of(problems.begin(), problems.end(), [](const Problem &p) { return p.error; });
+}
+
+namespace {
+
+using FareCsv::Field;
+using FareCsv::Record;
+
+// The fare counters show three digits.
+constexpr int CounterLimit = 1000;
+
+bool blank(const Field &f)
+{
+    return f.text.trimmed().isEmpty();
+}
+
+// The cells of a record up to its last one that is not blank (a
+// spreadsheet pads its rows).
+int cellCount(const Record &r)
+{
+    const auto last = std::find_if_not(r.fields.rbegin(), r.fields.rend(), blank);
+    return int(r.fields.rend() - last);
+}
+
+bool isNumber(const Field &f)
+{
+    return FareCsv::number(f.text).has_value();
+}
+
+// A number, also one with invisible characters in it (a stray byte-order
+// mark): a line holding one is meant as a line of fares.
+bool looksLikeNumber(const Field &f)
+{
+    QString t;
+    for (QChar c : f.text)
+        if (c.category() != QChar::Other_Format)
+            t += c;
+    return FareCsv::number(t).has_value();
+}
+
+bool headerAt(const std::vector<const Record *> &lines, size_t i)
+{
+    const Record &r = *lines[i];
+    const int cells = cellCount(r);
+    if (cells > 2 || (cells == 2 && !isNumber(r.fields[1])))
+        return true;
+    return i + 1 < lines.size() && std::none_of(lines[i + 1]->fields.begin(), lines[i + 1]->fields.end(), looksLikeNumber);
+}
+
+// The separator a comma-less table was written with, when every line is one
+// cell and the cells hold tabs or semicolons.
+QString otherSeparator(const std::vector<const Record *> &lines)
+{
+    if (lines.size() < 2 || std::any_of(lines.begin(), lines.end(), [](const Record *r) { return cellCount(*r) > 1; }))
+        return {};
+    const auto holds = [&](QChar c) {
+        return std::any_of(lines.begin(), lines.end(), [c](const Record *r) { return r->fields[0].text.contains(c); });
+    };
+    if (holds(u'\t'))
+        return QStringLiteral("tabs");
+    if (holds(u';'))
+        return QStringLiteral("semicolons");
+    return {};
+}
+
+QString faresBefore(int j)
+{
+    return j == 2 ? QStringLiteral("the fare from stop 1") : QStringLiteral("the fares from stops 1 to %1").arg(j - 1);
+}
+
+QString threeDigits(int v)
+{
+    return QString::number(v % CounterLimit).rightJustified(3, u'0');
+}
+
+// Where a stop's line is and which of its cells says its ticket number.
+struct StopLine
+{
+    const Record *record = nullptr;
+    int ticketColumn = 0;
+    bool sound = false;  // its name, ticket number and fares all read
+};
+
+}
+
+Result table(const std::vector<Record> &records, Headers headers)
+{
+    Result out;
+    const auto add = [&](bool error, const Field &f, int column, const QString &message) {
+        out.problems.push_back({error, f.line, column, message});
+    };
+
+    std::vector<const Record *> lines;
+    for (const Record &r : records)
+        if (cellCount(r) > 0)
+            lines.push_back(&r);
+    const int firstLine = records.empty() ? 1 : records.front().line;
+    if (const QString separator = otherSeparator(lines); !separator.isEmpty()) {
+        out.problems.push_back({true, lines[0]->line, 1,
+                                QStringLiteral("the cells are separated by %1, but this table is read with commas between its cells; "
+                                               "save it as CSV with commas, or import it in the route editor (路線データの編集), which reads either")
+                                    .arg(separator)});
+        return out;
+    }
+    size_t first = 0;
+    while (headers == Headers::Skip && first < lines.size() && headerAt(lines, first))
+        out.headerLines.push_back(lines[first++]->line);
+    if (first == lines.size()) {
+        out.problems.push_back({true, firstLine, 1, QStringLiteral("the table has no stops")});
+        return out;
+    }
+
+    std::vector<StopLine> where;
+    for (size_t n = first; n < lines.size(); ++n) {
+        const Record &r = *lines[n];
+        const int j = int(out.stops.size()) + 1;
+        const auto at = [&](int column) -> const Field & { return r.fields[size_t(column - 1)]; };
+        if (j > FareTriangle::MostStops) {
+            add(true, at(1), 1, QStringLiteral("stop %1; the panel holds at most %2 stops").arg(j).arg(FareTriangle::MostStops));
+            break;
+        }
+        const int cells = cellCount(r);
+        FareTriangle::Stop stop;
+        stop.ticket = j;
+        StopLine line{&r, j, true};
+        if (cells < j) {
+            add(true, at(cells), cells, QStringLiteral("the line ends at column %1, but stop %2's name belongs in column %2, after %3")
+                                            .arg(cells).arg(j).arg(faresBefore(j)));
+            line.sound = false;
+        } else if (cells > j && isNumber(at(j)) && !isNumber(at(j + 1))) {
+            add(true, at(j + 1), j + 1, QStringLiteral("one cell too many: stop %1's name %2 is in column %3, but it belongs in column %1, after %4")
+                                            .arg(j).arg(FareCsv::shown(at(j + 1).text)).arg(j + 1).arg(faresBefore(j)));
+            line.sound = false;
+        } else if (cells > j + 1) {
+            add(true, at(j + 2), j + 2, QStringLiteral("%1 after stop %2's name and ticket number; nothing may follow them").arg(FareCsv::shown(at(j + 2).text)).arg(j));
+            line.sound = false;
+        }
+        if (!line.sound) {
+            out.stops.push_back(std::move(stop));
+            where.push_back(line);
+            continue;
+        }
+
+        if (blank(at(j))) {
+            add(true, at(j), j, QStringLiteral("stop %1 has no name: column %1 of its line, after %2, holds the stop's name").arg(j).arg(faresBefore(j)));
+            line.sound = false;
+        } else {
+            try {
+                stop.name = FareCsv::stopName(at(j), j);
+            } catch (const FareCsv::Error &e) {
+                add(true, at(j), j, e.message());
+                line.sound = false;
+            }
+        }
+        if (cells == j + 1) {
+            line.ticketColumn = j + 1;
+            const std::optional<qlonglong> ticket = FareCsv::number(at(j + 1).text);
+            if (!ticket || *ticket < 1 || *ticket > Hy3Format::ValueCount) {
+                add(true, at(j + 1), j + 1, QStringLiteral("the ticket number %1 is not a whole number from 1 to %2").arg(FareCsv::shown(at(j + 1).text)).arg(Hy3Format::ValueCount));
+                line.sound = false;
+            } else {
+                stop.ticket = int(*ticket);
+            }
+        } else if (j > Hy3Format::ValueCount) {
+            add(true, at(j), j, QStringLiteral("stop %1 %2 needs a ticket number in column %3: ticket numbers go up to %4, so a stop after the %4th shares one with an earlier stop")
+                                    .arg(j).arg(FareCsv::shown(at(j).text)).arg(j + 1).arg(Hy3Format::ValueCount));
+            line.sound = false;
+        }
+        for (int i = 1; i < j; ++i) {
+            const Field &cell = at(i);
+            if (blank(cell)) {
+                add(false, cell, i, QStringLiteral("an empty cell: the fare from stop %1 to stop %2 is taken as 0").arg(i).arg(j));
+                stop.fares.push_back(0);
+                continue;
+            }
+            const std::optional<qlonglong> fare = FareCsv::number(cell.text);
+            if (!fare || !FareTriangle::isFare(*fare)) {
+                add(true, cell, i, QStringLiteral("%1 is not a fare: a whole number from 0 to %2, -1, or an empty cell").arg(FareCsv::shown(cell.text)).arg(FareTriangle::MostFare));
+                line.sound = false;
+                stop.fares.push_back(0);
+                continue;
+            }
+            const int v = int(*fare);
+            if (v >= CounterLimit)
+                add(false, cell, i, QStringLiteral("the fare %1 from stop %2 to stop %3 has more than three digits: the counter shows %4").arg(v).arg(i).arg(j).arg(threeDigits(v)));
+            else if (2 * v >= CounterLimit)
+                add(false, cell, i, QStringLiteral("the fare %1 from stop %2 to stop %3 doubles to %4 with 深夜料金, which the counter shows as %5")
+                                        .arg(v).arg(i).arg(j).arg(2 * v).arg(threeDigits(2 * v)));
+            stop.fares.push_back(int16_t(v));
+        }
+        out.stops.push_back(std::move(stop));
+        where.push_back(line);
+    }
+
+    const std::vector<FareTriangle::Stop> &stops = out.stops;
+    const auto cellOf = [&](size_t j, size_t i) -> const Field & { return where[j].record->fields[i]; };
+    for (size_t j = 0; j < stops.size(); ++j) {
+        if (!where[j].sound)
+            continue;
+        std::map<int, size_t> issuer;  // ticket number -> first stop before j issuing it
+        for (size_t i = 0; i < j; ++i) {
+            if (!where[i].sound)
+                continue;
+            const auto [firstIssuer, added] = issuer.try_emplace(stops[i].ticket, i);
+            const size_t f = firstIssuer->second;
+            if (!added && stops[j].fares[i] != stops[j].fares[f])
+                add(true, cellOf(j, i), int(i) + 1,
+                    QStringLiteral("stops %1 %2 and %3 %4 share ticket number %5, but their fares to stop %6 differ (%7 and %8); "
+                                   "the panel shows one fare a ticket number")
+                        .arg(f + 1).arg(FareCsv::shown(cellOf(f, f).text)).arg(i + 1).arg(FareCsv::shown(cellOf(i, i).text))
+                        .arg(stops[i].ticket).arg(j + 1).arg(stops[j].fares[f]).arg(stops[j].fares[i]));
+            // Riding on should never cost less than getting off one stop before.
+            const int16_t fare = stops[j].fares[i];
+            if (i + 1 < j && where[j - 1].sound && fare > 0 && stops[j - 1].fares[i] > fare)
+                add(false, cellOf(j, i), int(i) + 1, QStringLiteral("the fare from stop %1 to stop %2 (%3) is lower than to stop %4 before it (%5)")
+                                                         .arg(i + 1).arg(j + 1).arg(fare).arg(j).arg(stops[j - 1].fares[i]));
+        }
+    }
+
+    if (!out.failed()) {
+        if (stops.size() == 1)
+            add(false, cellOf(0, 0), 1, QStringLiteral("the route has one stop: the console sets a route from a stop to a later one, so it refuses this one"));
+        std::set<int> issued;
+        for (size_t j = 0; j < stops.size(); ++j) {
+            const int ticket = stops[j].ticket;
+            if (issued.insert(ticket).second && ticket > 1 && !issued.count(ticket - 1)) {
+                int from = ticket - 1;
+                while (from > 1 && !issued.count(from - 1))
+                    --from;
+                const QString which = from == ticket - 1 ? QStringLiteral("ticket number %1 is").arg(from)
+                                                         : QStringLiteral("ticket numbers %1 to %2 are").arg(from).arg(ticket - 1);
+                add(false, cellOf(j, size_t(where[j].ticketColumn - 1)), where[j].ticketColumn,
+                    QStringLiteral("%1 never issued before stop %2 takes ticket %3: %4 blank").arg(which).arg(j + 1).arg(ticket)
+                        .arg(from == ticket - 1 ? QStringLiteral("its counter stays") : QStringLiteral("their counters stay")));
+            }
+        }
+    }
+    std::stable_sort(out.problems.begin(), out.problems.end(),
+                     [](const Problem &a, const Problem &b) { return std::pair(a.line, a.column) < std::pair(b.line, b.column); });
+    return out;
+}
+
+}

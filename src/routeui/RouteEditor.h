@@ -1,0 +1,72 @@
+#pragma once
+// The route editor window (路線データの編集): a route's stops and fare
+// triangle in a grid, checked on every change, the problems listed below it
+// (a click selects the cell); saved as a fare data file (.hy3) and set on
+// the console from here.
+#include "routeui/RouteTable.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class Dialogs;
+class QLabel;
+class QListWidget;
+class QTableView;
+
+class RouteEditor : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // fareFolder: where the console reads routes (empty: the current
+    // folder). setRoute(number): sets that route on the console; false when
+    // the console takes no route now (its display cleared).
+    RouteEditor(Dialogs &dialogs, std::function<QString()> fareFolder, std::function<bool(const QString &route)> setRoute,
+                QWidget *parent = nullptr);
+    ~RouteEditor() override;
+
+    // The file to edit: opened when it exists, else a new route saved there.
+    void edit(const QString &path);
+    void newRoute();
+    bool open(const QString &path);
+    // A fare table CSV read into the grid through the import preview.
+    void importCsv(const QString &path);
+    bool save();
+    bool saveAs();
+    // Saves when needed and sets the route on the console; the file must be
+    // N.hy3 in the fare data folder.
+    void setOnConsole();
+
+    // Closing window (the console, which ends the program) closes this
+    // editor first, which asks about an unsaved edit; a cancel keeps both.
+    void closeBefore(QWidget &window);
+
+    RouteTable &table() { return m_table; }
+    const FareCheck::Result &check() const { return m_check; }
+    QTableView &grid() { return *m_grid; }
+    QListWidget &problems() { return *m_problems; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildActions();
+    void recheck();
+    void showTitle();
+    bool saveTo(const QString &path);
+    bool askToSave();
+    void copyCells();
+    void pasteCells();
+    void clearCells();
+    void selectProblem(int row);
+
+    Dialogs &m_dialogs;
+    std::function<QString()> m_fareFolder;
+    std::function<bool(const QString &)> m_setRoute;
+    RouteTable m_table;
+    FareCheck::Result m_check;
+    QString m_path;
+    QTableView *m_grid = nullptr;
+    QListWidget *m_problems = nullptr;
+    QLabel *m_summary = nullptr;
+};

@@ -1,0 +1,134 @@
+// The route editor in the real program, as a user meets it: started with
+// --edit 5.hy3, a three-stop route typed into the grid, its 1,200 fare
+// warned about, saved, set on the console with この路線を設定, and the
+// panel showing it as the same route set from the keypad shows it.
+#include "../app/ProgramConsole.h"
+#include "../app/SimulatorFixture.h"
+#include "FakeDialogs.h"
+
+#include "routeui/RouteEditor.h"
+
+#include <QListWidget>
+#include <QTableView>
+
+namespace {
+
+const QString Panel = QStringLiteral("フェルノア - 型番:fernoa4");
+const QString CloseQuestion = QStringLiteral("フェルノアの終了確認");
+
+// Text lines of a list drawn in a colour: rows of pixels where such a
+// pixel is, counted as runs.
+int linesIn(const QImage &image, const QRect &area, bool (*colour)(QRgb))
+{
+    int lines = 0;
+    bool inLine = false;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool found = false;
+        for (int x = area.left(); x <= area.right() && !found; ++x)
+            found = colour(image.pixel(x, y));
+        lines += found && !inLine;
+        inLine = found;
+    }
+    return lines;
+}
+
+bool yellowish(QRgb c)
+{
+    return qRed(c) > qBlue(c) + 60 && qGreen(c) > qBlue(c) + 60 && std::abs(qRed(c) - qGreen(c)) < 30;
+}
+
+bool reddish(QRgb c)
+{
+    return qRed(c) > qGreen(c) + 60 && qRed(c) > qBlue(c) + 60;
+}
+
+}
+
+class tst_RouteEditorProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typeSaveAndSet()
+    {
+        if (!ProgramUnderX::toolsInstalled())
+            QFAIL("Xvfb and xdotool are needed (packages-test.txt)");
+
+        // The route as the keypad sets it, for the panel to compare with.
+        const std::vector<FareTriangle::Stop> stops{{"Ekimae", 1, {}}, {"Honmachi", 2, {170}}, {"Shiyakusho", 3, {1200, 170}}};
+        const QByteArray expected = Hy3Format::Write(FareTriangle::rows(stops));
+        SimulatorFixture sim;
+        sim.writeRoute(QStringLiteral("5"), expected);
+        sim.setRoute(QStringLiteral("5"), QStringLiteral("1"));
+        const QImage panel = sim.panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        // Where the editor's cells and list are.
+        FakeDialogs dialogs;
+        RouteEditor layout(dialogs, [] { return QString(); }, [](const QString &) { return true; });
+        layout.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&layout));
+        const QPoint firstCell = layout.grid().viewport()->mapTo(&layout, layout.grid().visualRect(layout.table().index(0, 0)).center());
+        const QRect list(layout.problems().mapTo(&layout, QPoint(0, 0)), layout.problems().size());
+
+        ProgramUnderX x;
+        QVERIFY(x.ready());
+        QVERIFY(x.start({}, {QStringLiteral("--edit"), QStringLiteral("5.hy3")}));
+        const QString editor = x.window(QStringLiteral("路線データの編集 - 5.hy3"));
+        QVERIFY(!editor.isEmpty());
+        x.click(editor, firstCell);
+        const auto type = [&x](const QStringList &keys) {
+            for (const QString &k : keys)
+                x.key(k);
+        };
+        const auto text = [&](const QString &t) {
+            QStringList keys;
+            for (QChar c : t)
+                keys << QString(c);
+            type(keys);
+        };
+        text(QStringLiteral("Ekimae"));
+        type({QStringLiteral("Down")});
+        text(QStringLiteral("Honmachi"));
+        type({QStringLiteral("Tab"), QStringLiteral("Tab")});
+        text(QStringLiteral("170"));
+        type({QStringLiteral("Return"), QStringLiteral("ctrl+i")});
+        text(QStringLiteral("Shiyakusho"));
+        type({QStringLiteral("Tab"), QStringLiteral("Tab")});
+        text(QStringLiteral("1200"));
+        type({QStringLiteral("Tab")});
+        text(QStringLiteral("170"));
+        type({QStringLiteral("Return")});
+        QTest::qWait(300);
+
+        // One problem is listed, the 1,200 fare's warning, and no error.
+        const QImage shown = x.grab(editor);
+        QCOMPARE(linesIn(shown, list, yellowish), 1);
+        QCOMPARE(linesIn(shown, list, reddish), 0);
+
+        x.key(QStringLiteral("ctrl+s"));
+        QTest::qWait(500);
+        QFile saved(x.folder.filePath(QStringLiteral("5.hy3")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), expected);
+
+        x.key(QStringLiteral("ctrl+r"));
+        QTest::qWait(3500);
+        const QImage onPanel = x.grab(x.window(Panel));
+        QCOMPARE(onPanel.size(), panel.size());
+        // The corners cut away by the window's outline are the X server's.
+        const QRect inside = onPanel.rect().adjusted(6, 6, -6, -6);
+        int differing = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int px = inside.left(); px <= inside.right(); ++px)
+                differing += (onPanel.pixel(px, y) & 0xFFFFFF) != (panel.pixel(px, y) & 0xFFFFFF);
+        QCOMPARE(differing, 0);
+
+        x.requestClose();
+        QVERIFY(x.answer(CloseQuestion, QStringLiteral("y")));
+        QVERIFY(x.waitForExit(1000));
+        QCOMPARE(x.program.exitCode(), 0);
+    }
+};
+
+QTEST_MAIN(tst_RouteEditorProgram)
+#include "tst_RouteEditorProgram.moc"
