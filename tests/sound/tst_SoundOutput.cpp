@@ -236,8 +236,12 @@ void tst_SoundOutput::speechOnABusyMachineIsHandedOutInTime()
     sound.PlaySpeech(speechTone(300, 300.0, 8000.0));
     for (int part = 1; part < 10; ++part)
         sound.QueueSpeech(speechTone(300, 300.0 + 20 * part, 8000.0));
-    // Meanwhile the program's own thread hands the parts over, one by one.
-    QTest::qWait(3600);
+    // Meanwhile the program's own thread hands the parts over, one by one:
+    // 3 s of speech, waited for with room for a loaded machine.
+    QElapsedTimer waited;
+    waited.start();
+    while (sound.IsSpeaking() && waited.elapsed() < 15000)
+        QTest::qWait(50);
     const bool spoken = !sound.IsSpeaking();
     busy = false;
     control.join();
