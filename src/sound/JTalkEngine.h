@@ -54,6 +54,8 @@ public:
     // The voice file the current settings speak with: the chosen one, or the
     // next in the search order when that one failed; empty when none works.
     QString CurrentVoice() const { return m_voice; }
+    // Whether the probe sentence checking the current voice is still out.
+    bool IsCheckingVoice() const { return m_probe != 0; }
 
 private:
     struct Entry

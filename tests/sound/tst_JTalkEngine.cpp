@@ -422,6 +422,9 @@ private slots:
         QVERIFY(standIn.made());
         EngineFixture f;
         QVERIFY(f.engine);
+        // The probe's success would count as the voice working between
+        // two failures: the failures come after it.
+        QTRY_VERIFY_WITH_TIMEOUT(!f.engine->IsCheckingVoice(), 20000);
         const QString text = QStringLiteral("次は市役所前です。");
         for (int i = 0; i < failures; ++i) {
             f.engine->Speak(text);
