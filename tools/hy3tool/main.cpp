@@ -5,6 +5,10 @@
 #include "routes/FareCsv.h"
 #include "routes/FareRows.h"
 #include "routes/FareTriangle.h"
+#include "routes/FeedError.h"
+#include "routes/FeedFiles.h"
+#include "routes/FeedImport.h"
+#include "routes/FeedRoutes.h"
 
 #include "platform/RunTimeError.h"
 #include "platform/WholeFile.h"
@@ -29,6 +33,10 @@ const char Help[] =
     "  hy3tool dump-table FILE.hy3            print a fare data file as a triangular fare table\n"
     "  hy3tool build ROWS.csv OUT.hy3         build a fare data file from rows: name, ticket number, 150 values\n"
     "  hy3tool dump FILE.hy3                  print a fare data file's rows, one stop a line\n"
+    "  hy3tool gtfs-list FEED                 list a route feed's routes and their stop patterns (FEED: .zip or folder)\n"
+    "  hy3tool gtfs-import FEED ROUTE_ID NUMBER OUTDIR [--pattern P | --trip TRIP_ID]\n"
+    "                                         write route NUMBER from a feed's route: NUMBER.hy3, NUMBERtp.csv,\n"
+    "                                         NUMBERnames.csv and the readings in readings.csv\n"
     "  hy3tool --help                         print this list\n"
     "CSV is read as UTF-8 or CP932 and printed as UTF-8; docs/making-a-route.md tells more.\n";
 
@@ -189,6 +197,52 @@ std::vector<Hy3Format::Row> tableRows(const std::vector<FareCsv::Record> &record
     return rows;
 }
 
+int gtfsList(const QStringList &args)
+{
+    try {
+        const FeedFiles files(args[0]);
+        printWhole(FeedRoutes::Listing(FeedRoutes::Read(files)));
+    } catch (const FeedError &e) {
+        throw Failure{e.text()};
+    }
+    return 0;
+}
+
+// gtfs-import FEED ROUTE_ID NUMBER OUTDIR [--pattern P | --trip TRIP_ID];
+// the warnings go to standard error.
+int gtfsImport(const QStringList &args)
+{
+    const QString usage = QStringLiteral("usage: hy3tool gtfs-import FEED ROUTE_ID NUMBER OUTDIR [--pattern P | --trip TRIP_ID]");
+    if (args.size() != 4 && args.size() != 6)
+        throw Failure{usage, 2};
+    FeedImport::Choice choice{args[1], 0, {}};
+    bool ok = false;
+    const int number = args[2].toInt(&ok);
+    if (!ok || number < 0 || number > FeedImport::MostRouteNumber)
+        throw Failure{QStringLiteral("the route number %1 is not a whole number from 0 to %2").arg(FareCsv::shown(args[2])).arg(FeedImport::MostRouteNumber), 2};
+    if (args.size() == 6) {
+        if (args[4] == QLatin1String("--pattern")) {
+            choice.pattern = args[5].toInt(&ok);
+            if (!ok || choice.pattern < 1)
+                throw Failure{QStringLiteral("the pattern %1 is not a pattern number from 1").arg(FareCsv::shown(args[5])), 2};
+        } else if (args[4] == QLatin1String("--trip")) {
+            choice.trip = args[5];
+        } else {
+            throw Failure{usage, 2};
+        }
+    }
+    try {
+        const FeedFiles files(args[0]);
+        const FeedImport::Import import = FeedImport::Read(files, choice);
+        FeedImport::Write(import, number, args[3], args[3]);
+        for (const QString &warning : import.warnings)
+            std::fprintf(stderr, "hy3tool: warning: %s\n", warning.toUtf8().constData());
+    } catch (const FeedError &e) {
+        throw Failure{e.text()};
+    }
+    return 0;
+}
+
 struct Command
 {
     const char *name;
@@ -203,6 +257,8 @@ const Command Commands[] = {
     {"dump-table", 1, "hy3tool dump-table FILE.hy3", [](const QStringList &a) { return dump(a[0], FareTriangle::toCsv); }},
     {"build", 2, "hy3tool build ROWS.csv OUT.hy3", [](const QStringList &a) { return build(a[0], a[1], FareRows::fromCsv); }},
     {"dump", 1, "hy3tool dump FILE.hy3", [](const QStringList &a) { return dump(a[0], FareRows::toCsv); }},
+    {"gtfs-list", 1, "hy3tool gtfs-list FEED", gtfsList},
+    {"gtfs-import", -1, nullptr, gtfsImport},
 };
 
 int run(QStringList args)
@@ -219,7 +275,7 @@ int run(QStringList args)
     for (const Command &command : Commands) {
         if (name != QLatin1String(command.name))
             continue;
-        if (args.size() != command.arguments)
+        if (command.arguments >= 0 && args.size() != command.arguments)
             throw Failure{QStringLiteral("usage: ") + QString::fromUtf8(command.usage), 2};
         return command.run(args);
     }
