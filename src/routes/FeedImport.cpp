@@ -63,6 +63,15 @@ private:
         int price;
     };
     static void lower(int &to, int price) { to = to < 0 ? price : std::min(to, price); }
+    template<typename Key>
+    static void lowerAt(QHash<Key, int> &fares, const Key &key, int price)
+    {
+        const auto it = fares.find(key);
+        if (it == fares.end())
+            fares.insert(key, price);
+        else
+            lower(*it, price);
+    }
 
     QHash<QPair<QString, QString>, int> m_pair;
     QHash<QString, int> m_from, m_to;
@@ -101,11 +110,11 @@ Fares::Fares(const FeedFiles &files, const QString &route)
         if (!zone.isEmpty())
             m_contains.push_back({from, to, zone, *it});
         else if (!from.isEmpty() && !to.isEmpty())
-            lower(m_pair[{from, to}], *it);
+            lowerAt(m_pair, {from, to}, *it);
         else if (!from.isEmpty())
-            lower(m_from[from], *it);
+            lowerAt(m_from, from, *it);
         else if (!to.isEmpty())
-            lower(m_to[to], *it);
+            lowerAt(m_to, to, *it);
         else
             lower(m_flat, *it);
     }
