@@ -141,6 +141,10 @@ Feed Read(const FeedFiles &files, const QString &onlyRoute, const Progress &prog
         FeedTable t(bytes, QStringLiteral("stop_times.txt"));
         const int trip = t.required("trip_id"), stop = t.required("stop_id"), sequence = t.required("stop_sequence"),
                   pickup = t.column("pickup_type");
+        // Every trip is kept when listing: room for every line at once, as
+        // growing by doubling would hold two copies for a moment.
+        if (onlyRoute.isEmpty())
+            visits.reserve(size_t(bytes.count('\n')));
         std::string lastTrip;
         int lastTripIndex = -1;
         for (int count = 0; t.next(); ++count) {
@@ -163,7 +167,7 @@ Feed Read(const FeedFiles &files, const QString &onlyRoute, const Progress &prog
                 report(0.05 + 0.85 * t.done());
         }
     }
-    std::stable_sort(visits.begin(), visits.end(),
+    std::sort(visits.begin(), visits.end(),
                      [](const Visit &a, const Visit &b) { return a.trip != b.trip ? a.trip < b.trip : a.sequence < b.sequence; });
     report(0.95);
 
