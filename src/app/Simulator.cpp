@@ -11,13 +11,16 @@
 #include "controls/M_Degit.h"
 #include "platform/Dialogs.h"
 #include "preview/TicketPlugins.h"
+#include "routeui/FeedImportDialog.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
 #include "sound/JTalkEngine.h"
 #include "sound/mdlM_Tape.h"
 #include "sound/mdlSndAPI.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -51,6 +54,20 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
     m_console->SetPlugins(m_plugins.get());
     m_optionDialog->SetTicketPreview(m_plugins.get(), m_console->picSeirikenPrev, m_console->Combo1);
     m_console->SetSaveSettings([this] { m_settings->SaveSettingsFile(*m_settingsBinding); });
+    // An imported route is set as the keypad sets one: 系統, its digits, 区間 1, リセット.
+    m_panelZoom->Menu()->addSeparator();
+    QObject::connect(m_panelZoom->Menu()->addAction(QStringLiteral("路線の取り込み...")), &QAction::triggered, m_panel.get(), [this] {
+        FeedImportDialog dialog(m_panel.get(), m_options.FareDataFolder, m_options.BroadcastDataFolder);
+        dialog.SetRouteSetter([this](int number) {
+            m_console->CommandButton1_Click(10);
+            for (QChar digit : QString::number(number))
+                m_console->CommandButton1_Click(digit.digitValue());
+            m_console->CommandButton1_Click(11);
+            m_console->CommandButton1_Click(1);
+            m_console->Command1_Click(1);
+        });
+        dialog.exec();
+    });
     for (int i = 1; i <= 16; ++i)
         m_panel->Degit[size_t(i)]->SetSettingsDialog(
             [&dialogs](QWidget *owner, int16_t keta, int16_t &zeroMode, int16_t &shift, int16_t &fillZero) {
