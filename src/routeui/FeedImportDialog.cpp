@@ -40,7 +40,8 @@ FeedImportDialog::FeedImportDialog(QWidget *parent, QString fareFolder, QString 
     m_feedPath->setPlaceholderText(QStringLiteral("GTFS-JP のデータ (.zip またはフォルダー)"));
     auto *file = new QPushButton(QStringLiteral("ファイル..."));
     auto *folder = new QPushButton(QStringLiteral("フォルダー..."));
-    // Enter in the path box reads the feed; it presses no button.
+    // Enter in the path box reads the feed; no button is the default, so it
+    // neither opens a chooser nor closes the dialog.
     file->setAutoDefault(false);
     folder->setAutoDefault(false);
     auto *feedRow = new QHBoxLayout;
@@ -72,13 +73,16 @@ FeedImportDialog::FeedImportDialog(QWidget *parent, QString fareFolder, QString 
     m_progress->setRange(0, 100);
     m_progress->hide();
 
-    m_import = new QPushButton(QStringLiteral("取り込み"));
+    m_import = new QPushButton(QStringLiteral("取り込み(&I)"));
     m_import->setEnabled(false);
     m_import->setAutoDefault(false);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("閉じる"));
+    buttons->button(QDialogButtonBox::Close)->setAutoDefault(false);
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("系統番号:")));
+    auto *numberLabel = new QLabel(QStringLiteral("系統番号(&N):"));
+    numberLabel->setBuddy(m_number);
+    bottom->addWidget(numberLabel);
     bottom->addWidget(m_number);
     bottom->addWidget(m_import);
     bottom->addStretch(1);
