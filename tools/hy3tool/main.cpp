@@ -34,9 +34,7 @@ const char Help[] =
     "  hy3tool build ROWS.csv OUT.hy3         build a fare data file from rows: name, ticket number, 150 values\n"
     "  hy3tool dump FILE.hy3                  print a fare data file's rows, one stop a line\n"
     "  hy3tool gtfs-list FEED                 list a route feed's routes and their stop patterns (FEED: .zip or folder)\n"
-    "  hy3tool gtfs-import FEED ROUTE_ID NUMBER OUTDIR [--pattern P | --trip TRIP_ID]\n"
-    "                                         write route NUMBER from a feed's route: NUMBER.hy3, NUMBERtp.csv,\n"
-    "                                         NUMBERnames.csv and the readings in readings.csv\n"
+    "  hy3tool gtfs-import FEED ROUTE_ID NUMBER OUTDIR [--pattern P | --trip TRIP_ID]  write a feed's route as route NUMBER into OUTDIR\n"
     "  hy3tool --help                         print this list\n"
     "CSV is read as UTF-8 or CP932 and printed as UTF-8; docs/making-a-route.md tells more.\n";
 
