@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,16 +34,21 @@ QString shownId(std::string_view id)
     return u'"' + QString::fromUtf8(id.data(), qsizetype(id.size())) + u'"';
 }
 
-// A whole number field; fails at the field when it is not one.
+// A whole number field, read from its bytes (stop_times.txt has millions);
+// fails at the field when it is not one.
 int wholeNumber(const FeedTable &t, int column, int fallback)
 {
-    const QString text = t.text(column);
-    if (text.isEmpty())
+    std::string_view b = t.bytes(column);
+    while (!b.empty() && b.front() == ' ')
+        b.remove_prefix(1);
+    while (!b.empty() && b.back() == ' ')
+        b.remove_suffix(1);
+    if (b.empty())
         return fallback;
-    bool ok = false;
-    const int v = text.toInt(&ok);
-    if (!ok)
-        t.fail(column, QStringLiteral("%1 is not a whole number").arg(u'"' + text + u'"'));
+    int v = 0;
+    const auto [end, error] = std::from_chars(b.data(), b.data() + b.size(), v);
+    if (error != std::errc() || end != b.data() + b.size())
+        t.fail(column, QStringLiteral("%1 is not a whole number").arg(u'"' + t.text(column) + u'"'));
     return v;
 }
 
@@ -180,7 +186,8 @@ Feed Read(const FeedFiles &files, const QString &onlyRoute, const Progress &prog
         for (; i < visits.size() && visits[i].trip == trip; ++i) {
             p.stops.push_back(visits[i].stop);
             p.boards.push_back(visits[i].boards);
-            key += QByteArray::number(visits[i].stop) + (visits[i].boards ? ',' : ';');
+            const int code = visits[i].boards ? visits[i].stop : ~visits[i].stop;
+            key.append(reinterpret_cast<const char *>(&code), sizeof code);
         }
         Route &route = feed.routes[size_t(trips[size_t(trip)].route)];
         QHash<QByteArray, int> &known = patternOf[size_t(trips[size_t(trip)].route)];
