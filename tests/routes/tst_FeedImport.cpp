@@ -5,7 +5,6 @@
 #include "../app/Hy3Bytes.h"
 #include "FeedFixture.h"
 
-#include "routes/FeedError.h"
 #include "routes/FeedFiles.h"
 
 #include <QProcess>
@@ -72,7 +71,6 @@ private slots:
     void choosePattern();
     void brokenFeeds_data();
     void brokenFeeds();
-    void zipBomb();
 };
 
 void tst_FeedImport::listing()
@@ -238,6 +236,13 @@ void tst_FeedImport::brokenFeeds_data()
     QTest::newRow("a name CP932 cannot hold") << f << true
                                               << QStringLiteral("stops.txt: line 6, column 2: the name \"緑町①\U0001F68C\" has a character that CP932 cannot hold: \"\U0001F68C\" (U+1F68C)");
 
+    // Zeros that pack into a few hundred kilobytes.
+    f = FeedFixture::twoRoutes();
+    f[QStringLiteral("stops.txt")] = QByteArray(FeedFiles::MostFileBytes + 1, '\0');
+    QTest::newRow("a zip bomb") << f << true
+                                << QStringLiteral("stops.txt: unpacks to more than a feed file may hold (%1 bytes); refused unread")
+                                       .arg(FeedFiles::MostFileBytes);
+
     QTest::newRow("not a feed") << FeedFixture::Files() << true << QStringLiteral("neither a feed folder nor a zip file");
 }
 
@@ -259,25 +264,6 @@ void tst_FeedImport::brokenFeeds()
     QCOMPARE(r.err, expected);
     QCOMPARE(r.status, 1);
     QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
-}
-
-// An entry that unpacks past the bound is refused before it is read whole.
-void tst_FeedImport::zipBomb()
-{
-    QTemporaryDir dir;
-    FeedFixture::Files f = FeedFixture::twoRoutes();
-    f[QStringLiteral("stop_times.txt")] += QByteArray(4096, '\n');
-    const QString path = dir.filePath(QStringLiteral("bomb.zip"));
-    QVERIFY(FeedFixture::writeZip(path, f));
-    QVERIFY(QFileInfo(path).size() < 4096);
-    const FeedFiles files(path, 4096);
-    QVERIFY(!files.read(QStringLiteral("stops.txt")).isEmpty());
-    try {
-        files.read(QStringLiteral("stop_times.txt"));
-        QFAIL("read past the bound");
-    } catch (const FeedError &e) {
-        QCOMPARE(e.text(), QStringLiteral("stop_times.txt: unpacks to more than a feed file may hold (4096 bytes); refused unread"));
-    }
 }
 
 QTEST_GUILESS_MAIN(tst_FeedImport)
