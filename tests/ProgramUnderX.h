@@ -130,8 +130,18 @@ public:
                  QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
     }
 
+    // A right click at a point of a window, in its own pixels.
+    void rightClick(const QString &windowId, QPoint at)
+    {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), windowId, QString::number(at.x()),
+                 QString::number(at.y()), QStringLiteral("click"), QStringLiteral("3")});
+    }
+
     // A key typed into the window that has the focus.
     void key(const QString &keysym) { xdotool({QStringLiteral("key"), keysym}); }
+
+    // Text typed into the window that has the focus.
+    void type(const QString &text) { xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text}); }
 
     // Answers the message box of that title with a key, once the box has
     // come and takes the keys (the pointer on it); true when it is gone then.

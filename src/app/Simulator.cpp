@@ -14,6 +14,7 @@
 #include "controls/M_Degit.h"
 #include "platform/Dialogs.h"
 #include "preview/TicketPlugins.h"
+#include "routeui/FeedImportDialog.h"
 #include "routeui/RouteEditor.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
@@ -76,9 +77,15 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
                      [this] { m_settings->SaveSettingsFile(*m_settingsBinding); });
     QObject::connect(m_console.get(), &frmCtl::Closed, m_console.get(), [this] { m_exitHandler(); });
 
+    // Windows for routes, from the panel's menu.
     m_panelZoom->Menu()->addSeparator();
     QObject::connect(m_panelZoom->Menu()->addAction(QStringLiteral("路線データの編集...")), &QAction::triggered, m_panel.get(),
                      [this] { EditRoute(); });
+    QObject::connect(m_panelZoom->Menu()->addAction(QStringLiteral("路線の取り込み...")), &QAction::triggered, m_panel.get(), [this] {
+        FeedImportDialog dialog(m_panel.get(), m_options.FareDataFolder, m_options.BroadcastDataFolder);
+        dialog.SetRouteSetter([this](int number) { setRouteAsTheKeypadDoes(QString::number(number)); });
+        dialog.exec();
+    });
     for (int i = 1; i <= 16; ++i)
         m_panel->Degit[size_t(i)]->SetSettingsDialog(
             [&dialogs](QWidget *owner, int16_t keta, int16_t &zeroMode, int16_t &shift, int16_t &fillZero) {
@@ -93,22 +100,25 @@ void Simulator::SetExitHandler(std::function<void()> handler)
     m_exitHandler = std::move(handler);
 }
 
+bool Simulator::setRouteAsTheKeypadDoes(const QString &route)
+{
+    // 系統, the digits, 区間 1, リセット; nothing while the display is cleared.
+    if (m_console->Check1->isChecked())
+        return false;
+    m_console->CommandButton1_Click(10);
+    for (QChar digit : route)
+        m_console->CommandButton1_Click(digit.digitValue());
+    m_console->CommandButton1_Click(11);
+    m_console->CommandButton1_Click(1);
+    m_console->Command1_Click(1);
+    return true;
+}
+
 void Simulator::EditRoute(const QString &path)
 {
     if (!m_routeEditor) {
-        // The route is set as the keypad sets it: 系統, the digits, 区間 1, リセット.
-        const auto setRoute = [this](const QString &route) {
-            if (m_console->Check1->isChecked())
-                return false;
-            m_console->CommandButton1_Click(10);
-            for (QChar digit : route)
-                m_console->CommandButton1_Click(digit.digitValue());
-            m_console->CommandButton1_Click(11);
-            m_console->CommandButton1_Click(1);
-            m_console->Command1_Click(1);
-            return true;
-        };
-        m_routeEditor = std::make_unique<RouteEditor>(m_dialogs, [this] { return m_options.FareDataFolder; }, setRoute);
+        m_routeEditor = std::make_unique<RouteEditor>(m_dialogs, [this] { return m_options.FareDataFolder; },
+                                                      [this](const QString &route) { return setRouteAsTheKeypadDoes(route); });
         m_routeEditor->closeBefore(*m_console);
         m_routeEditor->show();
         // Below the panel, which shows what is set from it.

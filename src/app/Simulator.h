@@ -61,6 +61,10 @@ public:
     QString additionsFile() const { return m_programFolder + QStringLiteral("/") + m_programName + QStringLiteral(".ini"); }
 
 private:
+    // Sets the route as the keypad would (系統, its digits, 区間 1,
+    // リセット); false while the display is cleared, when nothing is set.
+    bool setRouteAsTheKeypadDoes(const QString &route);
+
     QString m_programFolder;
     QString m_programName;
     Dialogs &m_dialogs;

@@ -8,11 +8,6 @@
 
 namespace FareCsv {
 
-Error::Error(int line, int column, const QString &message)
-    : std::runtime_error(message.toStdString()), m_line(line), m_column(column), m_message(message)
-{
-}
-
 RowError::RowError(qsizetype offset, const QString &message)
     : std::runtime_error(message.toStdString()), m_offset(offset), m_message(message)
 {
@@ -38,65 +33,13 @@ struct RawRecord
 std::vector<RawRecord> split(const QByteArray &b, qsizetype i, char separator)
 {
     std::vector<RawRecord> records;
-    const qsizetype n = b.size();
-    int line = 1;
-    auto atLineEnd = [&](qsizetype at) { return at >= n || b[at] == '\n' || b[at] == '\r'; };
-    auto skipLineEnd = [&]() {
-        if (i < n && b[i] == '\r')
-            ++i;
-        if (i < n && b[i] == '\n')
-            ++i;
-        ++line;
-    };
-    while (i < n) {
-        if (atLineEnd(i)) {
-            skipLineEnd();
-            continue;
-        }
-        RawRecord record;
-        record.line = line;
-        for (;;) {
-            RawField field;
-            field.line = line;
-            const int column = int(record.fields.size()) + 1;
-            if (i < n && b[i] == '"') {
-                ++i;
-                for (;;) {
-                    if (i >= n)
-                        throw Error(field.line, column, QStringLiteral("the quoted field is not closed"));
-                    if (b[i] == '"') {
-                        if (i + 1 < n && b[i + 1] == '"') {
-                            field.bytes += '"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        break;
-                    }
-                    if (b[i] == '\n' || (b[i] == '\r' && (i + 1 >= n || b[i + 1] != '\n')))
-                        ++line;
-                    field.bytes += b[i++];
-                }
-                if (i < n && b[i] != separator && !atLineEnd(i))
-                    throw Error(line, column, QStringLiteral("text after the closing quote"));
-            } else {
-                const qsizetype start = i;
-                while (i < n && b[i] != separator && !atLineEnd(i)) {
-                    if (b[i] == '"')
-                        throw Error(line, column, QStringLiteral("a quote inside a field that does not start with one"));
-                    ++i;
-                }
-                field.bytes = b.mid(start, i - start);
-            }
-            record.fields.push_back(std::move(field));
-            if (i < n && b[i] == separator) {
-                ++i;
-                continue;
-            }
-            break;
-        }
+    CsvReader reader(b, i, separator);
+    while (reader.next()) {
+        RawRecord record{reader.line(), {}};
+        record.fields.reserve(size_t(reader.size()));
+        for (qsizetype f = 0; f < reader.size(); ++f)
+            record.fields.push_back({reader.field(f).toByteArray(), reader.fieldLine(f)});
         records.push_back(std::move(record));
-        skipLineEnd();
     }
     return records;
 }

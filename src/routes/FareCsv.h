@@ -3,6 +3,8 @@
 // holding a comma, a quote, a line break or outer blanks is quoted, quotes
 // inside doubled. A file is read as UTF-8 or, when it is not UTF-8, as CP932
 // (a spreadsheet's export on a Japanese system); it is written as UTF-8.
+// The fields are split by CsvReader.
+#include "routes/CsvReader.h"
 #include "routes/Hy3Format.h"
 
 #include <QByteArray>
@@ -13,20 +15,8 @@
 
 namespace FareCsv {
 
-// A CSV text that cannot be read or converted, at a line and a column (the
-// field's number in its record), both 1-based.
-class Error : public std::runtime_error
-{
-public:
-    Error(int line, int column, const QString &message);
-    int line() const { return m_line; }
-    int column() const { return m_column; }
-    const QString &message() const { return m_message; }
-
-private:
-    int m_line, m_column;
-    QString m_message;
-};
+// A CSV text that cannot be read or converted, at a line and a column.
+using Error = CsvError;
 
 // Rows of a fare data file that cannot be written as CSV: the byte offset
 // of the field at fault and what is wrong with it.

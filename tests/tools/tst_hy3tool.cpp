@@ -657,7 +657,9 @@ private slots:
     void help()
     {
         const QStringList commands{QStringLiteral("build-table TABLE.csv OUT.hy3"), QStringLiteral("dump-table [--excel] FILE.hy3"),
-                                   QStringLiteral("build ROWS.csv OUT.hy3"), QStringLiteral("dump FILE.hy3"), QStringLiteral("--help")};
+                                   QStringLiteral("build ROWS.csv OUT.hy3"), QStringLiteral("dump FILE.hy3"), QStringLiteral("gtfs-list FEED"),
+                                   QStringLiteral("gtfs-import FEED ROUTE_ID NUMBER OUTDIR [--pattern P | --trip TRIP_ID]"),
+                                   QStringLiteral("--help")};
         const Run help = hy3tool({QStringLiteral("--help")});
         QCOMPARE(help.status, 0);
         QCOMPARE(help.err, QString());

@@ -7,6 +7,10 @@
 #include "routes/FareCsv.h"
 #include "routes/FareRows.h"
 #include "routes/FareTriangle.h"
+#include "routes/FeedError.h"
+#include "routes/FeedFiles.h"
+#include "routes/FeedImport.h"
+#include "routes/FeedRoutes.h"
 
 #include "platform/Cp932.h"
 #include "platform/RunTimeError.h"
@@ -32,6 +36,8 @@ const char Help[] =
     "  hy3tool dump-table [--excel] FILE.hy3  print a fare data file as a triangular fare table\n"
     "  hy3tool build ROWS.csv OUT.hy3         build a fare data file from rows: name, ticket number, 150 values\n"
     "  hy3tool dump FILE.hy3                  print a fare data file's rows, one stop a line\n"
+    "  hy3tool gtfs-list FEED                 list a route feed's routes and their stop patterns (FEED: .zip or folder)\n"
+    "  hy3tool gtfs-import FEED ROUTE_ID NUMBER OUTDIR [--pattern P | --trip TRIP_ID]  write a feed's route as route NUMBER into OUTDIR\n"
     "  hy3tool --help                         print this list; COMMAND --help prints that command's use\n"
     "CSV is read as UTF-8 or CP932 with commas between cells, and printed as UTF-8 with LF line ends;\n"
     "dump-table --excel prints CP932 with CR LF, as a spreadsheet on a Japanese system opens it.\n"
@@ -236,6 +242,52 @@ int buildTable(const QString &in, const QString &out)
     return 0;
 }
 
+int gtfsList(const QStringList &args)
+{
+    try {
+        const FeedFiles files(args[0]);
+        printWhole(FeedRoutes::Listing(FeedRoutes::Read(files)).toUtf8());
+    } catch (const FeedError &e) {
+        throw Failure{e.text()};
+    }
+    return 0;
+}
+
+// gtfs-import FEED ROUTE_ID NUMBER OUTDIR [--pattern P | --trip TRIP_ID];
+// the warnings go to standard error.
+int gtfsImport(const QStringList &args)
+{
+    const QString usage = QStringLiteral("usage: hy3tool gtfs-import FEED ROUTE_ID NUMBER OUTDIR [--pattern P | --trip TRIP_ID]");
+    if (args.size() != 4 && args.size() != 6)
+        throw Failure{usage, 2};
+    FeedImport::Choice choice{args[1], 0, {}};
+    bool ok = false;
+    const int number = args[2].toInt(&ok);
+    if (!ok || number < 0 || number > FeedImport::MostRouteNumber)
+        throw Failure{QStringLiteral("the route number %1 is not a whole number from 0 to %2").arg(FareCsv::shown(args[2])).arg(FeedImport::MostRouteNumber), 2};
+    if (args.size() == 6) {
+        if (args[4] == QLatin1String("--pattern")) {
+            choice.pattern = args[5].toInt(&ok);
+            if (!ok || choice.pattern < 1)
+                throw Failure{QStringLiteral("the pattern %1 is not a pattern number from 1").arg(FareCsv::shown(args[5])), 2};
+        } else if (args[4] == QLatin1String("--trip")) {
+            choice.trip = args[5];
+        } else {
+            throw Failure{usage, 2};
+        }
+    }
+    try {
+        const FeedFiles files(args[0]);
+        const FeedImport::Import import = FeedImport::Read(files, choice);
+        FeedImport::Write(import, number, args[3], args[3]);
+        for (const QString &warning : import.warnings)
+            std::fprintf(stderr, "hy3tool: warning: %s\n", warning.toUtf8().constData());
+    } catch (const FeedError &e) {
+        throw Failure{e.text()};
+    }
+    return 0;
+}
+
 struct Command
 {
     const char *name;
@@ -261,6 +313,14 @@ const Command Commands[] = {
      nullptr, [](const QStringList &a, bool) { return buildRows(a[0], a[1]); }},
     {"dump", 1, "hy3tool dump FILE.hy3", "Prints a fare data file's rows, one stop a line: name, ticket number, 150 values.\n",
      nullptr, [](const QStringList &a, bool) { return dump(a[0], FareRows::toCsv); }},
+    {"gtfs-list", 1, "hy3tool gtfs-list FEED",
+     "Lists each route of a GTFS-JP feed (a .zip or an unpacked folder) with its distinct stop patterns:\n"
+     "pattern number, number of trips, first and last stop, stop count.\n",
+     nullptr, [](const QStringList &a, bool) { return gtfsList(a); }},
+    {"gtfs-import", -1, "hy3tool gtfs-import FEED ROUTE_ID NUMBER OUTDIR [--pattern P | --trip TRIP_ID]",
+     "Writes a feed's route as route NUMBER into OUTDIR: NUMBER.hy3, the tape NUMBERtp.csv, readings.csv and\n"
+     "NUMBERnames.csv, for the pattern with the most trips unless one is chosen; warnings go to standard error.\n",
+     nullptr, [](const QStringList &a, bool) { return gtfsImport(a); }},
 };
 
 int run(QStringList args)
@@ -282,7 +342,7 @@ int run(QStringList args)
             return 0;
         }
         const bool option = command.option && args.removeAll(QLatin1String(command.option)) > 0;
-        if (args.size() != command.arguments)
+        if (command.arguments >= 0 && args.size() != command.arguments)
             throw Failure{QStringLiteral("usage: ") + QString::fromUtf8(command.usage), 2};
         return command.run(args, option);
     }

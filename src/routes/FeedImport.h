@@ -1,0 +1,71 @@
+#pragma once
+// A route of a feed made into the files of the panel's route: the fare data
+// (one row a stop of the chosen pattern, one ticket number a stop where
+// passengers board, fares by the feed's fare rules), the broadcast tape, the
+// stops' kana readings for the voice and their English names.
+//
+// Fares follow the feed's matching rules: a fare_rules row applies when its
+// route_id, origin_id and destination_id (zones) are empty or match, and
+// its contains_id, when given, is a zone the ride passes; the lowest price
+// of all that apply is the fare. A feed without fare_rules.txt and a single
+// fare has that fare everywhere.
+#include "routes/FeedRoutes.h"
+#include "routes/Hy3Format.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class FeedFiles;
+
+namespace FeedImport {
+
+// The highest route number the console takes (five digits).
+constexpr int MostRouteNumber = 99999;
+
+struct Choice
+{
+    QString route;
+    int pattern = 0;  // 1-based; 0 for the pattern with the most trips
+    QString trip;     // the pattern of this trip, when given
+};
+
+struct ImportedStop
+{
+    QString name, reading, english;
+    int ticket = 0;  // 0 where nobody boards
+};
+
+struct Import
+{
+    QString route;
+    int pattern = 0;  // the pattern taken, 1-based
+    std::vector<ImportedStop> stops;
+    std::vector<Hy3Format::Row> rows;
+    QStringList warnings;
+};
+
+// The route as chosen; throws FeedError.
+Import Read(const FeedFiles &files, const Choice &choice, const FeedRoutes::Progress &progress = {});
+
+// The broadcast tape (CP932, CR LF): the opening announcement, then "次は、
+// 〇〇です。" for every stop after the first, each stepping the display, and
+// "終点、〇〇です。" at the last.
+QByteArray Tape(const Import &import);
+
+// The names file (UTF-8, CR LF): a line a row of the fare data, the stop's
+// name and its English name (empty where the feed gives none).
+QByteArray Names(const Import &import);
+
+// The readings table old (CP932 or UTF-8) with each stop's reading added:
+// an entry of the same name is replaced in place, others are kept as they
+// are; written in CP932 unless old was UTF-8.
+QByteArray Readings(const Import &import, const QByteArray &old);
+
+// Writes NUMBER.hy3 into fareFolder and NUMBERtp.csv, NUMBERnames.csv and
+// readings.csv into broadcastFolder, each replaced whole; an empty folder
+// is the current one. Throws FeedError naming the file that failed.
+void Write(const Import &import, int number, const QString &fareFolder, const QString &broadcastFolder);
+
+}

@@ -1,0 +1,270 @@
+// Routes imported from a route feed through hy3tool gtfs-list and
+// gtfs-import, as a user runs them: each output file compared whole, and
+// broken feeds refused with one message naming the file, line and column,
+// exit status 1 and no output file.
+#include "../app/Hy3Bytes.h"
+#include "FeedFixture.h"
+
+#include "routes/FeedFiles.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Hy3Bytes;
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QString err;
+};
+
+Run hy3tool(const QStringList &args)
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/tools/hy3tool/hy3tool"), args);
+    if (!p.waitForFinished(30000))
+        return {};
+    return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A row whose values are given as {ticket, fare} pairs; the rest are 0.
+QByteArray fareRow(const QString &stop, int ticket, const QMap<int, int> &values)
+{
+    return row(name(stop), ticket, [&](int k) { return values.value(k, 0); });
+}
+
+QByteArray hy3(const QList<QByteArray> &rows)
+{
+    QByteArray b;
+    put16(b, int(rows.size()));
+    for (const QByteArray &r : rows)
+        b += r;
+    return b;
+}
+
+QByteArray cp932(const QString &text)
+{
+    return Cp932::encode(text).value();
+}
+
+}
+
+class tst_FeedImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listing();
+    void import_data();
+    void import();
+    void choosePattern_data();
+    void choosePattern();
+    void brokenFeeds_data();
+    void brokenFeeds();
+};
+
+void tst_FeedImport::listing()
+{
+    QTemporaryDir dir;
+    QVERIFY(FeedFixture::writeZip(dir.filePath(QStringLiteral("feed.zip")), FeedFixture::twoRoutes()));
+    const Run r = hy3tool({QStringLiteral("gtfs-list"), dir.filePath(QStringLiteral("feed.zip"))});
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.status, 0);
+    QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("route R1 [1] 若葉台線 (parent route R)\n"
+                                                      "  pattern 1: 2 trips, 5 stops, 駅前 - 若葉台\n"
+                                                      "  pattern 2: 1 trip, 3 stops, 駅前 - 中央公園\n"
+                                                      "route R2 循環線\n"
+                                                      "  pattern 1: 1 trip, 4 stops, 市役所 - 市役所\n"));
+}
+
+void tst_FeedImport::import_data()
+{
+    QTest::addColumn<bool>("zip");
+    QTest::addColumn<FeedFixture::Files>("feed");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QByteArray>("oldReadings");
+    QTest::addColumn<QByteArray>("fareData");
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QByteArray>("readings");
+    QTest::addColumn<QString>("warnings");
+
+    // Zone fares; tickets 1, 2, 3 at the stops where passengers board; the
+    // lowest fare (170) under a stop's own ticket.
+    QTest::newRow("zone fares, a folder, readings by stop_id and by name")
+        << false << FeedFixture::twoRoutes() << QStringLiteral("R1")
+        << cp932(QStringLiteral("東雲橋,しののめばし\r\n市役所,しやくしょまえ\r\n"))
+        << hy3({fareRow(QStringLiteral("駅前"), 1, {{1, 170}}),
+                fareRow(QStringLiteral("市役所"), 2, {{1, 180}, {2, 170}}),
+                fareRow(QStringLiteral("中央公園"), 0, {{1, 210}, {2, 170}}),
+                fareRow(QStringLiteral("緑町"), 3, {{1, 240}, {2, 210}, {3, 170}}),
+                fareRow(QStringLiteral("若葉台"), 0, {{1, 1200}, {2, 240}})})
+        << QStringLiteral("ご乗車ありがとうございます。このバスは、若葉台行きです。,0,1\r\n"
+                          "次は、市役所です。,1,2\r\n"
+                          "次は、中央公園です。,1,2\r\n"
+                          "次は、緑町です。,1,2\r\n"
+                          "終点、若葉台です。,1,2\r\n")
+        << QStringLiteral("駅前,Station Square\r\n市役所,City Hall\r\n中央公園,\r\n緑町,\r\n若葉台,\r\n")
+        << cp932(QStringLiteral("東雲橋,しののめばし\r\n市役所,しやくしょ\r\n駅前,えきまえ\r\n中央公園,ちゅうおうこうえん\r\n緑町,みどりちょう\r\n"))
+        << QStringLiteral("hy3tool: warning: the fare from 駅前 (stop 1) to 若葉台 (stop 5) is 1200 yen; the counters show three digits\n"
+                          "hy3tool: warning: no fare from 緑町 (stop 4) to 若葉台 (stop 5); the counter shows 0\n");
+    // A flat fare on a loop; the older translations layout; no readings
+    // file before.
+    QTest::newRow("flat fare, a loop, a zip, older translations")
+        << true << FeedFixture::olderTranslations() << QStringLiteral("R2") << QByteArray()
+        << hy3({fareRow(QStringLiteral("市役所"), 1, {{1, 200}}),
+                fareRow(QStringLiteral("中央公園"), 2, {{1, 200}, {2, 200}}),
+                fareRow(QStringLiteral("緑町"), 3, {{1, 200}, {2, 200}, {3, 200}}),
+                fareRow(QStringLiteral("市役所"), 0, {{1, 200}, {2, 200}, {3, 200}})})
+        << QStringLiteral("ご乗車ありがとうございます。このバスは、市役所行きです。,0,1\r\n"
+                          "次は、中央公園です。,1,2\r\n"
+                          "次は、緑町です。,1,2\r\n"
+                          "終点、市役所です。,1,2\r\n")
+        << QStringLiteral("市役所,City Hall\r\n中央公園,\r\n緑町,\r\n市役所,City Hall\r\n")
+        << cp932(QStringLiteral("市役所,しやくしょ\r\n中央公園,ちゅうおうこうえん\r\n緑町,みどりちょう\r\n"))
+        << QString();
+}
+
+void tst_FeedImport::import()
+{
+    QFETCH(bool, zip);
+    QFETCH(FeedFixture::Files, feed);
+    QFETCH(QString, route);
+    QFETCH(QByteArray, oldReadings);
+    QTemporaryDir dir;
+    const QString feedPath = dir.filePath(zip ? QStringLiteral("feed.zip") : QStringLiteral("feed"));
+    QVERIFY(zip ? FeedFixture::writeZip(feedPath, feed) : FeedFixture::writeFolder(feedPath, feed));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    if (!oldReadings.isEmpty())
+        QVERIFY(FeedFixture::writeFile(out + QStringLiteral("/readings.csv"), oldReadings));
+
+    const Run r = hy3tool({QStringLiteral("gtfs-import"), feedPath, route, QStringLiteral("12"), out});
+    QTEST(r.err, "warnings");
+    QCOMPARE(r.status, 0);
+    QTEST(readAll(out + QStringLiteral("/12.hy3")), "fareData");
+    QTEST(Cp932::decode(readAll(out + QStringLiteral("/12tp.csv"))).value_or(QStringLiteral("(not CP932)")), "tape");
+    QTEST(QString::fromUtf8(readAll(out + QStringLiteral("/12names.csv"))), "names");
+    QTEST(readAll(out + QStringLiteral("/readings.csv")), "readings");
+    QCOMPARE(QDir(out).entryList(QDir::Files).size(), 4);
+}
+
+void tst_FeedImport::choosePattern_data()
+{
+    QTest::addColumn<QStringList>("choice");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("most trips") << QStringList() << 5 << QString();
+    QTest::newRow("pattern 2") << QStringList{QStringLiteral("--pattern"), QStringLiteral("2")} << 3 << QString();
+    QTest::newRow("trip T3") << QStringList{QStringLiteral("--trip"), QStringLiteral("T3")} << 3 << QString();
+    QTest::newRow("trip T2") << QStringList{QStringLiteral("--trip"), QStringLiteral("T2")} << 5 << QString();
+    QTest::newRow("no pattern 3") << QStringList{QStringLiteral("--pattern"), QStringLiteral("3")} << 0
+                                  << QStringLiteral("hy3tool: stop_times.txt: route \"R1\" has 2 patterns, not 3\n");
+    QTest::newRow("trip of another route") << QStringList{QStringLiteral("--trip"), QStringLiteral("T4")} << 0
+                                           << QStringLiteral("hy3tool: trips.txt: route \"R1\" has no trip \"T4\" with stops\n");
+}
+
+void tst_FeedImport::choosePattern()
+{
+    QFETCH(QStringList, choice);
+    QFETCH(int, rows);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QVERIFY(FeedFixture::writeFolder(dir.filePath(QStringLiteral("feed")), FeedFixture::twoRoutes()));
+    const Run r = hy3tool(QStringList{QStringLiteral("gtfs-import"), dir.filePath(QStringLiteral("feed")), QStringLiteral("R1"),
+                                      QStringLiteral("3"), dir.path()} + choice);
+    if (!error.isEmpty()) {
+        QCOMPARE(r.err, error);
+        QCOMPARE(r.status, 1);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("3.hy3"))));
+        return;
+    }
+    QCOMPARE(r.status, 0);
+    QCOMPARE(int(readAll(dir.filePath(QStringLiteral("3.hy3"))).left(1).at(0)), rows);
+}
+
+void tst_FeedImport::brokenFeeds_data()
+{
+    QTest::addColumn<FeedFixture::Files>("feed");
+    QTest::addColumn<bool>("zip");
+    QTest::addColumn<QString>("error");  // after "hy3tool: " and the feed's path or a file's name
+
+    FeedFixture::Files f = FeedFixture::twoRoutes();
+    f.remove(QStringLiteral("stops.txt"));
+    QTest::newRow("no stops.txt") << f << true << QStringLiteral("stops.txt: no such file in the feed");
+    QTest::newRow("no stops.txt, folder") << f << false << QStringLiteral("stops.txt: no such file");
+
+    f = FeedFixture::twoRoutes();
+    f[QStringLiteral("stop_times.txt")].replace("stop_sequence", "sequence");
+    QTest::newRow("a column missing") << f << false << QStringLiteral("stop_times.txt: line 1: no column stop_sequence");
+
+    f = FeedFixture::twoRoutes();
+    f[QStringLiteral("stop_times.txt")].replace("T2,09:10:00,09:10:00,S3,3,", "T2,09:10:00,09:10:00,S3,3x,");
+    QTest::newRow("a bad stop_sequence") << f << true << QStringLiteral("stop_times.txt: line 9, column 5: \"3x\" is not a whole number");
+
+    f = FeedFixture::twoRoutes();
+    f[QStringLiteral("stop_times.txt")].replace("T2,09:10:00,09:10:00,S3", "T2,09:10:00,09:10:00,S9");
+    QTest::newRow("an unknown stop") << f << true << QStringLiteral("stop_times.txt: line 9, column 4: stop_id \"S9\" is not in stops.txt");
+
+    f = FeedFixture::twoRoutes();
+    f[QStringLiteral("fare_rules.txt")] += "F999,R1,Z4,Z5,\n";
+    QTest::newRow("a fare_id with no attributes") << f << true
+                                                  << QStringLiteral("fare_rules.txt: line 11, column 1: fare_id \"F999\" is not in fare_attributes.txt");
+
+    f = FeedFixture::twoRoutes();
+    f[QStringLiteral("stops.txt")] = "stop_id,stop_name\r\nS1," + cp932(QStringLiteral("駅前")) + "\r\n";
+    QTest::newRow("Shift_JIS") << f << false
+                               << QStringLiteral("stops.txt: line 2, column 2: not UTF-8, which a feed's files are (Shift_JIS saved by mistake?)");
+
+    f = FeedFixture::twoRoutes();
+    f[QStringLiteral("routes.txt")] += "R3,A,3,\"東口線,3,\r\n";
+    QTest::newRow("a quote not closed") << f << true << QStringLiteral("routes.txt: line 4, column 4: the quoted field is not closed");
+
+    f = FeedFixture::twoRoutes();
+    f[QStringLiteral("stops.txt")].replace("S4,緑町", "S4,緑町\xE2\x91\xA0\xF0\x9F\x9A\x8C");
+    QTest::newRow("a name CP932 cannot hold") << f << true
+                                              << QStringLiteral("stops.txt: line 6, column 2: the name \"緑町①\U0001F68C\" has a character that CP932 cannot hold: \"\U0001F68C\" (U+1F68C)");
+
+    // Zeros that pack into a few hundred kilobytes.
+    f = FeedFixture::twoRoutes();
+    f[QStringLiteral("stops.txt")] = QByteArray(FeedFiles::MostFileBytes + 1, '\0');
+    QTest::newRow("a zip bomb") << f << true
+                                << QStringLiteral("stops.txt: unpacks to more than a feed file may hold (%1 bytes); refused unread")
+                                       .arg(FeedFiles::MostFileBytes);
+
+    QTest::newRow("not a feed") << FeedFixture::Files() << true << QStringLiteral("neither a feed folder nor a zip file");
+}
+
+void tst_FeedImport::brokenFeeds()
+{
+    QFETCH(FeedFixture::Files, feed);
+    QFETCH(bool, zip);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString feedPath = dir.filePath(zip ? QStringLiteral("feed.zip") : QStringLiteral("feed"));
+    if (feed.isEmpty())
+        QVERIFY(FeedFixture::writeFile(feedPath, "route_id\nR1\n"));
+    else
+        QVERIFY(zip ? FeedFixture::writeZip(feedPath, feed) : FeedFixture::writeFolder(feedPath, feed));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    const Run r = hy3tool({QStringLiteral("gtfs-import"), feedPath, QStringLiteral("R1"), QStringLiteral("5"), out});
+    const QString expected = QStringLiteral("hy3tool: ") + (feed.isEmpty() ? feedPath + QStringLiteral(": ") : QString()) + error + u'\n';
+    QCOMPARE(r.err, expected);
+    QCOMPARE(r.status, 1);
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
+}
+
+QTEST_GUILESS_MAIN(tst_FeedImport)
+#include "tst_FeedImport.moc"

@@ -1,0 +1,128 @@
+// The real program: a feed imported in "路線の取り込み..." from the panel's
+// menu as route 12, the route set from the dialog, stepped by the tape's
+// "送り": the panel shows what the simulator built here shows with the same
+// route's fare data written by hand, and the voice is given the stop's name
+// as its reading.
+#include "../app/ProgramConsole.h"
+#include "../app/SimulatorFixture.h"
+#include "../routes/FeedFixture.h"
+
+#include "sound/VoiceLocator.h"
+
+namespace {
+
+const QString Panel = QStringLiteral("フェルノア - 型番:fernoa4");
+const QString Import = QStringLiteral("路線の取り込み");
+
+QByteArray fareRow(const QString &stop, int ticket, const QMap<int, int> &values)
+{
+    return Hy3Bytes::row(Hy3Bytes::name(stop), ticket, [&](int k) { return values.value(k, 0); });
+}
+
+// Route R1 of the feed as its fare data file holds it.
+QByteArray expectedRoute()
+{
+    QByteArray b;
+    Hy3Bytes::put16(b, 5);
+    b += fareRow(QStringLiteral("駅前"), 1, {{1, 170}});
+    b += fareRow(QStringLiteral("市役所"), 2, {{1, 180}, {2, 170}});
+    b += fareRow(QStringLiteral("中央公園"), 0, {{1, 210}, {2, 170}});
+    b += fareRow(QStringLiteral("緑町"), 3, {{1, 240}, {2, 210}, {3, 170}});
+    b += fareRow(QStringLiteral("若葉台"), 0, {{1, 1200}, {2, 240}});
+    return b;
+}
+
+// An open_jtalk first on PATH that notes each text it is given, then hands
+// it on to the real one.
+bool noteSpeech(const QString &folder, const QString &log)
+{
+    const QString real = QStandardPaths::findExecutable(QStringLiteral("open_jtalk"));
+    QFile command(QDir(folder).filePath(QStringLiteral("open_jtalk")));
+    const QString script = QStringLiteral("#!/bin/sh\ntext=$(cat)\nprintf '%s\\n' \"$text\" >> '%1'\nprintf '%s\\n' \"$text\" | exec '%2' \"$@\"\n")
+                               .arg(log, real);
+    if (real.isEmpty() || !command.open(QIODevice::WriteOnly) || command.write(script.toUtf8()) <= 0
+        || !command.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return false;
+    qputenv("PATH", QFile::encodeName(folder) + ':' + qgetenv("PATH"));
+    return true;
+}
+
+}
+
+class tst_FeedImportProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void importSetStep()
+    {
+        if (!ProgramUnderX::toolsInstalled())
+            QFAIL("Xvfb and xdotool are needed (packages-test.txt)");
+        if (VoiceLocator::Command().isEmpty() || VoiceLocator().FindVoice(QString()).isEmpty())
+            QSKIP("no speech engine here: run scripts/fetch-voice.sh");
+
+        SimulatorFixture sim;
+        QVERIFY(FeedFixture::writeFile(QDir(sim.fareFolder()).filePath(QStringLiteral("12.hy3")), expectedRoute()));
+        sim.setRoute(QStringLiteral("12"), QStringLiteral("1"));
+        sim.click(sim.console.Command2[1]);
+        const QImage expected = sim.panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        ProgramUnderX x;
+        QVERIFY(x.ready());
+        const QString feed = x.folder.filePath(QStringLiteral("feed"));
+        QVERIFY(FeedFixture::writeFolder(feed, FeedFixture::twoRoutes()));
+        const QString speech = x.folder.filePath(QStringLiteral("spoken.txt"));
+        const QByteArray path = qgetenv("PATH");
+        QVERIFY(noteSpeech(x.folder.path(), speech));
+        const bool started = x.start();
+        qputenv("PATH", path);
+        QVERIFY(started);
+
+        // The menu's last entry, below where it opens, opens the dialog.
+        const QString panel = x.window(Panel);
+        x.rightClick(panel, QPoint(200, 100));
+        QTest::qWait(500);
+        x.click(panel, QPoint(270, 270));
+        const QString dialog = x.window(Import);
+        QVERIFY(!dialog.isEmpty());
+        // Keys go to the window under the pointer.
+        // The panel (on top, with no window manager) covers the dialog's
+        // top left corner; the path box reaches beyond it.
+        x.click(dialog, QPoint(650, 21));
+        x.type(feed);
+        x.key(QStringLiteral("Return"));
+        QTest::qWait(3000);
+        x.key(QStringLiteral("alt+n"));
+        x.key(QStringLiteral("ctrl+a"));
+        x.type(QStringLiteral("12"));
+        x.key(QStringLiteral("alt+i"));
+        QTest::qWait(1000);
+        // "今すぐ設定しますか？": Yes.
+        x.key(QStringLiteral("Return"));
+        QTest::qWait(4000);
+        QCOMPARE(QFile(x.folder.filePath(QStringLiteral("12.hy3"))).size(), expectedRoute().size());
+
+        // The tape: the opening, then 次は、市役所です。, which steps the display.
+        ProgramConsole::click(x, sim.console, sim.console.cmdTapeNext);
+        QTest::qWait(5000);
+        ProgramConsole::click(x, sim.console, sim.console.cmdTapeNext);
+        QTest::qWait(5000);
+
+        const QImage shown = x.grab(x.window(Panel));
+        QCOMPARE(shown.size(), expected.size());
+        const QRect inside = shown.rect().adjusted(6, 6, -6, -6);
+        int differing = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int px = inside.left(); px <= inside.right(); ++px)
+                differing += (shown.pixel(px, y) & 0xFFFFFF) != (expected.pixel(px, y) & 0xFFFFFF);
+        QCOMPARE(differing, 0);
+
+        QFile spoken(speech);
+        QVERIFY(spoken.open(QIODevice::ReadOnly));
+        const QString texts = QString::fromUtf8(spoken.readAll());
+        QVERIFY2(texts.contains(QStringLiteral("次は、しやくしょです。")), qPrintable(texts));
+    }
+};
+
+QTEST_MAIN(tst_FeedImportProgram)
+#include "tst_FeedImportProgram.moc"
