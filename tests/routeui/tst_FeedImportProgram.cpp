@@ -9,6 +9,7 @@
 
 #include "sound/VoiceLocator.h"
 
+
 namespace {
 
 const QString Panel = QStringLiteral("フェルノア - 型番:fernoa4");
@@ -78,11 +79,13 @@ private slots:
         qputenv("PATH", path);
         QVERIFY(started);
 
-        // The menu's last entry, below where it opens, opens the dialog.
+        // The menu's last entry, chosen with the keys the open menu takes
+        // (Up from none chosen is the last).
         const QString panel = x.window(Panel);
         x.rightClick(panel, QPoint(200, 100));
         QTest::qWait(500);
-        x.click(panel, QPoint(270, 270));
+        x.key(QStringLiteral("Up"));
+        x.key(QStringLiteral("Return"));
         const QString dialog = x.window(Import);
         QVERIFY(!dialog.isEmpty());
         // Keys go to the window under the pointer.
