@@ -17,13 +17,14 @@
 
 #include <QElapsedTimer>
 #include <QImage>
-#include <QPainter>
 #include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+class QPainter;
 
 class ChimeiCtl_MX : public QWidget
 {
