@@ -3,8 +3,8 @@
 // costs one such frame per step shown.
 #include "BenchMain.h"
 
-#include "app/Form1.h"
-#include "app/PanelZoom.h"
+#include "panel/Form1.h"
+#include "panel/PanelZoom.h"
 #include "controls/M_Degit.h"
 #include "platform/Dialogs.h"
 

@@ -7,7 +7,7 @@
 #include "FirstSound.h"
 
 #include "app/DataIo.h"
-#include "app/Form1.h"
+#include "panel/Form1.h"
 #include "app/frmCtl.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"

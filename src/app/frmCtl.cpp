@@ -2,7 +2,7 @@
 
 #include "app/CueSounds.h"
 #include "app/DataIo.h"
-#include "app/Form1.h"
+#include "panel/Form1.h"
 #include "routes/Hy3Format.h"
 #include "app/TicketPreview.h"
 #include "platform/WrapButton.h"

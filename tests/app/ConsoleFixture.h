@@ -8,7 +8,7 @@
 #include "ShownName.h"
 
 #include "app/DataIo.h"
-#include "app/Form1.h"
+#include "panel/Form1.h"
 #include "app/frmCtl.h"
 #include "controls/M_Degit.h"
 #include "preview/PreviewPane.h"

@@ -6,8 +6,8 @@
 // made.
 #include "FakeDialogs.h"
 
-#include "app/Form1.h"
-#include "app/PanelZoom.h"
+#include "panel/Form1.h"
+#include "panel/PanelZoom.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"
 

@@ -1,7 +1,7 @@
-#include "app/PanelZoom.h"
+#include "panel/PanelZoom.h"
 
-#include "app/Form1.h"
-#include "app/PixelBlocks.h"
+#include "panel/Form1.h"
+#include "panel/PixelBlocks.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "platform/AdditionsFile.h"
 #include "platform/Dialogs.h"
