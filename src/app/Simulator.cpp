@@ -2,15 +2,18 @@
 
 #include "app/ConsoleKeys.h"
 #include "app/DataIo.h"
-#include "panel/FirstPaint.h"
-#include "panel/Form1.h"
-#include "panel/PanelOptions.h"
-#include "panel/PanelZoom.h"
 #include "app/SettingsBinding.h"
 #include "app/TicketPreview.h"
 #include "app/frmCtl.h"
-#include "panel/mdlModel.h"
 #include "controls/M_Degit.h"
+#include "panel/FirstPaint.h"
+#include "panel/Form1.h"
+#include "panel/PanelActions.h"
+#include "panel/PanelKeys.h"
+#include "panel/PanelMenu.h"
+#include "panel/PanelOptions.h"
+#include "panel/PanelZoom.h"
+#include "panel/mdlModel.h"
 #include "platform/Dialogs.h"
 #include "preview/TicketPlugins.h"
 #include "settings/frmOption.h"
@@ -38,6 +41,9 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
                                          m_programName)),
       m_keys(std::make_unique<ConsoleKeys>(*m_console, *m_panel)),
       m_panelZoom(std::make_unique<PanelZoom>(*m_panel, additionsFile(), m_dialogs)),
+      m_panelActions(std::make_unique<PanelActions>(*m_panelZoom)),
+      m_panelMenu(std::make_unique<PanelMenu>(*m_panel, *m_panelActions)),
+      m_panelKeys(std::make_unique<PanelKeys>(*m_panel, *m_panelZoom, *m_panelActions)),
       m_panelOptions(std::make_unique<PanelOptions>(*m_panel, *m_model, m_options, [this] { return m_console->BacklightIndex(); },
                                                     [this](int index) { m_console->Option4_Click(index); })),
       m_settings(std::make_unique<mdlIniIoEx>(m_programFolder, m_programName, m_dialogs)),

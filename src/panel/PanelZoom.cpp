@@ -7,11 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 
-#include <QActionGroup>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -87,23 +83,6 @@ std::optional<QPoint> placeBeside(const QRect &area, const QRect &panel, const Q
 PanelZoom::PanelZoom(Form1 &panel, QString additionsFile, Dialogs &dialogs)
     : m_panel(panel), m_additionsFile(std::move(additionsFile)), m_dialogs(dialogs), m_baseSize(panel.size())
 {
-    m_menu = new QMenu(&m_panel);
-    auto *sizes = new QActionGroup(m_menu);
-    for (int n = 1; n <= MaxZoom; ++n) {
-        QAction *a = m_menu->addAction(QStringLiteral("%1倍").arg(n));
-        a->setCheckable(true);
-        a->setData(n);
-        sizes->addAction(a);
-        connect(a, &QAction::triggered, this, [this, n] { SetZoom(n); });
-    }
-    m_menu->addSeparator();
-    connect(m_menu->addAction(QStringLiteral("拡大\tCtrl++")), &QAction::triggered, this, [this] { SetZoom(m_zoom + 1); });
-    connect(m_menu->addAction(QStringLiteral("縮小\tCtrl+-")), &QAction::triggered, this, [this] { SetZoom(m_zoom - 1); });
-    m_menu->addSeparator();
-    QAction *full = m_menu->addAction(QStringLiteral("全画面表示\tF11"));
-    full->setCheckable(true);
-    full->setData(0);
-    connect(full, &QAction::triggered, this, [this](bool on) { SetFullScreen(on); });
     connect(m_panel.ChimeiCtl, &ChimeiCtl_MX::ShownChanged, this, &PanelZoom::lineChanged);
     m_panel.installEventFilter(this);
 }
@@ -213,7 +192,7 @@ void PanelZoom::apply()
         refresh();
         m_panel.update();
     }
-    updateMenu();
+    emit Changed();
     keepConsoleReachable();
 }
 
@@ -370,62 +349,11 @@ bool PanelZoom::forwardMouse(QEvent *event)
     return true;
 }
 
-bool PanelZoom::handleKey(QEvent *event)
-{
-    const auto *key = static_cast<QKeyEvent *>(event);
-    const bool ctrl = key->modifiers() & Qt::ControlModifier;
-    switch (key->key()) {
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        if (!ctrl || m_fullScreen)
-            return false;
-        SetZoom(m_zoom + 1);
-        return true;
-    case Qt::Key_Minus:
-        if (!ctrl || m_fullScreen)
-            return false;
-        SetZoom(m_zoom - 1);
-        return true;
-    case Qt::Key_F11:
-        SetFullScreen(!m_fullScreen);
-        return true;
-    case Qt::Key_Escape:
-        if (!m_fullScreen)
-            return false;
-        SetFullScreen(false);
-        return true;
-    default:
-        return false;
-    }
-}
-
-void PanelZoom::updateMenu()
-{
-    const int largest = LargestFitting();
-    for (QAction *a : m_menu->actions()) {
-        if (!a->isCheckable())
-            continue;
-        const int n = a->data().toInt();
-        if (n == 0) {
-            a->setChecked(m_fullScreen);
-        } else {
-            a->setChecked(n == m_zoom && !m_fullScreen);
-            a->setEnabled(n <= largest);
-        }
-    }
-}
-
 bool PanelZoom::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != &m_panel)
         return false;
     switch (event->type()) {
-    case QEvent::ContextMenu:
-        updateMenu();
-        m_menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
-        return true;
-    case QEvent::KeyPress:
-        return handleKey(event);
     case QEvent::UpdateRequest:
         // A control or the face changed: draw the 1x panel again.
         if (m_face && !m_rendering && !m_drawingLine)

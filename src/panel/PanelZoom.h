@@ -17,9 +17,8 @@
 // beside the panel on the screen, or, where no side has room and always at
 // full screen, it is raised above the panel.
 //
-// Chosen from the panel's right-click menu, with Ctrl+plus / Ctrl+minus and
-// F11 (Esc leaves full screen) while the panel is active, and kept in the
-// additions file (group "Panel"). A failure to write it there is shown once,
+// Chosen through the panel's actions (PanelActions: its right-click menu and
+// keys) and kept in the additions file (group "Panel"). A failure to write it there is shown once,
 // until a later write works again.
 #include <QImage>
 #include <QObject>
@@ -29,7 +28,6 @@
 
 class Dialogs;
 class Form1;
-class QMenu;
 class QScreen;
 class QWidget;
 
@@ -59,7 +57,9 @@ public:
     // The console kept reachable; none by default.
     void SetConsole(QWidget *console) { m_console = console; }
 
-    QMenu *Menu() const { return m_menu; }
+signals:
+    // The size or the full-screen choice has been applied.
+    void Changed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -76,8 +76,6 @@ private:
     void paintScaled(const QRegion &region);
     void keepConsoleReachable();
     bool forwardMouse(QEvent *event);
-    bool handleKey(QEvent *event);
-    void updateMenu();
 
     Form1 &m_panel;
     QString m_additionsFile;
@@ -99,5 +97,4 @@ private:
     bool m_drawingLine = false;
     bool m_forwarding = false;
     QWidget *m_console = nullptr;
-    QMenu *m_menu = nullptr;
 };

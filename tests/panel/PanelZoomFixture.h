@@ -7,6 +7,9 @@
 #include "FakeDialogs.h"
 
 #include "panel/Form1.h"
+#include "panel/PanelActions.h"
+#include "panel/PanelKeys.h"
+#include "panel/PanelMenu.h"
 #include "panel/PanelZoom.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"
@@ -71,6 +74,9 @@ struct PanelZoomFixture
     Form1 panel;
     FakeDialogs dialogs;
     PanelZoom zoom{panel, additionsFile(), dialogs};
+    PanelActions actions{zoom};
+    PanelMenu menu{panel, actions};
+    PanelKeys keys{panel, zoom, actions};
 
     explicit PanelZoomFixture(QPoint at = QPoint(10, 10))
     {
