@@ -2,6 +2,7 @@
 // The composition root: builds the windows and modules of one run and wires
 // them together. The program folder and name (settings file, captions,
 // sound aliases) come from the executable, or from a test.
+#include "platform/AdditionsFile.h"
 #include "settings/OptionStore.h"
 
 #include <QString>
@@ -53,14 +54,14 @@ public:
     TicketPlugins &plugins() { return *m_plugins; }
     const QString &programFolder() const { return m_programFolder; }
     const QString &programName() const { return m_programName; }
-    // The program's own additions beside the settings file, whose layout
-    // stays as it is: "<program name>.ini", one group a subject.
-    QString additionsFile() const { return m_programFolder + QStringLiteral("/") + m_programName + QStringLiteral(".ini"); }
 
 private:
     QString m_programFolder;
     QString m_programName;
     Dialogs &m_dialogs;
+    // The program's own additions beside the settings file, whose layout
+    // stays as it is: "<program name>.ini", one group a subject.
+    AdditionsFile m_additions;
     std::unique_ptr<mdlSndAPI> m_sound;
     std::unique_ptr<TicketPlugins> m_plugins;
     std::unique_ptr<mdlM_Tape> m_tape;

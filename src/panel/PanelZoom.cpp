@@ -80,8 +80,8 @@ std::optional<QPoint> placeBeside(const QRect &area, const QRect &panel, const Q
 
 }
 
-PanelZoom::PanelZoom(Form1 &panel, QString additionsFile, Dialogs &dialogs)
-    : m_panel(panel), m_additionsFile(std::move(additionsFile)), m_dialogs(dialogs), m_baseSize(panel.size())
+PanelZoom::PanelZoom(Form1 &panel, AdditionsFile &additions, Dialogs &dialogs)
+    : m_panel(panel), m_additions(additions), m_dialogs(dialogs), m_baseSize(panel.size())
 {
     connect(m_panel.ChimeiCtl, &ChimeiCtl_MX::ShownChanged, this, &PanelZoom::lineChanged);
     m_panel.installEventFilter(this);
@@ -123,7 +123,7 @@ void PanelZoom::SetFullScreen(bool on)
 
 void PanelZoom::Restore()
 {
-    const QVariantHash file = AdditionsFile::Values(m_additionsFile, Group);
+    const QVariantHash file = m_additions.Values(Group);
     m_zoom = std::clamp(file.value(ZoomKey, 1).toInt(), 1, LargestFitting());
     m_fullScreen = file.value(FullScreenKey, false).toBool();
     apply();
@@ -132,7 +132,7 @@ void PanelZoom::Restore()
 void PanelZoom::save()
 {
     try {
-        AdditionsFile::Write(m_additionsFile, Group, {{ZoomKey, m_zoom}, {FullScreenKey, m_fullScreen}});
+        m_additions.Write(Group, {{ZoomKey, m_zoom}, {FullScreenKey, m_fullScreen}});
         m_saveFailing = false;
     } catch (const RunTimeError &e) {
         // Told once; the sizes chosen meanwhile still apply to this run.

@@ -26,6 +26,7 @@
 #include <QRegion>
 #include <QString>
 
+class AdditionsFile;
 class Dialogs;
 class Form1;
 class QScreen;
@@ -37,7 +38,7 @@ class PanelZoom : public QObject
 public:
     static constexpr int MaxZoom = 4;
 
-    PanelZoom(Form1 &panel, QString additionsFile, Dialogs &dialogs);
+    PanelZoom(Form1 &panel, AdditionsFile &additions, Dialogs &dialogs);
 
     int Zoom() const { return m_zoom; }
     bool FullScreen() const { return m_fullScreen; }
@@ -78,7 +79,7 @@ private:
     bool forwardMouse(QEvent *event);
 
     Form1 &m_panel;
-    QString m_additionsFile;
+    AdditionsFile &m_additions;
     Dialogs &m_dialogs;
     bool m_saveFailing = false;
     QSize m_baseSize;

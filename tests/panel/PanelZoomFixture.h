@@ -13,6 +13,7 @@
 #include "panel/PanelZoom.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"
+#include "platform/AdditionsFile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -73,7 +74,8 @@ struct PanelZoomFixture
     QTemporaryDir folder;
     Form1 panel;
     FakeDialogs dialogs;
-    PanelZoom zoom{panel, additionsFile(), dialogs};
+    AdditionsFile additions{additionsFile()};
+    PanelZoom zoom{panel, additions, dialogs};
     PanelActions actions{zoom};
     PanelMenu menu{panel, actions};
     PanelKeys keys{panel, zoom, actions};
