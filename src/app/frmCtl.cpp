@@ -9,6 +9,7 @@
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"
 #include "platform/Dialogs.h"
+#include "platform/Faces.h"
 #include "platform/RunTimeError.h"
 #include "platform/Units.h"
 #include "preview/PanelPicture.h"
@@ -58,7 +59,7 @@ const QColor EntryOrange(255, 128, 0);
 // The stand-ins for the console's faces: "ＭＳ Ｐゴシック" and "ＭＳ ゴシック".
 QFont propFont(qreal pt, bool bold = false)
 {
-    QFont f(QStringLiteral("IPAPGothic"));
+    QFont f(Faces::pGothic());
     f.setPointSizeF(pt);
     f.setBold(bold);
     return f;
@@ -66,7 +67,7 @@ QFont propFont(qreal pt, bool bold = false)
 
 QFont fixedFont(qreal pt)
 {
-    QFont f(QStringLiteral("IPAGothic"));
+    QFont f(Faces::gothic());
     f.setPointSizeF(pt);
     return f;
 }
