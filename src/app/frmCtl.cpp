@@ -589,14 +589,14 @@ void frmCtl::DispData(int16_t n)
 
     // The stop name; the route's first stop never shows the 次は prefix.
     ChimeiCtl_MX &line = *m_panel.ChimeiCtl;
-    const QString stopName = m_data.FareTable(n).StopName;
+    const QList<AnsiCell> &stopName = m_data.FareTable(n).StopNameCells;
     if (n == 1) {
         line.SetTsugiwaMode(0);
-        line.SetChimei(stopName);
+        line.SetChimeiCells(stopName);
         line.SetTsugiwaMode(int16_t(m_options.NextStopMode));
     } else {
         line.SetTsugiwaMode(int16_t(m_options.NextStopMode));
-        line.SetChimei(stopName);
+        line.SetChimeiCells(stopName);
     }
 }
 
