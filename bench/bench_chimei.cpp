@@ -12,8 +12,8 @@
 // the name and keeps running (for screenshots), instead of benchmarking.
 #include "BenchMain.h"
 
-#include "app/Form1.h"
-#include "app/PanelZoom.h"
+#include "panel/Form1.h"
+#include "panel/PanelZoom.h"
 #include "app/Simulator.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "platform/Cp932.h"

@@ -1,7 +1,7 @@
 // Time of one counter redraw and of redrawing all sixteen fare counters.
 #include "BenchMain.h"
 
-#include "app/Form1.h"
+#include "panel/Form1.h"
 #include "controls/M_Degit.h"
 
 

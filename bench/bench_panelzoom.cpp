@@ -3,9 +3,10 @@
 // costs one such frame per step shown.
 #include "BenchMain.h"
 
-#include "app/Form1.h"
-#include "app/PanelZoom.h"
+#include "panel/Form1.h"
+#include "panel/PanelZoom.h"
 #include "controls/M_Degit.h"
+#include "platform/AdditionsFile.h"
 #include "platform/Dialogs.h"
 
 #include <QTemporaryDir>
@@ -15,7 +16,8 @@ static void BM_ChangeShown(benchmark::State &state)
     QTemporaryDir dir;
     Form1 panel;
     Dialogs dialogs;
-    PanelZoom zoom(panel, dir.filePath(QStringLiteral("bench.ini")), dialogs);
+    AdditionsFile additions(dir.filePath(QStringLiteral("bench.ini")));
+    PanelZoom zoom(panel, additions, dialogs);
     panel.move(0, 0);
     panel.show();
     panel.SetRoundRegion();

@@ -5,7 +5,7 @@
 #include "BenchMain.h"
 
 #include "app/DataIo.h"
-#include "app/Form1.h"
+#include "panel/Form1.h"
 #include "routes/Hy3Format.h"
 #include "app/TicketPreview.h"
 #include "app/frmCtl.h"

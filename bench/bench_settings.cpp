@@ -71,23 +71,23 @@ BENCHMARK(BM_SaveSettingsFileThroughTwoLinks);
 static void BM_AdditionsFileWrite(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("fernoa4.ini"));
-    AdditionsFile::Write(ini, QStringLiteral("Voice"),
-                         {{QStringLiteral("VoiceFile"), QStringLiteral("/home/運転士/.cache/fernoa4/voice/mei/mei_normal.htsvoice")},
-                          {QStringLiteral("Speed"), 100}});
+    AdditionsFile ini(dir.filePath(QStringLiteral("fernoa4.ini")));
+    ini.Write(QStringLiteral("Voice"),
+              {{QStringLiteral("VoiceFile"), QStringLiteral("/home/運転士/.cache/fernoa4/voice/mei/mei_normal.htsvoice")},
+               {QStringLiteral("Speed"), 100}});
     int zoom = 1;
     for (auto _ : state)
-        AdditionsFile::Write(ini, QStringLiteral("Panel"), {{QStringLiteral("Zoom"), zoom++ % 4 + 1}, {QStringLiteral("FullScreen"), false}});
+        ini.Write(QStringLiteral("Panel"), {{QStringLiteral("Zoom"), zoom++ % 4 + 1}, {QStringLiteral("FullScreen"), false}});
 }
 BENCHMARK(BM_AdditionsFileWrite);
 
 static void BM_AdditionsFileValues(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("fernoa4.ini"));
-    AdditionsFile::Write(ini, QStringLiteral("Panel"), {{QStringLiteral("Zoom"), 2}, {QStringLiteral("FullScreen"), false}});
+    AdditionsFile ini(dir.filePath(QStringLiteral("fernoa4.ini")));
+    ini.Write(QStringLiteral("Panel"), {{QStringLiteral("Zoom"), 2}, {QStringLiteral("FullScreen"), false}});
     for (auto _ : state)
-        benchmark::DoNotOptimize(AdditionsFile::Values(ini, QStringLiteral("Panel")));
+        benchmark::DoNotOptimize(ini.Values(QStringLiteral("Panel")));
 }
 BENCHMARK(BM_AdditionsFileValues);
 

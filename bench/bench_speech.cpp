@@ -7,8 +7,9 @@
 #include "FirstSound.h"
 
 #include "app/DataIo.h"
-#include "app/Form1.h"
+#include "panel/Form1.h"
 #include "app/frmCtl.h"
+#include "platform/AdditionsFile.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "settings/OptionStore.h"
@@ -46,8 +47,9 @@ void engineStart(benchmark::State &state)
     QTemporaryDir dir;
     mdlSndAPI sound(QStringLiteral("fernoa4"));
     Dialogs dialogs;
+    AdditionsFile additions(dir.filePath(QStringLiteral("fernoa4.ini")));
     for (auto _ : state) {
-        auto engine = JTalkEngine::Create(sound, dialogs, dir.filePath(QStringLiteral("fernoa4.ini")));
+        auto engine = JTalkEngine::Create(sound, dialogs, additions);
         benchmark::DoNotOptimize(engine.get());
     }
 }
@@ -81,7 +83,8 @@ struct Console
     mdlSndAPI sound{QStringLiteral("fernoa4")};
     // Open JTalk's pause before the voice is noise below this level.
     FirstSound first{256};
-    mdlM_Tape tape{[this] { return JTalkEngine::Create(sound, dialogs, dir.filePath(QStringLiteral("fernoa4.ini"))); }};
+    AdditionsFile additions{dir.filePath(QStringLiteral("fernoa4.ini"))};
+    mdlM_Tape tape{[this] { return JTalkEngine::Create(sound, dialogs, additions); }};
     frmCtl console{panel, data, options, dialogs, sound, tape, QStringLiteral("fernoa4")};
     int rows = 0;
 

@@ -11,8 +11,8 @@
 #include "BenchMain.h"
 
 #include "app/DataIo.h"
-#include "app/FirstPaint.h"
-#include "app/Form1.h"
+#include "panel/FirstPaint.h"
+#include "panel/Form1.h"
 #include "app/Simulator.h"
 #include "app/frmCtl.h"
 #include "platform/Dialogs.h"

@@ -1,6 +1,6 @@
 #include "app/ConsoleKeys.h"
 
-#include "app/Form1.h"
+#include "panel/Form1.h"
 #include "app/frmCtl.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,6 @@
 #include "app/ConsoleLook.h"
 
+#include "platform/Faces.h"
 #include "platform/Units.h"
 
 #include <QLabel>
@@ -9,7 +10,7 @@ namespace ConsoleLook {
 
 QFont propFont(qreal pt, bool bold)
 {
-    QFont f(QStringLiteral("IPAPGothic"));
+    QFont f(Faces::pGothic());
     f.setPointSizeF(pt);
     f.setBold(bold);
     return f;
@@ -17,7 +18,7 @@ QFont propFont(qreal pt, bool bold)
 
 QFont fixedFont(qreal pt)
 {
-    QFont f(QStringLiteral("IPAGothic"));
+    QFont f(Faces::gothic());
     f.setPointSizeF(pt);
     return f;
 }

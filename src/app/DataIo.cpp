@@ -43,11 +43,20 @@ void DataIo::SetFareCell(int row, int column, const QVariant &value)
         throw RunTimeError(RunTimeError::SubscriptOutOfRange);
     FareRow &r = m_table[size_t(row)];
     if (column == 1)
-        r.StopName = value.toString();
+        setStopName(r, value.toString());
     else if (column == 2)
         r.TicketNo = toInt16(value);
     else
         r.Values[size_t(column - 2)] = toInt16(value);
+}
+
+void DataIo::setStopName(FareRow &row, const QString &name)
+{
+    // The text keeps the characters without a CP932 form; the bytes and the
+    // cells carry them as '?', as the line and the plug-in always had them.
+    row.StopName = name;
+    row.StopNameBytes = Cp932::encodeLossy(name);
+    row.StopNameCells = SplitAnsiCells(row.StopNameBytes);
 }
 
 void DataIo::ClearFareTable()
@@ -63,7 +72,7 @@ void DataIo::LoadFareRows(const std::vector<Hy3Format::Row> &rows)
     ClearFareTable();
     for (size_t i = 0; i < rows.size(); ++i) {
         FareRow &r = m_table[i + 1];
-        r.StopName = Cp932::decodeLossy(rows[i].StopName);
+        setStopName(r, Cp932::decodeLossy(rows[i].StopName));
         r.TicketNo = rows[i].TicketNo;
         std::copy(rows[i].Values.begin(), rows[i].Values.end(), r.Values.begin() + 1);
     }

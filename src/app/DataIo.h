@@ -1,6 +1,7 @@
 #pragma once
 // The fare data of the route set last: a fixed table of 301 rows (stops in
 // running order) and the small state that says which row is shown.
+#include "platform/AnsiString.h"
 #include "routes/FareFile.h"
 #include "routes/Hy3Format.h"
 
@@ -20,6 +21,10 @@ public:
     struct FareRow
     {
         QString StopName;
+        // Its CP932 form, made once as the name is set, as the ticket
+        // plug-in takes it, and that form cut into the cells the line shows.
+        QByteArray StopNameBytes;
+        QList<AnsiCell> StopNameCells;
         int16_t TicketNo = 0;
         std::array<int16_t, ValueCount + 1> Values{};  // Values[1..150]; [0] unused
     };
@@ -53,6 +58,8 @@ public:
     void SetRouteText(const QString &v) { m_routeText = v; }
 
 private:
+    static void setStopName(FareRow &row, const QString &name);
+
     std::array<FareRow, RowCapacity + 1> m_table;  // [1..301]; [0] unused
     int16_t m_fareRowCount = 0;
     int16_t m_farePosition = 0;

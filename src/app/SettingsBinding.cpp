@@ -1,7 +1,7 @@
 #include "app/SettingsBinding.h"
 
-#include "app/Form1.h"
-#include "app/PanelOptions.h"
+#include "panel/Form1.h"
+#include "panel/PanelOptions.h"
 #include "app/frmCtl.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"

@@ -2,16 +2,19 @@
 
 #include "app/ConsoleKeys.h"
 #include "app/DataIo.h"
-#include "app/FirstPaint.h"
-#include "app/Form1.h"
-#include "app/PanelOptions.h"
-#include "app/PanelZoom.h"
 #include "app/SettingsBinding.h"
 #include "app/TapeFrame.h"
 #include "app/TicketPreview.h"
 #include "app/frmCtl.h"
-#include "app/mdlModel.h"
 #include "controls/M_Degit.h"
+#include "panel/FirstPaint.h"
+#include "panel/Form1.h"
+#include "panel/PanelActions.h"
+#include "panel/PanelKeys.h"
+#include "panel/PanelMenu.h"
+#include "panel/PanelOptions.h"
+#include "panel/PanelZoom.h"
+#include "panel/mdlModel.h"
 #include "platform/Dialogs.h"
 #include "preview/TicketPlugins.h"
 #include "routeui/FeedImportDialog.h"
@@ -33,9 +36,10 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
     : m_programFolder(std::move(programFolder)),
       m_programName(std::move(programName)),
       m_dialogs(dialogs),
+      m_additions(m_programFolder + QStringLiteral("/") + m_programName + QStringLiteral(".ini")),
       m_sound(std::make_unique<mdlSndAPI>(m_programName, mdlSndAPI::Device::OpenLater)),
       m_plugins(std::make_unique<TicketPlugins>()),
-      m_tape(std::make_unique<mdlM_Tape>([this] { return JTalkEngine::Create(*m_sound, m_dialogs, additionsFile()); })),
+      m_tape(std::make_unique<mdlM_Tape>([this] { return JTalkEngine::Create(*m_sound, m_dialogs, m_additions); })),
       m_data(std::make_unique<DataIo>()),
       m_panel(std::make_unique<Form1>()),
       m_optionDialog(std::make_unique<frmOption>(m_options, m_dialogs)),
@@ -43,7 +47,10 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
       m_console(std::make_unique<frmCtl>(*m_panel, *m_data, m_options, m_dialogs, *m_sound, *m_tape,
                                          m_programName)),
       m_keys(std::make_unique<ConsoleKeys>(*m_console, *m_panel)),
-      m_panelZoom(std::make_unique<PanelZoom>(*m_panel, additionsFile(), m_dialogs)),
+      m_panelZoom(std::make_unique<PanelZoom>(*m_panel, m_additions, m_dialogs)),
+      m_panelActions(std::make_unique<PanelActions>(*m_panelZoom)),
+      m_panelMenu(std::make_unique<PanelMenu>(*m_panel, *m_panelActions)),
+      m_panelKeys(std::make_unique<PanelKeys>(*m_panel, *m_panelZoom, *m_panelActions)),
       m_panelOptions(std::make_unique<PanelOptions>(*m_panel, *m_model, m_options, [this] { return m_console->BacklightIndex(); },
                                                     [this](int index) { m_console->Option4_Click(index); })),
       m_settings(std::make_unique<mdlIniIoEx>(m_programFolder, m_programName, m_dialogs)),
@@ -78,10 +85,10 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
     QObject::connect(m_console.get(), &frmCtl::Closed, m_console.get(), [this] { m_exitHandler(); });
 
     // Windows for routes, from the panel's menu.
-    m_panelZoom->Menu()->addSeparator();
-    QObject::connect(m_panelZoom->Menu()->addAction(QStringLiteral("路線データの編集...")), &QAction::triggered, m_panel.get(),
+    m_panelMenu->Menu()->addSeparator();
+    QObject::connect(m_panelMenu->Menu()->addAction(QStringLiteral("路線データの編集...")), &QAction::triggered, m_panel.get(),
                      [this] { EditRoute(); });
-    QObject::connect(m_panelZoom->Menu()->addAction(QStringLiteral("路線の取り込み...")), &QAction::triggered, m_panel.get(), [this] {
+    QObject::connect(m_panelMenu->Menu()->addAction(QStringLiteral("路線の取り込み...")), &QAction::triggered, m_panel.get(), [this] {
         FeedImportDialog dialog(m_panel.get(), m_options.FareDataFolder, m_options.BroadcastDataFolder);
         dialog.SetRouteSetter([this](int number) { setRouteAsTheKeypadDoes(QString::number(number)); });
         dialog.exec();

@@ -2,6 +2,7 @@
 // The composition root: builds the windows and modules of one run and wires
 // them together. The program folder and name (settings file, captions,
 // sound aliases) come from the executable, or from a test.
+#include "platform/AdditionsFile.h"
 #include "settings/OptionStore.h"
 
 #include <QString>
@@ -14,6 +15,9 @@ class Dialogs;
 class FirstPaint;
 class Form1;
 class frmCtl;
+class PanelActions;
+class PanelKeys;
+class PanelMenu;
 class PanelOptions;
 class PanelZoom;
 class RouteEditor;
@@ -43,6 +47,7 @@ public:
     mdlM_Tape &tape() { return *m_tape; }
     frmCtl &console() { return *m_console; }
     PanelZoom &panelZoom() { return *m_panelZoom; }
+    PanelMenu &panelMenu() { return *m_panelMenu; }
     DataIo &data() { return *m_data; }
     frmOption &optionDialog() { return *m_optionDialog; }
     OptionStore &options() { return m_options; }
@@ -56,10 +61,6 @@ public:
     void EditRoute(const QString &path = {});
     RouteEditor *routeEditor() { return m_routeEditor.get(); }
 
-    // The program's own additions beside the settings file, whose layout
-    // stays as it is: "<program name>.ini", one group a subject.
-    QString additionsFile() const { return m_programFolder + QStringLiteral("/") + m_programName + QStringLiteral(".ini"); }
-
 private:
     // Sets the route as the keypad would (系統, its digits, 区間 1,
     // リセット); false while the display is cleared, when nothing is set.
@@ -68,6 +69,9 @@ private:
     QString m_programFolder;
     QString m_programName;
     Dialogs &m_dialogs;
+    // The program's own additions beside the settings file, whose layout
+    // stays as it is: "<program name>.ini", one group a subject.
+    AdditionsFile m_additions;
     std::unique_ptr<mdlSndAPI> m_sound;
     std::unique_ptr<TicketPlugins> m_plugins;
     std::unique_ptr<mdlM_Tape> m_tape;
@@ -79,6 +83,9 @@ private:
     std::unique_ptr<frmCtl> m_console;
     std::unique_ptr<ConsoleKeys> m_keys;
     std::unique_ptr<PanelZoom> m_panelZoom;
+    std::unique_ptr<PanelActions> m_panelActions;
+    std::unique_ptr<PanelMenu> m_panelMenu;
+    std::unique_ptr<PanelKeys> m_panelKeys;
     std::unique_ptr<PanelOptions> m_panelOptions;
     std::unique_ptr<mdlIniIoEx> m_settings;
     std::unique_ptr<SettingsBinding> m_settingsBinding;

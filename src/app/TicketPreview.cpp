@@ -52,8 +52,7 @@ std::optional<QString> TicketPreview::Draw(int16_t n)
     m_pane.Clear();
     if (!m_options.TicketPreviewOn || !m_plugins)
         return std::nullopt;
-    const QString stopName = m_data.FareTable(n).StopName;
-    const QByteArray passed = Cp932::encodeLossy(stopName);
+    const QByteArray passed = m_data.FareTable(n).StopNameBytes;
     QByteArray stopBuffer = passed;
     QByteArray dateBuffer = Cp932::encodeLossy(date);
     const QByteArray time = m_clock().time().toString(QStringLiteral("HH:mm:ss")).toLatin1();

@@ -3,9 +3,9 @@
 #include "app/ConsoleLook.h"
 #include "app/CueSounds.h"
 #include "app/DataIo.h"
-#include "app/Form1.h"
 #include "app/RouteSetting.h"
 #include "app/TapeFrame.h"
+#include "panel/Form1.h"
 #include "app/TicketPreview.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"
@@ -307,14 +307,14 @@ void frmCtl::DispData(int16_t n)
 
     // The stop name; the route's first stop never shows the 次は prefix.
     ChimeiCtl_MX &line = *m_panel.ChimeiCtl;
-    const QString stopName = m_data.FareTable(n).StopName;
+    const QList<AnsiCell> &stopName = m_data.FareTable(n).StopNameCells;
     if (n == 1) {
         line.SetTsugiwaMode(0);
-        line.SetChimei(stopName);
+        line.SetChimeiCells(stopName);
         line.SetTsugiwaMode(int16_t(m_options.NextStopMode));
     } else {
         line.SetTsugiwaMode(int16_t(m_options.NextStopMode));
-        line.SetChimei(stopName);
+        line.SetChimeiCells(stopName);
     }
     emit RowShown(n);
 }

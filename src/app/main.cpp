@@ -1,5 +1,5 @@
 #include "app/CommandLine.h"
-#include "app/Form1.h"
+#include "panel/Form1.h"
 #include "app/Simulator.h"
 #include "app/frmCtl.h"
 #include "platform/CloseRequests.h"

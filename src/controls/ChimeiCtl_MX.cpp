@@ -303,16 +303,20 @@ void ChimeiCtl_MX::DrawTsugiwa()
 
 void ChimeiCtl_MX::SetChimei(const QString &strText)
 {
+    // One full-width character or up to two half-width ones a cell.
+    SetChimeiCells(SplitAnsiCells(strText));
+}
+
+void ChimeiCtl_MX::SetChimeiCells(const QList<AnsiCell> &pieces)
+{
     // Whatever ran before, no earlier scroll moves the strip again.
     stopScroll();
-    if (strText.isEmpty()) {
+    if (pieces.isEmpty()) {
         clearStrip(m_stripWidth);
         redraw();
         return;
     }
-    // One full-width character or up to two half-width ones a cell; the
-    // cells decide the layout and the strip's width alike.
-    const QList<AnsiCell> pieces = SplitAnsiCells(strText);
+    // The cells decide the layout and the strip's width alike.
     const int cells = int(pieces.size());
     const bool prefix = m_tsugiwaMode != 0;
     const int total = cells + (prefix ? 2 : 0);

@@ -14,6 +14,7 @@
 // So the longest name costs time in proportion to its length to set, and
 // nothing more to show than a short one.
 #include "controls/GlyphSampler.h"
+#include "platform/AnsiString.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -73,6 +74,8 @@ public:
     // is nine cells or more including the prefix. Returns at once; a new
     // call takes the line over from a running scroll.
     void SetChimei(const QString &strText);
+    // The same for a name already cut into its cells (SplitAnsiCells).
+    void SetChimeiCells(const QList<AnsiCell> &pieces);
     // Draws one cell at (X, Y) on the strip. Special characters are replaced
     // first, and the replacement is written back to strText.
     void DrawDot40(int32_t X, int32_t Y, QString &strText);

@@ -1,6 +1,7 @@
 #include "controls/GlyphSampler.h"
 
 #include "controls/DotFace.h"
+#include "platform/Faces.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -85,7 +86,7 @@ std::optional<DotGlyph> dotGlyph(const QString &character, GlyphSampler::Face fa
 
 QString GlyphSampler::family(Face face)
 {
-    return face == Face::Mincho ? QStringLiteral("IPAMincho") : QStringLiteral("IPAGothic");
+    return face == Face::Mincho ? Faces::mincho() : Faces::gothic();
 }
 
 QFont GlyphSampler::font(Face face, int pixelSize, bool bold)

@@ -36,8 +36,8 @@ public:
     // Bit i of row j is set when sample pixel (i, j) is black.
     using Sample = std::array<uint16_t, Size>;
 
-    // The installed outline face standing in for a face of the display:
-    // IPAGothic for "ＭＳ ゴシック", IPAMincho for "ＭＳ 明朝".
+    // The installed outline face standing in for a face of the display
+    // (Faces): the Gothic's for "ＭＳ ゴシック", the Mincho's for "ＭＳ 明朝".
     static QString family(Face face);
     static QFont font(Face face, int pixelSize, bool bold);
     // Whether asking for the face gives that face and not a fallback.

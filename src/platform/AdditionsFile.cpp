@@ -7,8 +7,6 @@
 #include <QSettings>
 #include <algorithm>
 
-namespace AdditionsFile {
-
 namespace {
 
 bool isHexDigit(QChar c)
@@ -98,14 +96,14 @@ QByteArray withGroup(const QByteArray &file, const QString &group, const QList<s
 
 }
 
-QVariantHash Values(const QString &path, const QString &group)
+QVariantHash AdditionsFile::Values(const QString &group) const
 {
     try {
-        WholeFile::Read(path, MaxBytes);
+        WholeFile::Read(m_path, MaxBytes);
     } catch (const RunTimeError &) {
         return {};
     }
-    QSettings ini(path, QSettings::IniFormat);
+    QSettings ini(m_path, QSettings::IniFormat);
     ini.beginGroup(group);
     QVariantHash values;
     for (const QString &key : ini.childKeys())
@@ -113,16 +111,14 @@ QVariantHash Values(const QString &path, const QString &group)
     return values;
 }
 
-void Write(const QString &path, const QString &group, const QList<std::pair<QString, QVariant>> &values)
+void AdditionsFile::Write(const QString &group, const QList<std::pair<QString, QVariant>> &values)
 {
     QByteArray file;
     try {
-        file = WholeFile::Read(WholeFile::ReplaceTarget(path), MaxBytes);
+        file = WholeFile::Read(WholeFile::ReplaceTarget(m_path), MaxBytes);
     } catch (const RunTimeError &e) {
         if (e.number() != RunTimeError::FileNotFound)
             throw;
     }
-    WholeFile::Replace(path, withGroup(file, group, values));
-}
-
+    WholeFile::Replace(m_path, withGroup(file, group, values));
 }

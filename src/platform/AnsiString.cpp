@@ -42,10 +42,14 @@ QString MidB_ASCII(const QString &text, int start, int count)
 
 QList<AnsiCell> SplitAnsiCells(const QString &text)
 {
-    // One conversion each way for the whole text. Every CP932 character, and
-    // every byte that begins none, decodes to one UTF-16 unit, so the
-    // characters of the decoded text stand one for one with those of the bytes.
-    const QByteArray bytes = Cp932::encodeLossy(text);
+    return SplitAnsiCells(Cp932::encodeLossy(text));
+}
+
+QList<AnsiCell> SplitAnsiCells(const QByteArray &bytes)
+{
+    // One conversion for the whole text. Every CP932 character, and every
+    // byte that begins none, decodes to one UTF-16 unit, so the characters
+    // of the decoded text stand one for one with those of the bytes.
     const QString chars = Cp932::decodeLossy(bytes);
     QList<AnsiCell> cells;
     cells.reserve(bytes.size() / 2 + 1);

@@ -1,6 +1,7 @@
 #pragma once
 // Byte-wise string helpers on the code page 932 (Shift-JIS) form of a text.
 // Characters without a CP932 form count as one byte ('?').
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -30,3 +31,6 @@ struct AnsiCell
 // cell: a run of single-byte characters pairs up, an odd one left alone
 // before a double-byte character or the end. Time in proportion to length.
 QList<AnsiCell> SplitAnsiCells(const QString &text);
+
+// The same from the CP932 form itself: one conversion, to the cells' text.
+QList<AnsiCell> SplitAnsiCells(const QByteArray &cp932);

@@ -1,6 +1,7 @@
 #include "preview/BuiltInPanel.h"
 
 #include "controls/SegmentFace.h"
+#include "platform/Faces.h"
 #include "platform/Units.h"
 
 #include <QFont>
@@ -13,7 +14,7 @@ namespace {
 
 QFont face(int pixelSize, bool bold)
 {
-    QFont f(QStringLiteral("IPAGothic"));
+    QFont f(Faces::gothic());
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     return f;

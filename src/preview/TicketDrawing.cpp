@@ -1,5 +1,7 @@
 #include "preview/TicketDrawing.h"
 
+#include "platform/Faces.h"
+
 #include <QDate>
 #include <QFont>
 #include <QFontDatabase>
@@ -16,11 +18,11 @@ namespace {
 QString family(TicketPlugin::Face face)
 {
     switch (face) {
-    case TicketPlugin::Face::Gothic: return QStringLiteral("IPAGothic");
-    case TicketPlugin::Face::PGothic: return QStringLiteral("IPAPGothic");
-    case TicketPlugin::Face::Mincho: return QStringLiteral("IPAMincho");
+    case TicketPlugin::Face::Gothic: return Faces::gothic();
+    case TicketPlugin::Face::PGothic: return Faces::pGothic();
+    case TicketPlugin::Face::Mincho: return Faces::mincho();
     }
-    return QStringLiteral("IPAGothic");
+    return Faces::gothic();
 }
 
 // The toolkit emboldens a face that has no bold of its own only below this

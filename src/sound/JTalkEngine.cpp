@@ -16,25 +16,25 @@ const QString ProbeSentence = QStringLiteral("次は駅前です。");
 
 } // namespace
 
-std::unique_ptr<JTalkEngine> JTalkEngine::Create(mdlSndAPI &sound, Dialogs &dialogs, const QString &iniFile,
+std::unique_ptr<JTalkEngine> JTalkEngine::Create(mdlSndAPI &sound, Dialogs &dialogs, AdditionsFile &additions,
                                                  const VoiceLocator &places)
 {
     const QString command = VoiceLocator::Command();
     if (command.isEmpty() || !places.HasDictionary())
         return nullptr;
-    if (places.FindVoice(VoiceSettings::Load(iniFile).VoiceFile).isEmpty())
+    if (places.FindVoice(VoiceSettings::Load(additions).VoiceFile).isEmpty())
         return nullptr;
-    return std::unique_ptr<JTalkEngine>(new JTalkEngine(sound, dialogs, command, iniFile, places));
+    return std::unique_ptr<JTalkEngine>(new JTalkEngine(sound, dialogs, command, additions, places));
 }
 
-JTalkEngine::JTalkEngine(mdlSndAPI &sound, Dialogs &dialogs, QString command, QString iniFile,
+JTalkEngine::JTalkEngine(mdlSndAPI &sound, Dialogs &dialogs, QString command, AdditionsFile &additions,
                          const VoiceLocator &places)
     : m_sound(sound),
       m_dialogs(dialogs),
       m_command(std::move(command)),
-      m_iniFile(std::move(iniFile)),
+      m_additions(additions),
       m_places(places),
-      m_settings(VoiceSettings::Load(m_iniFile)),
+      m_settings(VoiceSettings::Load(m_additions)),
       m_renderer(std::make_unique<SpeechRenderer>(
           sound.SpeechRate(),
           [this](quint64 job, int part, mdlSndAPI::SpeechPcm pcm, bool last) { partReady(job, part, std::move(pcm), last); }))
@@ -245,7 +245,7 @@ void JTalkEngine::SetSettings(const VoiceSettings &settings)
     const bool otherVoice = settings.VoiceFile != m_settings.VoiceFile;
     m_settings = settings;
     try {
-        m_settings.Save(m_iniFile);
+        m_settings.Save(m_additions);
     } catch (const RunTimeError &e) {
         // The voice chosen speaks for this run all the same.
         m_dialogs.ShowError(nullptr, e);

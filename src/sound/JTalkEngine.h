@@ -19,6 +19,7 @@
 #include <list>
 #include <memory>
 
+class AdditionsFile;
 class Dialogs;
 class mdlSndAPI;
 
@@ -26,9 +27,9 @@ class JTalkEngine : public QObject, public SpeechEngine
 {
 public:
     // The engine, or nothing when the command, its dictionary or a voice is
-    // missing. iniFile keeps the voice dialog's settings; its file chooser
+    // missing. additions keeps the voice dialog's settings; its file chooser
     // is one of dialogs.
-    static std::unique_ptr<JTalkEngine> Create(mdlSndAPI &sound, Dialogs &dialogs, const QString &iniFile,
+    static std::unique_ptr<JTalkEngine> Create(mdlSndAPI &sound, Dialogs &dialogs, AdditionsFile &additions,
                                                const VoiceLocator &places = VoiceLocator());
     ~JTalkEngine() override;
 
@@ -67,7 +68,7 @@ private:
         bool complete = false;
     };
 
-    JTalkEngine(mdlSndAPI &sound, Dialogs &dialogs, QString command, QString iniFile, const VoiceLocator &places);
+    JTalkEngine(mdlSndAPI &sound, Dialogs &dialogs, QString command, AdditionsFile &additions, const VoiceLocator &places);
     SpeechRenderer::Voice voiceFor(const VoiceSettings &settings) const;
     QString keyFor(const QString &reading, const SpeechRenderer::Voice &voice) const;
     Entry *find(const QString &key);
@@ -82,7 +83,7 @@ private:
     mdlSndAPI &m_sound;
     Dialogs &m_dialogs;
     QString m_command;
-    QString m_iniFile;
+    AdditionsFile &m_additions;
     VoiceLocator m_places;
     VoiceSettings m_settings;
     QString m_voice;               // the voice the settings speak with

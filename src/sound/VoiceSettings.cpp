@@ -10,9 +10,9 @@ const QString Group = QStringLiteral("Voice");
 
 }
 
-VoiceSettings VoiceSettings::Load(const QString &iniFile)
+VoiceSettings VoiceSettings::Load(const AdditionsFile &additions)
 {
-    const QVariantHash ini = AdditionsFile::Values(iniFile, Group);
+    const QVariantHash ini = additions.Values(Group);
     VoiceSettings v;
     v.VoiceFile = ini.value(QStringLiteral("VoiceFile"), v.VoiceFile).toString();
     v.Speed = std::clamp(ini.value(QStringLiteral("Speed"), v.Speed).toInt(), MinSpeed, MaxSpeed);
@@ -21,11 +21,10 @@ VoiceSettings VoiceSettings::Load(const QString &iniFile)
     return v;
 }
 
-void VoiceSettings::Save(const QString &iniFile) const
+void VoiceSettings::Save(AdditionsFile &additions) const
 {
-    AdditionsFile::Write(iniFile, Group,
-                         {{QStringLiteral("VoiceFile"), VoiceFile},
-                          {QStringLiteral("Speed"), Speed},
-                          {QStringLiteral("Pitch"), Pitch},
-                          {QStringLiteral("Volume"), Volume}});
+    additions.Write(Group, {{QStringLiteral("VoiceFile"), VoiceFile},
+                            {QStringLiteral("Speed"), Speed},
+                            {QStringLiteral("Pitch"), Pitch},
+                            {QStringLiteral("Volume"), Volume}});
 }

@@ -4,6 +4,8 @@
 // group "Voice"), so the settings file's own layout stays as it is.
 #include <QString>
 
+class AdditionsFile;
+
 struct VoiceSettings
 {
     QString VoiceFile;  // an .htsvoice file; empty: the first one found
@@ -15,9 +17,9 @@ struct VoiceSettings
     static constexpr int MinPitch = -12, MaxPitch = 12;
 
     // Values outside their ranges are brought inside.
-    static VoiceSettings Load(const QString &iniFile);
+    static VoiceSettings Load(const AdditionsFile &additions);
     // Throws RunTimeError when the file cannot be written (AdditionsFile).
-    void Save(const QString &iniFile) const;
+    void Save(AdditionsFile &additions) const;
 
     bool operator==(const VoiceSettings &) const = default;
 };

@@ -8,8 +8,8 @@
 #include "ShownName.h"
 
 #include "app/DataIo.h"
-#include "app/Form1.h"
 #include "app/TapeFrame.h"
+#include "panel/Form1.h"
 #include "app/frmCtl.h"
 #include "controls/M_Degit.h"
 #include "preview/PreviewPane.h"

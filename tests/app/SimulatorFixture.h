@@ -9,7 +9,7 @@
 #include "ShownName.h"
 
 #include "app/DataIo.h"
-#include "app/Form1.h"
+#include "panel/Form1.h"
 #include "app/Simulator.h"
 #include "app/frmCtl.h"
 #include "controls/ChimeiCtl_MX.h"

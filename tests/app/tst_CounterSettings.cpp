@@ -1,6 +1,6 @@
 // The panel window: a counter's settings dialog copied to all sixteen fare
 // counters, and the stop-name line at its place.
-#include "app/Form1.h"
+#include "panel/Form1.h"
 #include "app/Simulator.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/GlyphSampler.h"

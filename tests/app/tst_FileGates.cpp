@@ -117,13 +117,13 @@ QString plugin(const QString &, const QString &path)
 
 QString additionsRead(const QString &, const QString &path)
 {
-    return AdditionsFile::Values(path, QStringLiteral("Panel")).isEmpty() ? QStringLiteral("refused") : QStringLiteral("taken");
+    return AdditionsFile(path).Values(QStringLiteral("Panel")).isEmpty() ? QStringLiteral("refused") : QStringLiteral("taken");
 }
 
 QString additionsWrite(const QString &, const QString &path)
 {
     try {
-        AdditionsFile::Write(path, QStringLiteral("Panel"), {{QStringLiteral("Zoom"), 2}});
+        AdditionsFile(path).Write(QStringLiteral("Panel"), {{QStringLiteral("Zoom"), 2}});
         return QStringLiteral("written");
     } catch (const RunTimeError &e) {
         return number(e);

@@ -6,6 +6,7 @@
 #include "DiskRecording.h"
 #include "SpeechEngineHere.h"
 
+#include "platform/AdditionsFile.h"
 #include "sound/JTalkEngine.h"
 
 #include <QProcess>
@@ -74,8 +75,9 @@ private slots:
             // the tape's start here does.
             mdlSndAPI *sound = nullptr;
             FakeDialogs dialogs;
-            ConsoleFixture f([&sound, &dialogs, ini]() -> std::unique_ptr<SpeechEngine> {
-                return sound ? JTalkEngine::Create(*sound, dialogs, ini) : nullptr;
+            AdditionsFile additions(ini);
+            ConsoleFixture f([&sound, &dialogs, &additions]() -> std::unique_ptr<SpeechEngine> {
+                return sound ? JTalkEngine::Create(*sound, dialogs, additions) : nullptr;
             });
             sound = &f.sound;
             f.tape.InitSpeechEngine();

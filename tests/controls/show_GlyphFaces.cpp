@@ -5,6 +5,7 @@
 #include "controls/DotFace.h"
 #include "controls/GlyphSampler.h"
 #include "platform/Cp932.h"
+#include "platform/Faces.h"
 
 #include <QApplication>
 #include <QDir>
@@ -178,7 +179,7 @@ void writeRole(const QString &path, const QString &role, const QList<Candidate> 
     QImage out(candidates.size() * (first.width() + gap), first.height() + head, QImage::Format_RGB32);
     out.fill(QColor(40, 40, 40));
     QPainter p(&out);
-    QFont f(QStringLiteral("IPAPGothic"));
+    QFont f(Faces::pGothic());
     f.setPixelSize(15);
     p.setFont(f);
     p.setPen(Qt::white);

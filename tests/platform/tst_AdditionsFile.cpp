@@ -52,8 +52,8 @@ private slots:
         QFETCH(QVariant, value);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("fernoa4.ini"));
-        AdditionsFile::Write(path, QStringLiteral("Voice"), {{QStringLiteral("Value"), value}, {QStringLiteral("Next"), 7}});
-        const QVariantHash read = AdditionsFile::Values(path, QStringLiteral("Voice"));
+        AdditionsFile(path).Write(QStringLiteral("Voice"), {{QStringLiteral("Value"), value}, {QStringLiteral("Next"), 7}});
+        const QVariantHash read = AdditionsFile(path).Values(QStringLiteral("Voice"));
         QCOMPARE(read.value(QStringLiteral("Value")).toString(), value.toString());
         QCOMPARE(read.value(QStringLiteral("Next")).toInt(), 7);
         QSettings qt(path, QSettings::IniFormat);
@@ -68,12 +68,12 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("fernoa4.ini"));
         QVERIFY(writeAll(path, "; kept by hand\n[Panel]\nZoom=3\nFullScreen=false\nOwn=1\n\n[Other]\nx = \"y, z\"\n"));
-        AdditionsFile::Write(path, QStringLiteral("Panel"), {{QStringLiteral("Zoom"), 2}, {QStringLiteral("FullScreen"), true}});
+        AdditionsFile(path).Write(QStringLiteral("Panel"), {{QStringLiteral("Zoom"), 2}, {QStringLiteral("FullScreen"), true}});
         QCOMPARE(readAll(path), QByteArray("; kept by hand\n[Panel]\nOwn=1\nZoom=2\nFullScreen=true\n\n[Other]\nx = \"y, z\"\n"));
-        AdditionsFile::Write(path, QStringLiteral("Voice"), {{QStringLiteral("Speed"), 120}});
+        AdditionsFile(path).Write(QStringLiteral("Voice"), {{QStringLiteral("Speed"), 120}});
         QCOMPARE(readAll(path), QByteArray("; kept by hand\n[Panel]\nOwn=1\nZoom=2\nFullScreen=true\n\n[Other]\nx = \"y, z\"\n"
                                            "\n[Voice]\nSpeed=120\n"));
-        QCOMPARE(AdditionsFile::Values(path, QStringLiteral("Other")).value(QStringLiteral("x")).toStringList(),
+        QCOMPARE(AdditionsFile(path).Values(QStringLiteral("Other")).value(QStringLiteral("x")).toStringList(),
                  QStringList({QStringLiteral("y, z")}));
     }
 
@@ -85,11 +85,11 @@ private slots:
         QVERIFY(writeAll(dir.filePath(QStringLiteral("real.ini")), "[Panel]\nZoom=1\n"));
         QVERIFY(QFile::link(QStringLiteral("real.ini"), dir.filePath(QStringLiteral("middle"))));
         QVERIFY(QFile::link(QStringLiteral("middle"), path));
-        AdditionsFile::Write(path, QStringLiteral("Panel"), {{QStringLiteral("Zoom"), 4}});
+        AdditionsFile(path).Write(QStringLiteral("Panel"), {{QStringLiteral("Zoom"), 4}});
         QVERIFY(QFileInfo(path).isSymLink());
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("middle"))).isSymLink());
         QCOMPARE(readAll(dir.filePath(QStringLiteral("real.ini"))), QByteArray("[Panel]\nZoom=4\n"));
-        QCOMPARE(AdditionsFile::Values(path, QStringLiteral("Panel")).value(QStringLiteral("Zoom")).toInt(), 4);
+        QCOMPARE(AdditionsFile(path).Values(QStringLiteral("Panel")).value(QStringLiteral("Zoom")).toInt(), 4);
     }
 
     // A file its owner made read-only is refused with 70 and kept, also for
@@ -101,7 +101,7 @@ private slots:
         QVERIFY(writeAll(path, "[Panel]\nZoom=1\n"));
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         try {
-            AdditionsFile::Write(path, QStringLiteral("Panel"), {{QStringLiteral("Zoom"), 4}});
+            AdditionsFile(path).Write(QStringLiteral("Panel"), {{QStringLiteral("Zoom"), 4}});
             QFAIL("the read-only file was written");
         } catch (const RunTimeError &e) {
             QCOMPARE(e.number(), int(RunTimeError::PermissionDenied));

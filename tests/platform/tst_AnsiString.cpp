@@ -106,14 +106,17 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, cells);
         QFETCH(QList<unsigned>, codes);
-        QStringList texts;
-        QList<unsigned> firsts;
-        for (const AnsiCell &c : SplitAnsiCells(text)) {
-            texts << c.text;
-            firsts << c.code;
+        // From the text and from its CP932 form alike.
+        for (const QList<AnsiCell> &split : {SplitAnsiCells(text), SplitAnsiCells(Cp932::encodeLossy(text))}) {
+            QStringList texts;
+            QList<unsigned> firsts;
+            for (const AnsiCell &c : split) {
+                texts << c.text;
+                firsts << c.code;
+            }
+            QCOMPARE(texts, cells);
+            QCOMPARE(firsts, codes);
         }
-        QCOMPARE(texts, cells);
-        QCOMPARE(firsts, codes);
     }
 };
 

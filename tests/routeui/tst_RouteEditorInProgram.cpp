@@ -3,7 +3,7 @@
 // does, and not while the display is cleared.
 #include "../app/SimulatorFixture.h"
 
-#include "app/PanelZoom.h"
+#include "panel/PanelMenu.h"
 #include "routeui/RouteEditor.h"
 
 #include <QMenu>
@@ -18,7 +18,7 @@ private slots:
         SimulatorFixture sim;
         QVERIFY(!sim.sim.routeEditor());
         QAction *entry = nullptr;
-        for (QAction *a : sim.sim.panelZoom().Menu()->actions())
+        for (QAction *a : sim.sim.panelMenu().Menu()->actions())
             if (a->text() == QStringLiteral("路線データの編集..."))
                 entry = a;
         QVERIFY(entry);

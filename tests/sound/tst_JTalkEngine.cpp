@@ -15,6 +15,7 @@
 #include "sound/mdlM_Tape.h"
 #include "sound/mdlSndAPI.h"
 
+#include "platform/AdditionsFile.h"
 #include "platform/Cp932.h"
 #include "platform/RunTimeError.h"
 
@@ -49,7 +50,8 @@ struct EngineFixture
     QString ini = dir.filePath(QStringLiteral("fernoa4.ini"));
     mdlSndAPI sound{QStringLiteral("fernoa4")};
     FakeDialogs dialogs;
-    std::unique_ptr<JTalkEngine> engine = JTalkEngine::Create(sound, dialogs, ini);
+    AdditionsFile additions{ini};
+    std::unique_ptr<JTalkEngine> engine = JTalkEngine::Create(sound, dialogs, additions);
 };
 
 double seconds(const std::vector<int16_t> &stereo)
@@ -339,10 +341,11 @@ private slots:
         FakeDialogs dialogs;
         VoiceLocator none;
         none.SystemVoices = none.CacheFolder = none.InstalledFolder = dir.filePath(QStringLiteral("empty"));
-        QVERIFY(!JTalkEngine::Create(sound, dialogs, dir.filePath(QStringLiteral("fernoa4.ini")), none));
+        AdditionsFile additions(dir.filePath(QStringLiteral("fernoa4.ini")));
+        QVERIFY(!JTalkEngine::Create(sound, dialogs, additions, none));
         VoiceLocator noDictionary;
         noDictionary.Dictionary = dir.path();
-        QVERIFY(!JTalkEngine::Create(sound, dialogs, dir.filePath(QStringLiteral("fernoa4.ini")), noDictionary));
+        QVERIFY(!JTalkEngine::Create(sound, dialogs, additions, noDictionary));
     }
 
     // Rendered ahead, a text starts on the speech channel within the speak
@@ -465,7 +468,8 @@ private slots:
         FakeDialogs dialogs;
         QElapsedTimer clock;
         clock.start();
-        auto engine = JTalkEngine::Create(sound, dialogs, dir.filePath(QStringLiteral("fernoa4.ini")), cache.places);
+        AdditionsFile additions(dir.filePath(QStringLiteral("fernoa4.ini")));
+        auto engine = JTalkEngine::Create(sound, dialogs, additions, cache.places);
         QVERIFY(engine);
         QVERIFY2(clock.elapsed() < 100, qPrintable(QString::number(clock.elapsed())));
         bool lost = false;
@@ -520,9 +524,10 @@ private slots:
         QTemporaryDir dir;
         mdlSndAPI sound(QStringLiteral("fernoa4"));
         FakeDialogs dialogs;
+        AdditionsFile additions(dir.filePath(QStringLiteral("fernoa4.ini")));
         TapeFrame frame;
         mdlM_Tape tape([&]() -> std::unique_ptr<SpeechEngine> {
-            return JTalkEngine::Create(sound, dialogs, dir.filePath(QStringLiteral("fernoa4.ini")), cache.places);
+            return JTalkEngine::Create(sound, dialogs, additions, cache.places);
         });
         QObject::connect(&tape, &mdlM_Tape::SpeechAvailabilityChanged, &frame, &TapeFrame::ShowSpeechAvailable);
         tape.InitSpeechEngine();
@@ -563,7 +568,8 @@ private slots:
         }
         mdlSndAPI sound(QStringLiteral("fernoa4"));
         FakeDialogs dialogs;
-        auto engine = JTalkEngine::Create(sound, dialogs, ini);
+        AdditionsFile additions(ini);
+        auto engine = JTalkEngine::Create(sound, dialogs, additions);
         QVERIFY(engine);
         QWidget owner;
         bool spoke = false;
@@ -603,7 +609,7 @@ private slots:
         QCOMPARE(saved.value(QStringLiteral("Voice/Volume")).toInt(), 80);
         QCOMPARE(saved.value(QStringLiteral("Voice/VoiceFile")).toString(), VoiceLocator().Voices().last());
         QCOMPARE(saved.value(QStringLiteral("Panel/Kept")).toInt(), 1);
-        auto again = JTalkEngine::Create(sound, dialogs, ini);
+        auto again = JTalkEngine::Create(sound, dialogs, additions);
         QCOMPARE(again->Settings(), engine->Settings());
         QCOMPARE(again->Settings().Speed, 130);
 
@@ -615,7 +621,7 @@ private slots:
             dialog->reject();
         });
         again->VoiceDialog(&owner, QStringLiteral("音声の調節"));
-        QCOMPARE(VoiceSettings::Load(ini).Speed, 130);
+        QCOMPARE(VoiceSettings::Load(additions).Speed, 130);
     }
 
     // Voice settings that cannot be kept (the additions file made
@@ -638,7 +644,7 @@ private slots:
         QCOMPARE(f.dialogs.messages[0].prompt,
                  QStringLiteral("エラー Code:70\r\n内容:") + RunTimeError::describe(RunTimeError::PermissionDenied));
         QCOMPARE(f.engine->Settings().Speed, 150);
-        QCOMPARE(VoiceSettings::Load(f.ini).Speed, 100);
+        QCOMPARE(VoiceSettings::Load(f.additions).Speed, 100);
     }
 
     void settingsBroughtIntoRange()
@@ -651,11 +657,11 @@ private slots:
             s.setValue(QStringLiteral("Voice/Pitch"), -99);
             s.setValue(QStringLiteral("Voice/Volume"), QStringLiteral("loud"));
         }
-        const VoiceSettings v = VoiceSettings::Load(ini);
+        const VoiceSettings v = VoiceSettings::Load(AdditionsFile(ini));
         QCOMPARE(v.Speed, VoiceSettings::MaxSpeed);
         QCOMPARE(v.Pitch, VoiceSettings::MinPitch);
         QCOMPARE(v.Volume, 0);
-        QCOMPARE(VoiceSettings::Load(dir.filePath(QStringLiteral("none.ini"))), VoiceSettings());
+        QCOMPARE(VoiceSettings::Load(AdditionsFile(dir.filePath(QStringLiteral("none.ini")))), VoiceSettings());
     }
 };
 

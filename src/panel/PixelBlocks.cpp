@@ -1,4 +1,4 @@
-#include "app/PixelBlocks.h"
+#include "panel/PixelBlocks.h"
 
 #include <QImage>
 #include <QPaintEngine>

@@ -1,17 +1,13 @@
-#include "app/PanelZoom.h"
+#include "panel/PanelZoom.h"
 
-#include "app/Form1.h"
-#include "app/PixelBlocks.h"
+#include "panel/Form1.h"
+#include "panel/PixelBlocks.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "platform/AdditionsFile.h"
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 
-#include <QActionGroup>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -84,26 +80,9 @@ std::optional<QPoint> placeBeside(const QRect &area, const QRect &panel, const Q
 
 }
 
-PanelZoom::PanelZoom(Form1 &panel, QString additionsFile, Dialogs &dialogs)
-    : m_panel(panel), m_additionsFile(std::move(additionsFile)), m_dialogs(dialogs), m_baseSize(panel.size())
+PanelZoom::PanelZoom(Form1 &panel, AdditionsFile &additions, Dialogs &dialogs)
+    : m_panel(panel), m_additions(additions), m_dialogs(dialogs), m_baseSize(panel.size())
 {
-    m_menu = new QMenu(&m_panel);
-    auto *sizes = new QActionGroup(m_menu);
-    for (int n = 1; n <= MaxZoom; ++n) {
-        QAction *a = m_menu->addAction(QStringLiteral("%1倍").arg(n));
-        a->setCheckable(true);
-        a->setData(n);
-        sizes->addAction(a);
-        connect(a, &QAction::triggered, this, [this, n] { SetZoom(n); });
-    }
-    m_menu->addSeparator();
-    connect(m_menu->addAction(QStringLiteral("拡大\tCtrl++")), &QAction::triggered, this, [this] { SetZoom(m_zoom + 1); });
-    connect(m_menu->addAction(QStringLiteral("縮小\tCtrl+-")), &QAction::triggered, this, [this] { SetZoom(m_zoom - 1); });
-    m_menu->addSeparator();
-    QAction *full = m_menu->addAction(QStringLiteral("全画面表示\tF11"));
-    full->setCheckable(true);
-    full->setData(0);
-    connect(full, &QAction::triggered, this, [this](bool on) { SetFullScreen(on); });
     connect(m_panel.ChimeiCtl, &ChimeiCtl_MX::ShownChanged, this, &PanelZoom::lineChanged);
     m_panel.installEventFilter(this);
 }
@@ -144,7 +123,7 @@ void PanelZoom::SetFullScreen(bool on)
 
 void PanelZoom::Restore()
 {
-    const QVariantHash file = AdditionsFile::Values(m_additionsFile, Group);
+    const QVariantHash file = m_additions.Values(Group);
     m_zoom = std::clamp(file.value(ZoomKey, 1).toInt(), 1, LargestFitting());
     m_fullScreen = file.value(FullScreenKey, false).toBool();
     apply();
@@ -153,7 +132,7 @@ void PanelZoom::Restore()
 void PanelZoom::save()
 {
     try {
-        AdditionsFile::Write(m_additionsFile, Group, {{ZoomKey, m_zoom}, {FullScreenKey, m_fullScreen}});
+        m_additions.Write(Group, {{ZoomKey, m_zoom}, {FullScreenKey, m_fullScreen}});
         m_saveFailing = false;
     } catch (const RunTimeError &e) {
         // Told once; the sizes chosen meanwhile still apply to this run.
@@ -213,7 +192,7 @@ void PanelZoom::apply()
         refresh();
         m_panel.update();
     }
-    updateMenu();
+    emit Changed();
     keepConsoleReachable();
 }
 
@@ -370,62 +349,11 @@ bool PanelZoom::forwardMouse(QEvent *event)
     return true;
 }
 
-bool PanelZoom::handleKey(QEvent *event)
-{
-    const auto *key = static_cast<QKeyEvent *>(event);
-    const bool ctrl = key->modifiers() & Qt::ControlModifier;
-    switch (key->key()) {
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        if (!ctrl || m_fullScreen)
-            return false;
-        SetZoom(m_zoom + 1);
-        return true;
-    case Qt::Key_Minus:
-        if (!ctrl || m_fullScreen)
-            return false;
-        SetZoom(m_zoom - 1);
-        return true;
-    case Qt::Key_F11:
-        SetFullScreen(!m_fullScreen);
-        return true;
-    case Qt::Key_Escape:
-        if (!m_fullScreen)
-            return false;
-        SetFullScreen(false);
-        return true;
-    default:
-        return false;
-    }
-}
-
-void PanelZoom::updateMenu()
-{
-    const int largest = LargestFitting();
-    for (QAction *a : m_menu->actions()) {
-        if (!a->isCheckable())
-            continue;
-        const int n = a->data().toInt();
-        if (n == 0) {
-            a->setChecked(m_fullScreen);
-        } else {
-            a->setChecked(n == m_zoom && !m_fullScreen);
-            a->setEnabled(n <= largest);
-        }
-    }
-}
-
 bool PanelZoom::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != &m_panel)
         return false;
     switch (event->type()) {
-    case QEvent::ContextMenu:
-        updateMenu();
-        m_menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
-        return true;
-    case QEvent::KeyPress:
-        return handleKey(event);
     case QEvent::UpdateRequest:
         // A control or the face changed: draw the 1x panel again.
         if (m_face && !m_rendering && !m_drawingLine)

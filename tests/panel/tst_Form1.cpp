@@ -1,6 +1,6 @@
 #include "FakeDialogs.h"
 
-#include "app/Form1.h"
+#include "panel/Form1.h"
 #include "app/Simulator.h"
 #include "controls/M_Degit.h"
 

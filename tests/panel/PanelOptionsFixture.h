@@ -5,9 +5,9 @@
 // backlight handlings run.
 #include "FakeDialogs.h"
 
-#include "app/Form1.h"
-#include "app/PanelOptions.h"
-#include "app/mdlModel.h"
+#include "panel/Form1.h"
+#include "panel/PanelOptions.h"
+#include "panel/mdlModel.h"
 #include "settings/OptionStore.h"
 #include "settings/frmOption.h"
 

@@ -315,7 +315,7 @@ private slots:
         PanelZoomFixture f;
         QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(30, 30), f.panel.mapToGlobal(QPoint(30, 30)));
         QCoreApplication::sendEvent(f.panel.Degit[2], &click);  // passed on by the counter, as on the face
-        QMenu *menu = f.zoom.Menu();
+        QMenu *menu = f.menu.Menu();
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(action(menu, QStringLiteral("1倍"))->isChecked());
         action(menu, QStringLiteral("3倍"))->trigger();
@@ -339,7 +339,7 @@ private slots:
         QCOMPARE(f.zoom.LargestFitting(), 2);
         QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(30, 30), f.panel.mapToGlobal(QPoint(30, 30)));
         QCoreApplication::sendEvent(&f.panel, &click);
-        QMenu *menu = f.zoom.Menu();
+        QMenu *menu = f.menu.Menu();
         QVERIFY(action(menu, QStringLiteral("2倍"))->isEnabled());
         QVERIFY(!action(menu, QStringLiteral("3倍"))->isEnabled());
         QVERIFY(!action(menu, QStringLiteral("4倍"))->isEnabled());

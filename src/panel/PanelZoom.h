@@ -17,9 +17,8 @@
 // beside the panel on the screen, or, where no side has room and always at
 // full screen, it is raised above the panel.
 //
-// Chosen from the panel's right-click menu, with Ctrl+plus / Ctrl+minus and
-// F11 (Esc leaves full screen) while the panel is active, and kept in the
-// additions file (group "Panel"). A failure to write it there is shown once,
+// Chosen through the panel's actions (PanelActions: its right-click menu and
+// keys) and kept in the additions file (group "Panel"). A failure to write it there is shown once,
 // until a later write works again.
 #include <QImage>
 #include <QObject>
@@ -27,9 +26,9 @@
 #include <QRegion>
 #include <QString>
 
+class AdditionsFile;
 class Dialogs;
 class Form1;
-class QMenu;
 class QScreen;
 class QWidget;
 
@@ -39,7 +38,7 @@ class PanelZoom : public QObject
 public:
     static constexpr int MaxZoom = 4;
 
-    PanelZoom(Form1 &panel, QString additionsFile, Dialogs &dialogs);
+    PanelZoom(Form1 &panel, AdditionsFile &additions, Dialogs &dialogs);
 
     int Zoom() const { return m_zoom; }
     bool FullScreen() const { return m_fullScreen; }
@@ -59,7 +58,9 @@ public:
     // The console kept reachable; none by default.
     void SetConsole(QWidget *console) { m_console = console; }
 
-    QMenu *Menu() const { return m_menu; }
+signals:
+    // The size or the full-screen choice has been applied.
+    void Changed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -76,11 +77,9 @@ private:
     void paintScaled(const QRegion &region);
     void keepConsoleReachable();
     bool forwardMouse(QEvent *event);
-    bool handleKey(QEvent *event);
-    void updateMenu();
 
     Form1 &m_panel;
-    QString m_additionsFile;
+    AdditionsFile &m_additions;
     Dialogs &m_dialogs;
     bool m_saveFailing = false;
     QSize m_baseSize;
@@ -99,5 +98,4 @@ private:
     bool m_drawingLine = false;
     bool m_forwarding = false;
     QWidget *m_console = nullptr;
-    QMenu *m_menu = nullptr;
 };

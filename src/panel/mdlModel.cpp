@@ -1,6 +1,6 @@
-#include "app/mdlModel.h"
+#include "panel/mdlModel.h"
 
-#include "app/Form1.h"
+#include "panel/Form1.h"
 #include "controls/M_Degit.h"
 #include "platform/Dialogs.h"
 #include "platform/Faces.h"

@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "panel/Form1.h"
 
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"

@@ -6,10 +6,14 @@
 // made.
 #include "FakeDialogs.h"
 
-#include "app/Form1.h"
-#include "app/PanelZoom.h"
+#include "panel/Form1.h"
+#include "panel/PanelActions.h"
+#include "panel/PanelKeys.h"
+#include "panel/PanelMenu.h"
+#include "panel/PanelZoom.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"
+#include "platform/AdditionsFile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -70,7 +74,11 @@ struct PanelZoomFixture
     QTemporaryDir folder;
     Form1 panel;
     FakeDialogs dialogs;
-    PanelZoom zoom{panel, additionsFile(), dialogs};
+    AdditionsFile additions{additionsFile()};
+    PanelZoom zoom{panel, additions, dialogs};
+    PanelActions actions{zoom};
+    PanelMenu menu{panel, actions};
+    PanelKeys keys{panel, zoom, actions};
 
     explicit PanelZoomFixture(QPoint at = QPoint(10, 10))
     {

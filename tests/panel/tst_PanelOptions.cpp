@@ -2,7 +2,7 @@
 // dialog's "OK", in the simulator as it is put together at start.
 #include "PanelOptionsFixture.h"
 
-#include "app/Form1.h"
+#include "panel/Form1.h"
 #include "app/Simulator.h"
 #include "controls/M_Degit.h"
 #include "settings/frmOption.h"

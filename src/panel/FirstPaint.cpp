@@ -1,4 +1,4 @@
-#include "app/FirstPaint.h"
+#include "panel/FirstPaint.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "app/PanelOptions.h"
+#include "panel/PanelOptions.h"
 
-#include "app/Form1.h"
-#include "app/mdlModel.h"
+#include "panel/Form1.h"
+#include "panel/mdlModel.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"
 #include "settings/OptionStore.h"

@@ -2,7 +2,7 @@
 // model defaults.
 #include "PanelOptionsFixture.h"
 
-#include "app/Form1.h"
+#include "panel/Form1.h"
 #include "controls/M_Degit.h"
 #include "platform/Faces.h"
 #include "settings/frmOption.h"
