@@ -7,6 +7,7 @@
 // decoded sounds, the MIDI synthesiser, glyphs, speech), and the growth of
 // the resident size and of the heap in use over the next 200.
 #include "BenchMain.h"
+#include "ResidentSize.h"
 
 #include "app/Simulator.h"
 #include "app/frmCtl.h"
@@ -23,17 +24,6 @@
 #include <malloc.h>
 
 namespace {
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 double heapInUseKiB()
 {

@@ -9,6 +9,7 @@
 // the parts of it, and the CPU time the process used up to then. Run it
 // with QT_QPA_PLATFORM=xcb on an X server to include the window system.
 #include "BenchMain.h"
+#include "ResidentSize.h"
 
 #include "app/DataIo.h"
 #include "panel/FirstPaint.h"
@@ -26,17 +27,6 @@
 #include <ctime>
 
 namespace {
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 int64_t nanoseconds(clockid_t clock)
 {
