@@ -13,7 +13,7 @@
 #include "app/frmCtl.h"
 #include "platform/Dialogs.h"
 #include "platform/WholeFile.h"
-#include "settings/SettingsRecords.h"
+#include "settings/DemoSettings.h"
 
 #include <QDate>
 #include <QDir>
@@ -40,24 +40,8 @@ void makeDemoFolder(const QDir &folder)
         QFile::copy(QStringLiteral(FERNOA_BINARY_DIR "/") + file, folder.filePath(QStringLiteral("fare/") + file));
     }
     const QDir samples(QStringLiteral(FERNOA_SOURCE_DIR "/samples"));
-    SettingsRecords r;
-    OptionStore &o = r.options;
-    o.FareDataFolder = folder.filePath(QStringLiteral("fare"));
-    o.RouteSetSound = samples.filePath(QStringLiteral("sounds/routeset.wav"));
-    o.ResetSound = samples.filePath(QStringLiteral("sounds/click.wav"));
-    o.StepSoundAlways = samples.filePath(QStringLiteral("sounds/step.mp3"));
-    o.StepSound1 = samples.filePath(QStringLiteral("sounds/step1.mid"));
-    o.StepSound2 = samples.filePath(QStringLiteral("sounds/step2.mid"));
-    o.StepSound3 = samples.filePath(QStringLiteral("sounds/step3.mid"));
-    o.BroadcastDataFolder = samples.filePath(QStringLiteral("broadcast"));
-    o.PreBroadcastSoundSource = OptionStore::SoundByData;
-    o.PreBroadcastSound1 = samples.filePath(QStringLiteral("sounds/announce1.wav"));
-    o.PreBroadcastSound2 = samples.filePath(QStringLiteral("sounds/announce2.wav"));
-    o.PreBroadcastSound3 = samples.filePath(QStringLiteral("sounds/announce3.wav"));
-    o.TicketFixedDate = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
-    o.TicketPreviewOn = 1;
-    o.TicketPluginFile = samples.filePath(QStringLiteral("plugins/plain.4SP"));
-    r.console.PreviewPaneOpen = 1;
+    const SettingsRecords r = DemoSettings({samples.filePath(QStringLiteral("sounds")), samples.filePath(QStringLiteral("plugins")),
+                                            samples.filePath(QStringLiteral("broadcast")), folder.filePath(QStringLiteral("fare"))});
     WholeFile::Replace(folder.filePath(QStringLiteral("fernoa4.in4")), r.serialize());
 }
 
