@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 const QString Ok = QStringLiteral("ok");
@@ -147,9 +149,9 @@ QString RemoteCommands::reset()
         return error(QStringLiteral("リセット is disabled"));
     // A route the console would refuse is told here instead of in a
     // message box that would hold the answer until someone closes it.
-    DataIo trial;
+    const auto trial = std::make_unique<DataIo>();  // a whole table: too big for the stack
     const RouteSetting::Result tried =
-        RouteSetting::Take(trial, m_simulator.options().FareDataFolder, c.Label2[0]->text(), c.Label2[2]->text());
+        RouteSetting::Take(*trial, m_simulator.options().FareDataFolder, c.Label2[0]->text(), c.Label2[2]->text());
     if (!tried.taken())
         return error(oneLine(tried.message));
     c.Command1[1]->click();
