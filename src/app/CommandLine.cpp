@@ -23,8 +23,15 @@ void describe(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("check-plugin"),
                       QStringLiteral("Lists every problem of the ticket plug-in FILE and exits: 0 usable, 1 refused."),
                       QStringLiteral("FILE")});
-    parser.addOption({QStringLiteral("edit"), QStringLiteral("Opens the route file FILE (.hy3) in the route editor; a new route when there is none."),
+    parser.addOption({QStringLiteral("edit"),
+                      QStringLiteral("Opens the route file FILE (.hy3) in the route editor; a new route when there is none. "
+                                     "When the program runs already with the same settings, opens it there."),
                       QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("send"),
+                      QStringLiteral("Passes COMMAND and its ARGS to the program that runs with the same settings and prints "
+                                     "its answer; exits 0 for \"ok\", 2 for \"error: ...\", 1 when none runs or it does not "
+                                     "answer. Must come first; every word after it belongs to the command."),
+                      QStringLiteral("COMMAND [ARGS]...")});
 }
 
 QStringList arguments(int argc, char *argv[])

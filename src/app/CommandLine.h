@@ -1,6 +1,7 @@
 #pragma once
 // The program's command line: --help, --version and --edit FILE; the
-// program takes no other argument. The toolkit's own options (-platform, -display, ...) are
+// program takes no other argument. (--check-plugin and --send are taken
+// before, in main, and only named in the help.) The toolkit's own options (-platform, -display, ...) are
 // taken out by the application object.
 #include <QString>
 #include <optional>

@@ -48,6 +48,7 @@ public:
     frmCtl &console() { return *m_console; }
     PanelZoom &panelZoom() { return *m_panelZoom; }
     PanelMenu &panelMenu() { return *m_panelMenu; }
+    PanelActions &panelActions() { return *m_panelActions; }
     DataIo &data() { return *m_data; }
     frmOption &optionDialog() { return *m_optionDialog; }
     OptionStore &options() { return m_options; }

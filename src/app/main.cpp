@@ -1,4 +1,6 @@
 #include "app/CommandLine.h"
+#include "app/RemoteCommands.h"
+#include "app/SendCommand.h"
 #include "panel/Form1.h"
 #include "app/Simulator.h"
 #include "app/frmCtl.h"
@@ -59,6 +61,34 @@ QString bringToFront(Simulator &simulator)
     return QStringLiteral("ok");
 }
 
+// Where this start keeps its settings.
+ProgramPlaces placesOfThisStart()
+{
+    return ProgramPlaces::ForExecutable(QCoreApplication::applicationFilePath(),
+                                        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+// The socket of the run that has the settings file.
+QString socketFor(const QString &settingsFile)
+{
+    return OneInstance::SocketPath(settingsFile, QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+}
+
+// A later start passes what it was asked for to the run that has the
+// settings file: the file of --edit, by its full path.
+int passOn(const QString &socket, const QString &routeToEdit)
+{
+    if (routeToEdit.isEmpty())
+        return 0;
+    const CommandChannel::Answer asked = CommandChannel::Ask(
+        socket, QStringLiteral("edit ") + QFileInfo(routeToEdit).absoluteFilePath(), OneInstance::AnswerTimeoutMs);
+    if (asked.reply == CommandChannel::Reply::Answered && asked.line == u"ok")
+        return 0;
+    warn(QStringLiteral("the running program did not open %1: %2")
+             .arg(routeToEdit, asked.reply == CommandChannel::Reply::Answered ? asked.line : QStringLiteral("no answer")));
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -66,6 +96,12 @@ int main(int argc, char *argv[])
     // fernoa4 --check-plugin FILE: the plug-in's problems, with no window.
     if (argc > 1 && std::string_view(argv[1]) == "--check-plugin")
         return PluginCheck::CommandLine(argc - 2, argv + 2);
+    // fernoa4 --send COMMAND [ARGS]...: the running program's answer, with no window.
+    if (argc > 1 && std::string_view(argv[1]) == "--send") {
+        QCoreApplication app(argc, argv);
+        const ProgramPlaces places = placesOfThisStart();
+        return SendCommand::Send(app.arguments().mid(2), socketFor(mdlIniIoEx::SettingsPath(places.settingsFolder, places.programName)));
+    }
     if (const auto status = CommandLine::Answer(argc, argv))
         return *status;
     QApplication app(argc, argv);
@@ -76,18 +112,19 @@ int main(int argc, char *argv[])
     CloseRequests closeRequests;
     installQtJapanese(app);
 
-    const ProgramPlaces places = ProgramPlaces::ForExecutable(
-        QCoreApplication::applicationFilePath(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    const ProgramPlaces places = placesOfThisStart();
     if (places.Installed())
         QDir().mkpath(places.settingsFolder);
     const QString settingsFile = mdlIniIoEx::SettingsPath(places.settingsFolder, places.programName);
+    const QString socket = socketFor(settingsFile);
 
     // A second start with the same settings file shows the first one's
-    // windows and ends here, before any file is read or written.
-    OneInstance instance(OneInstance::SocketPath(settingsFile, QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)));
+    // windows, passes its arguments on and ends here, before any file is
+    // read or written.
+    OneInstance instance(socket);
     switch (instance.Claim()) {
     case OneInstance::Start::Raised:
-        return 0;
+        return passOn(socket, CommandLine::RouteToEdit(app));
     case OneInstance::Start::Busy:
         // Started from a menu there is no terminal to read.
         warn(settingsFile + QStringLiteral(" is in use by another run, which does not answer (") + instance.ErrorString()
@@ -112,6 +149,8 @@ int main(int argc, char *argv[])
     // The settings folder is the program folder of the settings file.
     Simulator simulator(places.settingsFolder, places.programName, dialogs);
     running = &simulator;
+    RemoteCommands commands(simulator);
+    commands.Install(instance.Channel());
     QObject::connect(&closeRequests, &CloseRequests::closeRequested, &simulator.console(), &QWidget::close);
     simulator.start();
     if (const QString route = CommandLine::RouteToEdit(app); !route.isEmpty())

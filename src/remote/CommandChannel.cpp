@@ -3,6 +3,8 @@
 #include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
+#include <QStringDecoder>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -57,6 +59,8 @@ void CommandChannel::acceptConnections()
             peer->deleteLater();
             continue;
         }
+        m_peers.insert(peer, {});
+        connect(peer, &QObject::destroyed, this, [this, peer] { m_peers.remove(peer); });
         connect(peer, &QLocalSocket::readyRead, this, [this, peer] { serve(peer); });
         serve(peer);
     }
@@ -64,24 +68,57 @@ void CommandChannel::acceptConnections()
 
 void CommandChannel::serve(QLocalSocket *peer)
 {
-    while (peer->canReadLine()) {
-        const QByteArray line = peer->readLine(LineReadSize);
-        if (!line.endsWith('\n')) {
-            peer->abort();
-            return;
+    // A command that runs a while lets events in; lines that come for this
+    // connection meanwhile wait for it, so answers stay in order.
+    if (m_peers[peer].serving)
+        return;
+    m_peers[peer].serving = true;
+    const QPointer<QLocalSocket> alive(peer);
+    for (;;) {
+        if (m_peers[peer].skipping) {
+            const QByteArray part = peer->readLine(LineReadSize);
+            if (part.isEmpty())
+                break;
+            m_peers[peer].skipping = !part.endsWith('\n');
+            continue;
         }
-        peer->write(answer(QString::fromUtf8(line.chopped(1))).toUtf8() + '\n');
+        QByteArray line;
+        if (peer->canReadLine())
+            line = peer->readLine(LineReadSize);
+        else if (peer->bytesAvailable() > MaxLineBytes)
+            line = peer->read(LineReadSize - 1);
+        else
+            break;
+        QString reply;
+        if (line.endsWith('\n')) {
+            reply = answer(line.chopped(1));
+            if (!alive)
+                return;
+        } else {
+            reply = QStringLiteral("error: line longer than %1 bytes").arg(MaxLineBytes);
+            m_peers[peer].skipping = true;
+        }
+        peer->write(reply.toUtf8() + '\n');
     }
-    if (peer->bytesAvailable() > MaxLineBytes)
-        peer->abort();
+    m_peers[peer].serving = false;
 }
 
-QString CommandChannel::answer(const QString &request) const
+QString CommandChannel::answer(const QByteArray &line) const
 {
+    const QByteArray bytes = line.endsWith('\r') ? line.chopped(1) : line;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const QString request = decoder(bytes);
+    if (decoder.hasError())
+        return QStringLiteral("error: the request is not UTF-8 text");
+    for (QChar c : request)
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("error: the request holds a control character");
     const QString word = request.section(u' ', 0, 0);
+    if (word.isEmpty())
+        return QStringLiteral("error: no command");
     const auto command = m_commands.constFind(word);
     if (command == m_commands.cend())
-        return QStringLiteral("error unknown command: ") + word;
+        return QStringLiteral("error: unknown command: ") + word;
     return (*command)(request.section(u' ', 1));
 }
 
@@ -94,9 +131,9 @@ CommandChannel::Answer CommandChannel::Ask(const QString &path, const QString &r
         return {Reply::NoServer, {}};
     socket.write(request.toUtf8() + '\n');
     while (!socket.canReadLine()) {
-        if (socket.bytesAvailable() > MaxLineBytes || deadline.hasExpired()
+        if (socket.bytesAvailable() > MaxAnswerBytes || deadline.hasExpired()
             || !socket.waitForReadyRead(int(deadline.remainingTime())))
             return {Reply::NoAnswer, {}};
     }
-    return {Reply::Answered, QString::fromUtf8(socket.readLine(LineReadSize).trimmed())};
+    return {Reply::Answered, QString::fromUtf8(socket.readLine(MaxAnswerBytes + 2).trimmed())};
 }

@@ -5,12 +5,18 @@
 //   A client sends one request a line and reads one answer a line, in
 //   order; one connection may carry any number of requests.
 //   request: a command word, then a space and its arguments if it has any,
-//            in UTF-8, ended by "\n", at most MaxLineBytes before the "\n"
+//            in UTF-8, ended by "\n" (a "\r" before it is dropped), at most
+//            MaxLineBytes before the "\n"
 //   answer:  "ok", or "ok " and a text, when the command was done;
-//            "error " and what went wrong, when it was not
+//            "error: " and what went wrong, when it was not
 //   commands: "raise" brings the program's windows to the front: "ok"
-//   Any other word is answered "error unknown command: <word>". A longer
-//   line closes the connection unanswered.
+//   Any other word is answered "error: unknown command: <word>". A longer
+//   line, one that is not UTF-8 or one that holds control characters is
+//   answered "error: ..." without being run; the rest of a longer line is
+//   skipped up to its "\n", and the connection goes on.
+//
+// A command that runs a while (the lamp test) lets other connections be
+// answered meanwhile; the next request of its own connection waits for it.
 //
 // The socket file is readable and writable by its owner only, and a peer
 // that runs as another user is disconnected at once, on both sides.
@@ -26,7 +32,9 @@ class CommandChannel : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr qsizetype MaxLineBytes = 1024;
+    static constexpr qsizetype MaxLineBytes = 4096;
+    // The longest answer Ask() takes; an answer may repeat its request.
+    static constexpr qsizetype MaxAnswerBytes = 4 * MaxLineBytes;
 
     // What a command does with its arguments; returns the answer line
     // without its "\n".
@@ -57,10 +65,18 @@ public:
     static Answer Ask(const QString &path, const QString &request, int timeoutMs);
 
 private:
+    struct Peer
+    {
+        bool serving = false;   // a command of this connection is running
+        bool skipping = false;  // the rest of an over-long line is thrown away
+    };
+
     void acceptConnections();
     void serve(QLocalSocket *peer);
-    QString answer(const QString &request) const;
+    // The answer to one line as received, without its "\n".
+    QString answer(const QByteArray &line) const;
 
     QLocalServer *m_server;
     QHash<QString, Command> m_commands;
+    QHash<const QLocalSocket *, Peer> m_peers;
 };

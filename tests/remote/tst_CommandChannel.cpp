@@ -1,7 +1,9 @@
 // The command channel's line protocol and who may use it: requests are
-// answered a line each, in order; an over-long line closes the connection;
-// the socket is its owner's only, and a peer of another user is refused on
-// either side.
+// answered a line each, in order; an over-long line, bytes that are not
+// UTF-8 and control characters are answered with an error and the
+// connection goes on; a command that waits keeps its connection's order
+// and lets other connections through; the socket is its owner's only, and
+// a peer of another user is refused on either side.
 #include "remote/CommandChannel.h"
 
 #include <QLocalSocket>
@@ -9,6 +11,8 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <cerrno>
 #include <poll.h>
 #include <sys/socket.h>
@@ -38,21 +42,33 @@ void whileServing(Client client)
 
 // What a client that sends these bytes reads back until the given number
 // of lines has come, followed by "[closed]" when the channel closes the
-// connection first.
+// connection first; before the bytes after the first line it waits until
+// ready() holds. Blocking: for a thread other than the serving one.
+QByteArray talk(const QString &path, const QByteArray &sent, int lines, const std::function<bool()> &ready = [] { return true; })
+{
+    QByteArray received;
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(3000))
+        return received;
+    const qsizetype firstLine = sent.indexOf('\n') + 1;
+    socket.write(sent.left(firstLine > 0 ? firstLine : sent.size()));
+    socket.waitForBytesWritten(3000);
+    while (!ready())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (firstLine > 0)
+        socket.write(sent.mid(firstLine));
+    while (received.count('\n') < lines && socket.waitForReadyRead(3000))
+        received += socket.readAll();
+    if (received.count('\n') < lines && socket.state() != QLocalSocket::ConnectedState)
+        received += "[closed]";
+    return received;
+}
+
 QByteArray exchange(const QString &path, const QByteArray &sent, int lines)
 {
     QByteArray received;
-    whileServing([&] {
-        QLocalSocket socket;
-        socket.connectToServer(path);
-        if (!socket.waitForConnected(3000))
-            return;
-        socket.write(sent);
-        while (received.count('\n') < lines && socket.waitForReadyRead(3000))
-            received += socket.readAll();
-        if (received.count('\n') < lines && socket.state() != QLocalSocket::ConnectedState)
-            received += "[closed]";
-    });
+    whileServing([&] { received = talk(path, sent, lines); });
     return received;
 }
 
@@ -83,6 +99,7 @@ class tst_CommandChannel : public QObject
 private slots:
     void requestsAnsweredInOrder_data();
     void requestsAnsweredInOrder();
+    void waitingCommandKeepsItsConnectionsOrder();
     void socketIsTheOwnersOnly();
     void peerOfAnotherUserIsRefused();
     void serverOfAnotherUserIsNone();
@@ -96,17 +113,35 @@ void tst_CommandChannel::requestsAnsweredInOrder_data()
     QTest::addColumn<int>("raised");
 
     const QByteArray longest = "echo " + QByteArray(CommandChannel::MaxLineBytes - 5, 'x');
+    const QByteArray tooLong = "error: line longer than 4096 bytes\n";
     QTest::newRow("raise") << QByteArray("raise\n") << 1 << QByteArray("ok\n") << 1;
     QTest::newRow("unknown command") << QByteArray("jump now\n") << 1
-                                     << QByteArray("error unknown command: jump\n") << 0;
+                                     << QByteArray("error: unknown command: jump\n") << 0;
     QTest::newRow("two on one connection") << QByteArray("raise\nfly\n") << 2
-                                           << QByteArray("ok\nerror unknown command: fly\n") << 1;
+                                           << QByteArray("ok\nerror: unknown command: fly\n") << 1;
     QTest::newRow("arguments") << QByteArray("echo a b\n") << 1 << QByteArray("ok a b\n") << 0;
+    QTest::newRow("Japanese arguments") << QByteArray("echo 系統 ①\n") << 1 << QByteArray("ok 系統 ①\n") << 0;
+    QTest::newRow("CR LF") << QByteArray("echo a\r\nraise\r\n") << 2 << QByteArray("ok a\nok\n") << 1;
     QTest::newRow("longest line") << longest + '\n' << 1 << "ok " + longest.mid(5) + '\n' << 0;
-    QTest::newRow("line too long") << QByteArray(CommandChannel::MaxLineBytes + 1, 'x') + "\nraise\n" << 2
-                                   << QByteArray("[closed]") << 0;
-    QTest::newRow("endless line") << QByteArray(4 * CommandChannel::MaxLineBytes, 'x') << 1 << QByteArray("[closed]")
-                                  << 0;
+    // Every refused line is answered and the connection goes on.
+    QTest::newRow("one byte too long") << "echo " + QByteArray(CommandChannel::MaxLineBytes - 4, 'x') + "\nraise\n" << 2
+                                       << tooLong + "ok\n" << 1;
+    QTest::newRow("much too long") << "raise " + QByteArray(10 * CommandChannel::MaxLineBytes, 'x') + "\nraise\n" << 2
+                                   << tooLong + "ok\n" << 1;
+    QTest::newRow("endless line") << QByteArray(4 * CommandChannel::MaxLineBytes, 'x') << 1 << tooLong << 0;
+    QTest::newRow("empty line") << QByteArray("\nraise\n") << 2 << QByteArray("error: no command\nok\n") << 1;
+    const QByteArray notUtf8 = "error: the request is not UTF-8 text\nok\n";
+    QTest::newRow("binary bytes") << QByteArray("raise \xff\xfe\x80\nraise\n") << 2 << notUtf8 << 1;
+    QTest::newRow("overlong slash") << QByteArray("echo \xc0\xaf\nraise\n") << 2 << notUtf8 << 1;
+    QTest::newRow("encoded surrogate") << QByteArray("echo \xed\xa0\x80\nraise\n") << 2 << notUtf8 << 1;
+    QTest::newRow("cut sequence") << QByteArray("echo \xe7\xb3\nraise\n") << 2 << notUtf8 << 1;
+    const QByteArray control = "error: the request holds a control character\nok\n";
+    QTest::newRow("NUL") << QByteArray("raise\0x\nraise\n", 15) << 2 << control << 1;
+    QTest::newRow("tab") << QByteArray("echo\ta\nraise\n") << 2 << control << 1;
+    QTest::newRow("escape") << QByteArray("echo \x1b[2J\nraise\n") << 2 << control << 1;
+    QTest::newRow("CR inside") << QByteArray("echo a\rb\nraise\n") << 2 << control << 1;
+    QTest::newRow("DEL") << QByteArray("echo \x7f\nraise\n") << 2 << control << 1;
+    QTest::newRow("C1 control") << QByteArray("echo \xc2\x85\nraise\n") << 2 << control << 1;
 }
 
 void tst_CommandChannel::requestsAnsweredInOrder()
@@ -129,6 +164,47 @@ void tst_CommandChannel::requestsAnsweredInOrder()
 
     QCOMPARE(exchange(path, sent, lines), answered);
     QCOMPARE(raises, raised);
+}
+
+// A command that lets events in while it runs: a request that comes on
+// its connection meanwhile waits for its answer; another connection is
+// answered at once.
+void tst_CommandChannel::waitingCommandKeepsItsConnectionsOrder()
+{
+    QTemporaryDir runtime;
+    const QString path = runtime.filePath(QStringLiteral("channel"));
+    CommandChannel channel;
+    std::atomic<bool> waiting = false;
+    QStringList ran;
+    channel.SetCommand(QStringLiteral("wait"), [&](const QString &) {
+        ran << QStringLiteral("wait");
+        waiting = true;
+        QEventLoop loop;
+        QTimer::singleShot(500, &loop, &QEventLoop::quit);
+        loop.exec();
+        waiting = false;
+        ran << QStringLiteral("waited");
+        return QStringLiteral("ok waited");
+    });
+    channel.SetCommand(QStringLiteral("echo"), [&](const QString &arguments) {
+        ran << arguments;
+        return QStringLiteral("ok ") + arguments;
+    });
+    QVERIFY(channel.Listen(path));
+
+    QByteArray first, other;
+    whileServing([&] {
+        std::thread second([&] {
+            while (!waiting)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            other = talk(path, "echo b\n", 1);
+        });
+        first = talk(path, "wait\necho a\n", 2, [&] { return waiting.load(); });
+        second.join();
+    });
+    QCOMPARE(first, QByteArray("ok waited\nok a\n"));
+    QCOMPARE(other, QByteArray("ok b\n"));
+    QCOMPARE(ran, (QStringList{QStringLiteral("wait"), QStringLiteral("b"), QStringLiteral("waited"), QStringLiteral("a")}));
 }
 
 void tst_CommandChannel::socketIsTheOwnersOnly()

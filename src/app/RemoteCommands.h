@@ -1,0 +1,71 @@
+#pragma once
+// The commands of the command channel that drive a running program: each
+// does what the console's own control does, through that control, so the
+// cues, the lamp test and the disabled states are the same as a click's.
+// A command that acts is refused ("error: ...") and changes nothing while
+// its control is disabled, while the lamp test or a waited cue holds the
+// console, or while a dialog is open; "state" reads, and is answered
+// always.
+//
+//   route N          系統 and the digits N (one to five) on the keypad
+//   section N        区間 and the digits N (one to three)
+//   reset            the keypad's "リセット": the route set and its lamp test;
+//                    a route the console would refuse is answered with the
+//                    console's message, and no message box is shown
+//   next, back       "データ送り", "データ戻し"; at the last (first) row an
+//                    error, as nothing moves
+//   clear            "表示消去" pressed: "ok on" when the display is cleared now,
+//                    "ok off" when it shows again
+//   tape-next, tape-back, tape-stop
+//                    the tape's "送り", "戻し", "■"
+//   backlight off|on1|on2, late-night on|off
+//   zoom 1|2|3|4, fullscreen on|off
+//                    the panel's sizes and full screen, as its menu sets them
+//   edit PATH        the route editor on the file at the absolute PATH, as
+//                    --edit at start opens it
+//   state            "ok " and one JSON object: route (text as entered), section,
+//                    row and rowCount (0 before a route is set), stopName, counters
+//                    (the sixteen counters as they show: a number, or null when
+//                    blank), cleared, tapeRow, lateNight, backlight
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class CommandChannel;
+class QAbstractButton;
+class Simulator;
+
+class RemoteCommands : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RemoteCommands(Simulator &simulator);
+
+    // Serves every command on the channel.
+    void Install(CommandChannel &channel) const;
+
+    // The answer of "state" without its "ok ".
+    QString State() const;
+
+private:
+    struct Command
+    {
+        QString word;
+        bool acts;  // changes something: refused while the console is held
+        std::function<QString(const QString &arguments)> run;
+    };
+
+    QString held() const;
+    QString route(const QString &arguments, int button, int maxDigits);
+    QString reset();
+    QString step(int index);
+    QString press(QAbstractButton *button, const QString &name);
+    QString zoom(const QString &arguments);
+    QString fullScreen(const QString &arguments);
+    QString edit(const QString &path);
+
+    Simulator &m_simulator;
+    int m_busy = 0;
+    std::vector<Command> m_commands;
+};
