@@ -190,6 +190,13 @@ public:
         return shown;
     }
 
+    // A property of a window as the X server holds it: xprop's line, e.g.
+    // "_NET_WM_STATE(ATOM) = _NET_WM_STATE_ABOVE".
+    QString property(const QString &windowId, const QString &name)
+    {
+        return tool(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, name});
+    }
+
     // Waits for the program to end; false when it runs on.
     bool waitForExit(int timeoutMs) { return program.waitForFinished(timeoutMs); }
 
@@ -208,11 +215,13 @@ private:
         return env;
     }
 
-    QString xdotool(const QStringList &args)
+    QString xdotool(const QStringList &args) { return tool(QStringLiteral("xdotool"), args); }
+
+    QString tool(const QString &command, const QStringList &args)
     {
         QProcess p;
         p.setProcessEnvironment(xEnvironment());
-        p.start(QStringLiteral("xdotool"), args);
+        p.start(command, args);
         p.waitForFinished(10000);
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }

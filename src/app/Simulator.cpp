@@ -1,6 +1,7 @@
 #include "app/Simulator.h"
 
 #include "app/ConsoleKeys.h"
+#include "app/ConsoleReach.h"
 #include "app/DataIo.h"
 #include "app/SettingsBinding.h"
 #include "app/TapeFrame.h"
@@ -13,6 +14,7 @@
 #include "panel/PanelKeys.h"
 #include "panel/PanelMenu.h"
 #include "panel/PanelOptions.h"
+#include "panel/PanelStream.h"
 #include "panel/PanelZoom.h"
 #include "panel/mdlModel.h"
 #include "platform/Dialogs.h"
@@ -48,7 +50,8 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
                                          m_programName)),
       m_keys(std::make_unique<ConsoleKeys>(*m_console, *m_panel)),
       m_panelZoom(std::make_unique<PanelZoom>(*m_panel, m_additions, m_dialogs)),
-      m_panelActions(std::make_unique<PanelActions>(*m_panelZoom)),
+      m_panelStream(std::make_unique<PanelStream>(*m_panel, *m_panelZoom, m_additions, m_dialogs)),
+      m_panelActions(std::make_unique<PanelActions>(*m_panelZoom, *m_panelStream)),
       m_panelMenu(std::make_unique<PanelMenu>(*m_panel, *m_panelActions)),
       m_panelKeys(std::make_unique<PanelKeys>(*m_panel, *m_panelZoom, *m_panelActions)),
       m_panelOptions(std::make_unique<PanelOptions>(*m_panel, *m_model, m_options, [this] { return m_console->BacklightIndex(); },
@@ -57,8 +60,20 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
       m_settingsBinding(std::make_unique<SettingsBinding>(*m_panel, *m_console, *m_optionDialog, m_options,
                                                           *m_panelOptions))
 {
-    m_panel->SetConsole(m_console.get());
-    m_panelZoom->SetConsole(m_console.get());
+    // The console waits while a counter's settings dialog is open, asks the
+    // close question for the panel, and stays reachable beside or above
+    // the grown panel.
+    QObject::connect(m_panel.get(), &Form1::CounterDialogOpen, m_console.get(),
+                     [this](bool open) { m_console->setEnabled(!open); });
+    QObject::connect(m_panel.get(), &Form1::CloseAsked, m_console.get(), [this] { m_console->close(); });
+    QObject::connect(m_panelZoom.get(), &PanelZoom::Covers, m_console.get(),
+                     [this](const QRect &panel, const QRect &area, bool wholeScreen) {
+                         ConsoleReach::StayClear(*m_console, panel, area, wholeScreen);
+                     });
+    QObject::connect(m_panelZoom.get(), &PanelZoom::FullScreenActivated, m_console.get(), [this] {
+        if (!m_console->isHidden())
+            m_console->raise();
+    });
     // exit(), not quit(): quit() first asks every window to close, and the
     // panel refuses, so the program would run on.
     SetExitHandler([] { QCoreApplication::exit(0); });
@@ -148,6 +163,8 @@ void Simulator::start()
     // console's load handler runs when start-up first touches it.
     m_console->Form_Load();
     m_model->ApplyModelDefaults();
+    // On top or not before the panel's window is made.
+    m_panelStream->Restore();
     m_panel->show();
 
     m_console->show();

@@ -19,6 +19,7 @@ class PanelActions;
 class PanelKeys;
 class PanelMenu;
 class PanelOptions;
+class PanelStream;
 class PanelZoom;
 class RouteEditor;
 class SettingsBinding;
@@ -47,6 +48,7 @@ public:
     mdlM_Tape &tape() { return *m_tape; }
     frmCtl &console() { return *m_console; }
     PanelZoom &panelZoom() { return *m_panelZoom; }
+    PanelStream &panelStream() { return *m_panelStream; }
     PanelMenu &panelMenu() { return *m_panelMenu; }
     PanelActions &panelActions() { return *m_panelActions; }
     DataIo &data() { return *m_data; }
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<frmCtl> m_console;
     std::unique_ptr<ConsoleKeys> m_keys;
     std::unique_ptr<PanelZoom> m_panelZoom;
+    std::unique_ptr<PanelStream> m_panelStream;
     std::unique_ptr<PanelActions> m_panelActions;
     std::unique_ptr<PanelMenu> m_panelMenu;
     std::unique_ptr<PanelKeys> m_panelKeys;

@@ -7,8 +7,6 @@
 #include "app/TapeFrame.h"
 #include "panel/Form1.h"
 #include "app/TicketPreview.h"
-#include "controls/ChimeiCtl_MX.h"
-#include "controls/M_Degit.h"
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
 #include "platform/Units.h"
@@ -251,13 +249,12 @@ void frmCtl::Command1_Click(int index)
 
     // Lamp test: every place lit as 8, painted, held for the pause.
     emit Busy(true);
-    for (int i = 1; i <= 16; ++i)
-        m_panel.Degit[size_t(i)]->ResetDegit(true);
+    m_panel.ResetCounters(true);
     paintHoldingInput();
     pauseHoldingInput(m_lampTestPause);
     emit Busy(false);
     for (int i = 1; i <= 16; ++i)
-        m_panel.Degit[size_t(i)]->SetValue(0);
+        m_panel.SetCounterValue(i, 0);
 
     Command2[0]->setEnabled(true);
     Command2[1]->setEnabled(true);
@@ -279,26 +276,24 @@ void frmCtl::DispData(int16_t n)
         int32_t v = row.Values[size_t(i)];
         if (lateNight && v != -1)
             v *= 2;
-        m_panel.Degit[size_t(i)]->SetValue(v);
+        m_panel.SetCounterValue(i, v);
     }
 
-    // Information digits, each over whatever its counter shows.
-    auto slot = [this](int position) -> M_Degit * {
-        return position >= 0 && position < 16 ? m_panel.Degit[size_t(position + 1)] : nullptr;
+    // Information digits, each over whatever its counter shows; a slot
+    // beyond the sixteen counters shows nothing.
+    auto show = [this](int position, const QVariant &value) {
+        if (position >= 0 && position < 16)
+            m_panel.SetCounterValue(position + 1, value);
     };
     if (m_options.InfoDigitStopOrderOn)
-        if (M_Degit *d = slot(m_options.InfoDigitStopOrderSlot))
-            d->SetValue(m_options.InfoDigitStopOrderFromZero ? n - 1 : int(n));
+        show(m_options.InfoDigitStopOrderSlot, m_options.InfoDigitStopOrderFromZero ? n - 1 : int(n));
     if (m_options.InfoDigitTicketNumberOn)
-        if (M_Degit *d = slot(m_options.InfoDigitTicketNumberSlot))
-            d->SetValue(int(row.TicketNo));
+        show(m_options.InfoDigitTicketNumberSlot, int(row.TicketNo));
     if (m_options.InfoDigitRouteOn)
-        if (M_Degit *d = slot(m_options.InfoDigitRouteSlot))
-            d->SetValue(m_data.RouteText());
+        show(m_options.InfoDigitRouteSlot, m_data.RouteText());
     if (m_options.InfoDigitColumnOn && m_options.InfoDigitColumnIndex >= 0
         && m_options.InfoDigitColumnIndex < DataIo::ValueCount)
-        if (M_Degit *d = slot(m_options.InfoDigitColumnSlot))
-            d->SetValue(int(row.Values[size_t(m_options.InfoDigitColumnIndex + 1)]));
+        show(m_options.InfoDigitColumnSlot, int(row.Values[size_t(m_options.InfoDigitColumnIndex + 1)]));
 
     // A name the plug-in rewrote is the row's name from now on.
     if (const std::optional<QString> renamed = m_preview->Draw(n))
@@ -306,16 +301,7 @@ void frmCtl::DispData(int16_t n)
     paintHoldingInput();
 
     // The stop name; the route's first stop never shows the 次は prefix.
-    ChimeiCtl_MX &line = *m_panel.ChimeiCtl;
-    const QList<AnsiCell> &stopName = m_data.FareTable(n).StopNameCells;
-    if (n == 1) {
-        line.SetTsugiwaMode(0);
-        line.SetChimeiCells(stopName);
-        line.SetTsugiwaMode(int16_t(m_options.NextStopMode));
-    } else {
-        line.SetTsugiwaMode(int16_t(m_options.NextStopMode));
-        line.SetChimeiCells(stopName);
-    }
+    m_panel.ShowStopName(m_data.FareTable(n).StopNameCells, int16_t(m_options.NextStopMode), n == 1);
     emit RowShown(n);
 }
 
@@ -341,8 +327,7 @@ void frmCtl::Check1_Click()
 {
     if (Check1->isChecked()) {
         m_panel.ClearStopName();
-        for (int i = 1; i <= 16; ++i)
-            m_panel.Degit[size_t(i)]->ResetDegit(false);
+        m_panel.ResetCounters(false);
         for (QWidget *w : std::initializer_list<QWidget *>{Frame1[0], Frame1[1], Command2[0], Command2[1], grpM_Tape, Frame6})
             w->setEnabled(false);
     } else {

@@ -96,12 +96,35 @@ void Form1::SetLabelColour(uint32_t colour)
     }
 }
 
+void Form1::SetCounterValue(int i, const QVariant &value)
+{
+    Degit[size_t(i)]->SetValue(value);
+}
+
+void Form1::ResetCounters(bool lit)
+{
+    for (int i = 1; i <= 16; ++i)
+        Degit[size_t(i)]->ResetDegit(lit);
+}
+
 void Form1::ShowCaption(const QString &text)
 {
     const int16_t mode = ChimeiCtl->TsugiwaMode();
     ChimeiCtl->SetTsugiwaMode(0);
     ChimeiCtl->SetChimei(text);
     ChimeiCtl->SetTsugiwaMode(mode);
+}
+
+void Form1::ShowStopName(const QList<AnsiCell> &cells, int16_t nextStopMode, bool firstStop)
+{
+    if (firstStop) {
+        ChimeiCtl->SetTsugiwaMode(0);
+        ChimeiCtl->SetChimeiCells(cells);
+        ChimeiCtl->SetTsugiwaMode(nextStopMode);
+    } else {
+        ChimeiCtl->SetTsugiwaMode(nextStopMode);
+        ChimeiCtl->SetChimeiCells(cells);
+    }
 }
 
 void Form1::ClearStopName()
@@ -139,8 +162,7 @@ void Form1::Degit_DblClick(int index)
     M_Degit *clicked = Degit[size_t(index)];
     if (!clicked->UserSet())
         return;
-    if (m_console)
-        m_console->setEnabled(false);
+    emit CounterDialogOpen(true);
     if (clicked->ShowSetDlg() == 1) {
         const int16_t zeroMode = clicked->ZeroMode();
         const int16_t shift = clicked->Shift();
@@ -154,8 +176,7 @@ void Form1::Degit_DblClick(int index)
             d->SetValue(kept);
         }
     }
-    if (m_console)
-        m_console->setEnabled(true);
+    emit CounterDialogOpen(false);
 }
 
 void Form1::GetFormInfo(PanelPosition &position) const
@@ -183,8 +204,7 @@ void Form1::closeEvent(QCloseEvent *e)
     // The program ends only through the console's close question; a close
     // request on the panel (a window manager's key) asks it there.
     e->ignore();
-    if (m_console)
-        m_console->close();
+    emit CloseAsked();
 }
 
 void Form1::mousePressEvent(QMouseEvent *e)

@@ -4,12 +4,14 @@
 // counters, their numbered-ticket labels and the stop-name line over it.
 #include <QImage>
 #include <QLabel>
+#include <QList>
 #include <QPoint>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <optional>
 
+struct AnsiCell;
 class ChimeiCtl_MX;
 class M_Degit;
 struct PanelPosition;
@@ -34,9 +36,18 @@ public:
     // The text colour of the ticket-number labels 1..16 (label 0 untouched).
     void SetLabelColour(uint32_t colour);
 
+    // Fare counter i of 1..16 shows value (a number, or text as the
+    // counter takes it).
+    void SetCounterValue(int i, const QVariant &value);
+    // Every place of the fare counters lit as 8 (the lamp test), or blank.
+    void ResetCounters(bool lit);
+
     // The stop-name line: a caption shown without the 次は prefix, the mode
     // kept for the names after it.
     void ShowCaption(const QString &text);
+    // A stop's name with the 次は prefix in nextStopMode; a route's first
+    // stop shows it without, the mode kept for the names after it.
+    void ShowStopName(const QList<AnsiCell> &cells, int16_t nextStopMode, bool firstStop);
     void ClearStopName();
     // The name shown again from the start, in the faces and colours now set.
     void RedrawStopName(const QString &name);
@@ -48,16 +59,21 @@ public:
     void SetRoundRegion();
 
     // Double-click on a fare counter: the counter's settings dialog, and the
-    // chosen settings copied to all sixteen counters. The console is
-    // disabled while the dialog is open.
+    // chosen settings copied to all sixteen counters. CounterDialogOpen
+    // tells when the dialog opens and closes.
     void Degit_DblClick(int index);
-    void SetConsole(QWidget *console) { m_console = console; }
 
     // The window's place in the settings file, in twips: while the panel
     // covers its screen, the place it has outside full screen.
     void GetFormInfo(PanelPosition &position) const;
     void SetPlaceOutsideFullScreen(std::optional<QPoint> place) { m_placeOutsideFullScreen = place; }
     void SetFormInfo(const PanelPosition &position);
+
+signals:
+    // A counter's settings dialog opened (true) or closed (false).
+    void CounterDialogOpen(bool open);
+    // A close request reached the panel, which does not close itself.
+    void CloseAsked();
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -69,7 +85,6 @@ protected:
 
 private:
     QImage m_picture;
-    QWidget *m_console = nullptr;
     bool m_dragging = false;
     QPoint m_dragOffset;
     std::optional<QPoint> m_placeOutsideFullScreen;

@@ -1,13 +1,16 @@
 #include "panel/PanelActions.h"
 
+#include "panel/PanelStream.h"
 #include "panel/PanelZoom.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QGuiApplication>
+#include <QScreen>
 
 static_assert(PanelActions::Sizes == PanelZoom::MaxZoom);
 
-PanelActions::PanelActions(PanelZoom &zoom) : m_zoom(zoom)
+PanelActions::PanelActions(PanelZoom &zoom, PanelStream &stream) : m_zoom(zoom), m_stream(stream)
 {
     auto *sizes = new QActionGroup(this);
     for (int n = 1; n <= Sizes; ++n) {
@@ -24,8 +27,35 @@ PanelActions::PanelActions(PanelZoom &zoom) : m_zoom(zoom)
     m_fullScreen = new QAction(QStringLiteral("全画面表示\tF11"), this);
     m_fullScreen->setCheckable(true);
     connect(m_fullScreen, &QAction::triggered, this, [this](bool on) { m_zoom.SetFullScreen(on); });
+
+    m_onTop = new QAction(QStringLiteral("常に手前に表示"), this);
+    m_onTop->setCheckable(true);
+    connect(m_onTop, &QAction::triggered, this, [this](bool on) { m_stream.SetOnTop(on); });
+
+    auto *surrounds = new QActionGroup(this);
+    m_surroundBlack = new QAction(QStringLiteral("黒"), surrounds);
+    connect(m_surroundBlack, &QAction::triggered, this, [this] { m_stream.SetSurround(Qt::black); });
+    m_surroundGreen = new QAction(QStringLiteral("クロマキー緑"), surrounds);
+    connect(m_surroundGreen, &QAction::triggered, this, [this] { m_stream.SetSurround(PanelStream::ChromaGreen()); });
+    m_surroundOther = new QAction(QStringLiteral("その他の色..."), surrounds);
+    // Cancelled, the check goes back to the colour in use.
+    connect(m_surroundOther, &QAction::triggered, this, [this] {
+        if (!m_stream.ChooseSurround())
+            Update();
+    });
+    for (QAction *a : surrounds->actions())
+        a->setCheckable(true);
+
+    m_screens = new QActionGroup(this);
+
     connect(&m_zoom, &PanelZoom::Changed, this, &PanelActions::Update);
+    connect(&m_stream, &PanelStream::Changed, this, &PanelActions::Update);
     Update();
+}
+
+QList<QAction *> PanelActions::Screens() const
+{
+    return m_screens->actions();
 }
 
 void PanelActions::Update()
@@ -37,4 +67,39 @@ void PanelActions::Update()
         a->setEnabled(n <= largest);
     }
     m_fullScreen->setChecked(m_zoom.FullScreen());
+
+    m_onTop->setChecked(m_stream.OnTop());
+    const QColor surround = m_stream.Surround();
+    m_surroundBlack->setChecked(surround == QColor(Qt::black));
+    m_surroundGreen->setChecked(surround == PanelStream::ChromaGreen());
+    m_surroundOther->setChecked(!m_surroundBlack->isChecked() && !m_surroundGreen->isChecked());
+
+    // The screens as they are now, made again only when they have changed;
+    // a chosen screen that has gone is replaced by the primary one.
+    const QString chosen = m_stream.Screen();
+    QList<std::pair<QString, QString>> entries{{QStringLiteral("パネルのある画面"), QString()}};
+    bool there = chosen.isEmpty();
+    for (const QScreen *s : QGuiApplication::screens()) {
+        const QSize size = s->geometry().size();
+        entries.append({QStringLiteral("%1 (%2 × %3)").arg(s->name()).arg(size.width()).arg(size.height()), s->name()});
+        there = there || s->name() == chosen;
+    }
+    QList<std::pair<QString, QString>> shown;
+    for (const QAction *a : m_screens->actions())
+        shown.append({a->text(), a->data().toString()});
+    if (shown != entries) {
+        for (QAction *a : m_screens->actions()) {
+            m_screens->removeAction(a);
+            a->deleteLater();
+        }
+        for (const auto &[caption, name] : entries) {
+            QAction *a = new QAction(caption, m_screens);
+            a->setCheckable(true);
+            a->setData(name);
+            connect(a, &QAction::triggered, this, [this, name] { m_stream.SetScreen(name); });
+        }
+    }
+    const QString used = there ? chosen : QGuiApplication::primaryScreen()->name();
+    for (QAction *a : m_screens->actions())
+        a->setChecked(a->data().toString() == used);
 }

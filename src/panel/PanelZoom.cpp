@@ -56,27 +56,6 @@ QRect changedRect(const QImage &before, const QImage &after)
     return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-// A place for a window beside the panel, wholly inside the area, on the
-// side nearest to where the window is; none when no side has room.
-std::optional<QPoint> placeBeside(const QRect &area, const QRect &panel, const QRect &window)
-{
-    const QSize size = window.size();
-    if (size.width() > area.width() || size.height() > area.height())
-        return std::nullopt;
-    const int x = std::clamp(window.left(), area.left(), area.right() + 1 - size.width());
-    const int y = std::clamp(window.top(), area.top(), area.bottom() + 1 - size.height());
-    const QPoint sides[] = {{panel.right() + 1, y}, {panel.left() - size.width(), y},
-                            {x, panel.bottom() + 1}, {x, panel.top() - size.height()}};
-    std::optional<QPoint> best;
-    for (const QPoint &side : sides) {
-        const QRect there(side, size);
-        if (!area.contains(there) || there.intersects(panel))
-            continue;
-        if (!best || (side - window.topLeft()).manhattanLength() < (*best - window.topLeft()).manhattanLength())
-            best = side;
-    }
-    return best;
-}
 
 }
 
@@ -100,9 +79,19 @@ int PanelZoom::LargestFitting() const
     return std::clamp(n, 1, MaxZoom);
 }
 
+QScreen *PanelZoom::fullScreenScreen() const
+{
+    if (m_screenName.isEmpty())
+        return screen();
+    for (QScreen *s : QGuiApplication::screens())
+        if (s->name() == m_screenName)
+            return s;
+    return QGuiApplication::primaryScreen();
+}
+
 int PanelZoom::fullScreenScale() const
 {
-    const QRect area = screen()->geometry();
+    const QRect area = fullScreenScreen()->geometry();
     return std::max(1, std::min(area.width() / m_baseSize.width(), area.height() / m_baseSize.height()));
 }
 
@@ -127,6 +116,20 @@ void PanelZoom::Restore()
     m_zoom = std::clamp(file.value(ZoomKey, 1).toInt(), 1, LargestFitting());
     m_fullScreen = file.value(FullScreenKey, false).toBool();
     apply();
+}
+
+void PanelZoom::SetSurround(const QColor &colour)
+{
+    m_surround = colour;
+    if (m_shownFullScreen)
+        m_panel.update();
+}
+
+void PanelZoom::SetFullScreenScreen(const QString &name)
+{
+    m_screenName = name;
+    if (m_shownFullScreen)
+        apply();
 }
 
 void PanelZoom::save()
@@ -159,7 +162,7 @@ void PanelZoom::apply()
     } else {
         engage();
         if (m_fullScreen) {
-            const QRect area = screen()->geometry();
+            const QRect area = fullScreenScreen()->geometry();
             m_panel.setFixedSize(area.size());
             m_panel.move(area.topLeft());
             m_offset = QPoint((area.width() - m_baseSize.width() * m_scale) / 2,
@@ -193,25 +196,13 @@ void PanelZoom::apply()
         m_panel.update();
     }
     emit Changed();
-    keepConsoleReachable();
+    tellCovered();
 }
 
-void PanelZoom::keepConsoleReachable()
+void PanelZoom::tellCovered()
 {
-    if (!m_console || m_console->isHidden())
-        return;
     const QRect panel = m_fullScreen ? QRect(m_panel.pos() + m_offset, m_baseSize * m_scale) : m_panel.frameGeometry();
-    const QRect area = screen()->availableGeometry();
-    const QRect console = m_console->frameGeometry();
-    std::optional<QPoint> place;
-    if (console.intersects(panel)) {
-        place = placeBeside(area, panel, console);
-        if (place)
-            m_console->move(*place);
-    }
-    // The full-screen panel covers the whole screen.
-    if (m_fullScreen || (console.intersects(panel) && !place))
-        m_console->raise();
+    emit Covers(panel, screen()->availableGeometry(), m_fullScreen);
 }
 
 void PanelZoom::engage()
@@ -318,20 +309,20 @@ void PanelZoom::lineChanged()
 void PanelZoom::paintScaled(const QRegion &region)
 {
     // Whole pixels: each pixel of the 1x panel becomes a block. Around the
-    // full-screen panel, outside its cut corners too, only black.
+    // full-screen panel, outside its cut corners too, only the surround.
     QPainter p(&m_panel);
     for (const QRect &r : region & m_inside)
         PixelBlocks::fill(p, r, m_shown, m_offset, m_scale);
     if (m_fullScreen)
         for (const QRect &r : region - m_inside)
-            p.fillRect(r, Qt::black);
+            p.fillRect(r, m_surround);
 }
 
 bool PanelZoom::forwardMouse(QEvent *event)
 {
     const auto *me = static_cast<QMouseEvent *>(event);
     const QPointF at = (me->position() - QPointF(m_offset)) / m_scale;
-    // Around the full-screen panel there is only black.
+    // Around the full-screen panel there is only the surround.
     if (!QRectF(QPointF(), QSizeF(m_baseSize)).contains(at))
         return true;
     QWidget *control = m_face->childAt(QPoint(int(at.x()), int(at.y())));
@@ -365,9 +356,9 @@ bool PanelZoom::eventFilter(QObject *watched, QEvent *event)
         paintScaled(static_cast<QPaintEvent *>(event)->region());
         return true;
     case QEvent::WindowActivate:
-        // Clicked, the full-screen panel comes to the front: the console stays above it.
-        if (m_fullScreen && m_console && !m_console->isHidden())
-            m_console->raise();
+        // Clicked, the full-screen panel comes to the front.
+        if (m_fullScreen)
+            emit FullScreenActivated();
         return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

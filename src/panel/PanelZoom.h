@@ -1,6 +1,7 @@
 #pragma once
-// The panel at 1x to 4x, or full screen on the screen it is on at the largest
-// whole size that fits, the rest black (outside the cut corners too). The
+// The panel at 1x to 4x, or full screen at the largest whole size that fits
+// (on the screen it is on, or on a screen chosen by name), the rest in the
+// surround colour, black unless chosen (outside the cut corners too). The
 // panel is drawn at 1x as always and shown scaled by whole pixels, so every
 // size is the 1x panel with each pixel an n x n block: sharp, whatever the
 // controls draw. While scaled, the panel's controls sit in a holder outside
@@ -13,13 +14,13 @@
 // own updates are off while scaled, and each change it reports draws the
 // line alone and shows its rectangle only.
 //
-// The console stays reachable: when the grown panel covers it, it moves
-// beside the panel on the screen, or, where no side has room and always at
-// full screen, it is raised above the panel.
+// What the panel covers is told after each change (Covers), so the console
+// can stay reachable beside or above it.
 //
 // Chosen through the panel's actions (PanelActions: its right-click menu and
 // keys) and kept in the additions file (group "Panel"). A failure to write it there is shown once,
 // until a later write works again.
+#include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QPoint>
@@ -55,18 +56,31 @@ public:
     // The size and full-screen choice of the additions file, clamped.
     void Restore();
 
-    // The console kept reachable; none by default.
-    void SetConsole(QWidget *console) { m_console = console; }
+    // The colour around the full-screen panel; shown at once.
+    QColor Surround() const { return m_surround; }
+    void SetSurround(const QColor &colour);
+    // The name of the screen full screen uses; empty: the one the panel is
+    // on. A name no screen has gives the primary screen. Taken at once by
+    // the full-screen panel.
+    QString FullScreenScreen() const { return m_screenName; }
+    void SetFullScreenScreen(const QString &name);
 
 signals:
     // The size or the full-screen choice has been applied.
     void Changed();
+    // Then: the panel covers panel (global coordinates) of area, the
+    // available area of its screen; at full screen (wholeScreen) the rest
+    // of the screen is covered too.
+    void Covers(const QRect &panel, const QRect &area, bool wholeScreen);
+    // Clicked at full screen, the panel came to the front.
+    void FullScreenActivated();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QScreen *screen() const;
+    QScreen *fullScreenScreen() const;
     int fullScreenScale() const;
     void apply();
     void engage();
@@ -75,7 +89,7 @@ private:
     void refresh();
     void lineChanged();
     void paintScaled(const QRegion &region);
-    void keepConsoleReachable();
+    void tellCovered();
     bool forwardMouse(QEvent *event);
 
     Form1 &m_panel;
@@ -97,5 +111,6 @@ private:
     bool m_rendering = false;
     bool m_drawingLine = false;
     bool m_forwarding = false;
-    QWidget *m_console = nullptr;
+    QColor m_surround = Qt::black;
+    QString m_screenName;
 };

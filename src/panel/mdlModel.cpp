@@ -1,7 +1,6 @@
 #include "panel/mdlModel.h"
 
 #include "panel/Form1.h"
-#include "controls/M_Degit.h"
 #include "platform/Dialogs.h"
 #include "platform/Faces.h"
 #include "platform/RunTimeError.h"
@@ -120,6 +119,5 @@ void mdlModel::ApplyModelDefaults()
 
 void mdlModel::ResetCounters()
 {
-    for (int i = 1; i <= 16; ++i)
-        m_panel.Degit[size_t(i)]->ResetDegit(false);
+    m_panel.ResetCounters(false);
 }

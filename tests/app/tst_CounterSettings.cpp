@@ -2,6 +2,7 @@
 // counters, and the stop-name line at its place.
 #include "panel/Form1.h"
 #include "app/Simulator.h"
+#include "app/frmCtl.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/GlyphSampler.h"
 #include "controls/M_Degit.h"
@@ -19,12 +20,11 @@ class tst_CounterSettings : public QObject
         QTemporaryDir dir;
         FakeDialogs dialogs;
         Simulator simulator{dir.path(), QStringLiteral("fernoa4"), dialogs};
-        QWidget console;
+        QWidget &console = simulator.console();
         QList<bool> consoleEnabledWhileOpen;
 
         Run()
         {
-            simulator.panel().SetConsole(&console);
             dialogs.whileOpen = [this] { consoleEnabledWhileOpen << console.isEnabled(); };
             for (int i = 1; i <= 16; ++i)
                 simulator.panel().Degit[size_t(i)]->SetValue(i * 10);

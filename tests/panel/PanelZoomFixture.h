@@ -1,6 +1,6 @@
 #pragma once
-// A panel with something on every kind of control, its zoom kept in a
-// temporary additions file, on the offscreen platform with two screens: a
+// A panel with something on every kind of control, its zoom and stream
+// options kept in a temporary additions file, on the offscreen platform with two screens: a
 // big one at (0, 0) that takes the panel up to 4x, and beside it a small one
 // that takes it up to 2x. Call UseTwoScreens() before the application is
 // made.
@@ -10,6 +10,7 @@
 #include "panel/PanelActions.h"
 #include "panel/PanelKeys.h"
 #include "panel/PanelMenu.h"
+#include "panel/PanelStream.h"
 #include "panel/PanelZoom.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"
@@ -76,7 +77,8 @@ struct PanelZoomFixture
     FakeDialogs dialogs;
     AdditionsFile additions{additionsFile()};
     PanelZoom zoom{panel, additions, dialogs};
-    PanelActions actions{zoom};
+    PanelStream stream{panel, zoom, additions, dialogs};
+    PanelActions actions{zoom, stream};
     PanelMenu menu{panel, actions};
     PanelKeys keys{panel, zoom, actions};
 

@@ -2,6 +2,7 @@
 
 #include "panel/Form1.h"
 #include "app/Simulator.h"
+#include "app/frmCtl.h"
 #include "controls/M_Degit.h"
 
 #include <QGuiApplication>
@@ -106,29 +107,22 @@ private slots:
             QCOMPARE(f.pos(), start + QPoint(30, 15));
     }
 
+    // A close request on the panel asks the console's close question; the
+    // panel stays, and on "No" the program runs on.
     void closingThePanelAsksTheConsole()
     {
-        Form1 f;
-        QWidget console;
-        int asked = 0;
-        struct Probe : QObject
-        {
-            int &count;
-            explicit Probe(int &c) : count(c) {}
-            bool eventFilter(QObject *, QEvent *e) override
-            {
-                if (e->type() == QEvent::Close)
-                    ++count;
-                return false;
-            }
-        } probe(asked);
-        console.installEventFilter(&probe);
-        console.show();
-        f.SetConsole(&console);
-        f.show();
-        QVERIFY(!f.close());
-        QVERIFY(f.isVisible());
-        QCOMPARE(asked, 1);
+        QTemporaryDir dir;
+        FakeDialogs dialogs;
+        Simulator sim(dir.path(), QStringLiteral("fernoa4"), dialogs);
+        int ended = 0;
+        sim.SetExitHandler([&ended] { ++ended; });
+        sim.start();
+        QVERIFY(!sim.panel().close());
+        QVERIFY(sim.panel().isVisible());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].prompt, QStringLiteral("フェルノアを終了しますか？"));
+        QVERIFY(sim.console().isVisible());
+        QCOMPARE(ended, 0);
     }
 
     void startsAtTopLeftWithBlankCounters()

@@ -9,6 +9,7 @@
 
 #include "FakeDialogs.h"
 #include "NamedPipe.h"
+#include "app/ConsoleReach.h"
 #include "app/Simulator.h"
 #include "app/frmCtl.h"
 #include "platform/RunTimeError.h"
@@ -458,7 +459,9 @@ private slots:
         stand.setFixedSize(console.size());
         stand.move(console.topLeft());
         stand.show();
-        f.zoom.SetConsole(&stand);
+        QObject::connect(&f.zoom, &PanelZoom::Covers, &stand, [&stand](const QRect &panel, const QRect &area, bool wholeScreen) {
+            ConsoleReach::StayClear(stand, panel, area, wholeScreen);
+        });
         if (zoom == 0)
             f.zoom.SetFullScreen(true);
         else
