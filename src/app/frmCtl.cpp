@@ -6,6 +6,7 @@
 #include "app/RouteSetting.h"
 #include "app/TapeFrame.h"
 #include "panel/Form1.h"
+#include "panel/StopNameLanguages.h"
 #include "app/TicketPreview.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"
@@ -242,9 +243,10 @@ void frmCtl::Command1_Click(int index)
         message(result.message);
         return;
     }
-    // The tape follows the route only once its fares are taken: a refused
-    // route keeps the announcements of the route still shown.
+    // The tape and the stop names follow the route only once its fares are
+    // taken: a refused route keeps those of the route still shown.
     m_tape.LoadBroadcastData(m_options.BroadcastDataFolder, result.routeNumber);
+    m_panel.StopNames->LoadNames(m_options.BroadcastDataFolder, result.routeNumber);
 
     // "系統設定" without the 次は prefix during the lamp test.
     m_panel.ShowCaption(QStringLiteral("系統設定"));
@@ -310,11 +312,11 @@ void frmCtl::DispData(int16_t n)
     const QList<AnsiCell> &stopName = m_data.FareTable(n).StopNameCells;
     if (n == 1) {
         line.SetTsugiwaMode(0);
-        line.SetChimeiCells(stopName);
+        m_panel.StopNames->Show(n, stopName);
         line.SetTsugiwaMode(int16_t(m_options.NextStopMode));
     } else {
         line.SetTsugiwaMode(int16_t(m_options.NextStopMode));
-        line.SetChimeiCells(stopName);
+        m_panel.StopNames->Show(n, stopName);
     }
     emit RowShown(n);
 }

@@ -2,6 +2,7 @@
 
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"
+#include "panel/StopNameLanguages.h"
 #include "platform/Faces.h"
 #include "platform/Units.h"
 #include "preview/BuiltInPanel.h"
@@ -39,6 +40,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     // The stop-name line stores only its light orange dots.
     ChimeiCtl = new ChimeiCtl_MX({{QStringLiteral("ForeColor"), 8438015}}, this);
     ChimeiCtl->setGeometry(px(1800), px(570), px(4680), px(585));
+    StopNames = new StopNameLanguages(*ChimeiCtl, this);
 
     const QVariantMap fare{{QStringLiteral("Keta"), 3}, {QStringLiteral("DegitSize"), 1}};
     for (int i = 0; i <= 16; ++i) {
@@ -98,6 +100,7 @@ void Form1::SetLabelColour(uint32_t colour)
 
 void Form1::ShowCaption(const QString &text)
 {
+    StopNames->Stop();
     const int16_t mode = ChimeiCtl->TsugiwaMode();
     ChimeiCtl->SetTsugiwaMode(0);
     ChimeiCtl->SetChimei(text);
@@ -106,13 +109,15 @@ void Form1::ShowCaption(const QString &text)
 
 void Form1::ClearStopName()
 {
+    StopNames->Stop();
     ChimeiCtl->SetChimei(QString());
 }
 
 void Form1::RedrawStopName(const QString &name)
 {
     ChimeiCtl->SetChimei(QString());
-    ChimeiCtl->SetChimei(name);
+    if (!StopNames->Restart())
+        ChimeiCtl->SetChimei(name);
 }
 
 void Form1::SetStopNameScroll(int16_t speed, int32_t startWait)
