@@ -89,6 +89,7 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
 
     // The stop name's languages, chosen in a dialog of their own.
     m_panel->StopNames->SetChoice(LanguageChoice::Load(m_additions));
+    m_panelMenu->Menu()->addSeparator();
     QObject::connect(m_panelMenu->Menu()->addAction(QStringLiteral("表示言語...")), &QAction::triggered, m_panel.get(),
                      [this] { ChooseLanguages(); });
 

@@ -18,7 +18,7 @@ Table Read(const QByteArray &file)
     QHash<int, int> lineOf;
     for (const FareCsv::Record &r : FareCsv::parse(file, ',', encoding)) {
         if (r.fields.size() != 3)
-            throw CsvError(r.line, int(std::min<size_t>(r.fields.size(), 4)),
+            throw CsvError(r.line, int(std::min<size_t>(r.fields.size() + 1, 4)),
                            QStringLiteral("%1 fields; a line holds the row number, the kana and the English name").arg(r.fields.size()));
         const std::optional<qlonglong> row = FareCsv::number(r.fields[0].text);
         if (!row || *row < 1 || *row > FareFile::RowCapacity)
