@@ -4,6 +4,7 @@
 
 #include "app/DataIo.h"
 #include "panel/Form1.h"
+#include "panel/StopNameLanguages.h"
 #include "routes/Hy3Format.h"
 #include "app/frmCtl.h"
 #include "platform/Cp932.h"
@@ -57,7 +58,8 @@ void loadFromFile(benchmark::State &state)
 }
 BENCHMARK(loadFromFile)->Name("load 301-row .hy3 from its file")->Unit(benchmark::kMicrosecond);
 
-void dispData(benchmark::State &state)
+// languages: the stop name in turn in kanji, kana and English, every row named.
+void runDispData(benchmark::State &state, bool languages)
 {
     Dialogs dialogs;
     OptionStore options;
@@ -71,6 +73,16 @@ void dispData(benchmark::State &state)
     data.SetFareRowCount(301);
     data.SetSectionNo(1);
     console.Form_Load();
+    if (languages) {
+        LanguageChoice all;
+        for (LanguageChoice::Turn &t : all.turns)
+            t.on = true;
+        panel.StopNames->SetChoice(all);
+        StopNames::Table names;
+        for (int row = 1; row <= DataIo::RowCapacity; ++row)
+            names.insert(row, {QStringLiteral("しやくしょまえ"), QStringLiteral("City Hall")});
+        panel.StopNames->SetNames(names);
+    }
     panel.show();
     console.show();
     QCoreApplication::processEvents();
@@ -81,7 +93,17 @@ void dispData(benchmark::State &state)
         n = int16_t(n % 300 + 1);
     }
 }
+void dispData(benchmark::State &state)
+{
+    runDispData(state, false);
+}
 BENCHMARK(dispData)->Name("DispData, 16 counters, panel painted")->Unit(benchmark::kMicrosecond);
+
+void dispDataLanguages(benchmark::State &state)
+{
+    runDispData(state, true);
+}
+BENCHMARK(dispDataLanguages)->Name("DispData, 16 counters, panel painted, stop name in three languages")->Unit(benchmark::kMicrosecond);
 
 }
 

@@ -9,6 +9,7 @@
 #include "app/frmCtl.h"
 #include "controls/M_Degit.h"
 #include "panel/FirstPaint.h"
+#include "panel/LanguageDialog.h"
 #include "panel/Form1.h"
 #include "panel/PanelActions.h"
 #include "panel/PanelKeys.h"
@@ -16,8 +17,10 @@
 #include "panel/PanelOptions.h"
 #include "panel/PanelStream.h"
 #include "panel/PanelZoom.h"
+#include "panel/StopNameLanguages.h"
 #include "panel/mdlModel.h"
 #include "platform/Dialogs.h"
+#include "platform/RunTimeError.h"
 #include "preview/TicketPlugins.h"
 #include "routeui/FeedImportDialog.h"
 #include "routeui/RouteEditor.h"
@@ -99,6 +102,12 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
                      [this] { m_settings->SaveSettingsFile(*m_settingsBinding); });
     QObject::connect(m_console.get(), &frmCtl::Closed, m_console.get(), [this] { m_exitHandler(); });
 
+    // The stop name's languages, chosen in a dialog of their own.
+    m_panel->StopNames->SetChoice(LanguageChoice::Load(m_additions));
+    m_panelMenu->Menu()->addSeparator();
+    QObject::connect(m_panelMenu->Menu()->addAction(QStringLiteral("表示言語...")), &QAction::triggered, m_panel.get(),
+                     [this] { ChooseLanguages(); });
+
     // Windows for routes, from the panel's menu.
     m_panelMenu->Menu()->addSeparator();
     QObject::connect(m_panelMenu->Menu()->addAction(QStringLiteral("路線データの編集...")), &QAction::triggered, m_panel.get(),
@@ -134,6 +143,21 @@ bool Simulator::setRouteAsTheKeypadDoes(const QString &route)
     m_console->CommandButton1_Click(1);
     m_console->Command1_Click(1);
     return true;
+}
+
+void Simulator::ChooseLanguages()
+{
+    LanguageDialog dialog(m_panel.get(), m_panel->StopNames->Choice());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const LanguageChoice choice = dialog.Choice();
+    m_panel->StopNames->SetChoice(choice);
+    try {
+        choice.Save(m_additions);
+    } catch (const RunTimeError &e) {
+        // The choice still applies to this run.
+        m_dialogs.ShowError(m_panel.get(), e);
+    }
 }
 
 void Simulator::EditRoute(const QString &path)

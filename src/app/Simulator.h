@@ -63,6 +63,8 @@ public:
     // it exists, else a new route to be saved there).
     void EditRoute(const QString &path = {});
     RouteEditor *routeEditor() { return m_routeEditor.get(); }
+    // 表示言語: the stop name's languages chosen, applied and kept.
+    void ChooseLanguages();
 
 private:
     // Sets the route as the keypad would (系統, its digits, 区間 1,

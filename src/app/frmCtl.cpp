@@ -240,9 +240,10 @@ void frmCtl::Command1_Click(int index)
         message(result.message);
         return;
     }
-    // The tape follows the route only once its fares are taken: a refused
-    // route keeps the announcements of the route still shown.
+    // The tape and the stop names follow the route only once its fares are
+    // taken: a refused route keeps those of the route still shown.
     m_tape.LoadBroadcastData(m_options.BroadcastDataFolder, result.routeNumber);
+    m_panel.LoadStopNames(m_options.BroadcastDataFolder, result.routeNumber);
 
     // "系統設定" without the 次は prefix during the lamp test.
     m_panel.ShowCaption(QStringLiteral("系統設定"));
@@ -300,8 +301,8 @@ void frmCtl::DispData(int16_t n)
         m_data.SetFareCell(n, 1, *renamed);
     paintHoldingInput();
 
-    // The stop name; the route's first stop never shows the 次は prefix.
-    m_panel.ShowStopName(m_data.FareTable(n).StopNameCells, int16_t(m_options.NextStopMode), n == 1);
+    // The stop name, in turn in the languages chosen.
+    m_panel.ShowStopName(n, m_data.FareTable(n).StopNameCells, int16_t(m_options.NextStopMode));
     emit RowShown(n);
 }
 

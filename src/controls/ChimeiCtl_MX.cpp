@@ -372,6 +372,7 @@ void ChimeiCtl_MX::advanceScroll()
     if (m_phase == Phase::Idle)
         return;
     const int64_t t = now();
+    bool through = false;
     for (;;) {
         if (m_phase == Phase::Waiting) {
             if (m_waitEnd > t)
@@ -397,6 +398,7 @@ void ChimeiCtl_MX::advanceScroll()
             // The strip's right end is a frame's width past the left edge: back to the start.
             m_position = 0;
             beginWait(m_time);
+            through = true;
         }
     }
     const int shown = int(std::lround(m_position));
@@ -405,6 +407,9 @@ void ChimeiCtl_MX::advanceScroll()
         redraw(true);
     }
     scheduleFrame(t);
+    // Last: a listener may set another name.
+    if (through)
+        emit ScrolledThrough();
 }
 
 void ChimeiCtl_MX::scheduleFrame(int64_t t)

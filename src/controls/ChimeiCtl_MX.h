@@ -113,6 +113,9 @@ signals:
     // What the line shows has changed, for a view that draws it elsewhere
     // (the zoomed panel) while the line's own updates are off.
     void ShownChanged();
+    // A scroll has run through once: the strip is back at its start for the
+    // pause before the next pass.
+    void ScrolledThrough();
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -2,6 +2,7 @@
 
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"
+#include "panel/StopNameLanguages.h"
 #include "platform/Faces.h"
 #include "platform/Units.h"
 #include "preview/BuiltInPanel.h"
@@ -39,6 +40,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     // The stop-name line stores only its light orange dots.
     ChimeiCtl = new ChimeiCtl_MX({{QStringLiteral("ForeColor"), 8438015}}, this);
     ChimeiCtl->setGeometry(px(1800), px(570), px(4680), px(585));
+    StopNames = new StopNameLanguages(*ChimeiCtl, this);
 
     const QVariantMap fare{{QStringLiteral("Keta"), 3}, {QStringLiteral("DegitSize"), 1}};
     for (int i = 0; i <= 16; ++i) {
@@ -109,33 +111,42 @@ void Form1::ResetCounters(bool lit)
 
 void Form1::ShowCaption(const QString &text)
 {
+    StopNames->Stop();
     const int16_t mode = ChimeiCtl->TsugiwaMode();
     ChimeiCtl->SetTsugiwaMode(0);
     ChimeiCtl->SetChimei(text);
     ChimeiCtl->SetTsugiwaMode(mode);
 }
 
-void Form1::ShowStopName(const QList<AnsiCell> &cells, int16_t nextStopMode, bool firstStop)
+void Form1::ShowStopName(int16_t row, const QList<AnsiCell> &cells, int16_t nextStopMode)
 {
-    if (firstStop) {
+    // The route's first stop never shows the 次は prefix.
+    if (row == 1) {
         ChimeiCtl->SetTsugiwaMode(0);
-        ChimeiCtl->SetChimeiCells(cells);
+        StopNames->Show(row, cells);
         ChimeiCtl->SetTsugiwaMode(nextStopMode);
     } else {
         ChimeiCtl->SetTsugiwaMode(nextStopMode);
-        ChimeiCtl->SetChimeiCells(cells);
+        StopNames->Show(row, cells);
     }
+}
+
+void Form1::LoadStopNames(const QString &broadcastFolder, const QString &routeNumber)
+{
+    StopNames->LoadNames(broadcastFolder, routeNumber);
 }
 
 void Form1::ClearStopName()
 {
+    StopNames->Stop();
     ChimeiCtl->SetChimei(QString());
 }
 
 void Form1::RedrawStopName(const QString &name)
 {
     ChimeiCtl->SetChimei(QString());
-    ChimeiCtl->SetChimei(name);
+    if (!StopNames->Restart())
+        ChimeiCtl->SetChimei(name);
 }
 
 void Form1::SetStopNameScroll(int16_t speed, int32_t startWait)

@@ -14,6 +14,7 @@
 struct AnsiCell;
 class ChimeiCtl_MX;
 class M_Degit;
+class StopNameLanguages;
 struct PanelPosition;
 
 class Form1 : public QWidget
@@ -27,6 +28,7 @@ public:
     std::array<QLabel *, 17> lblSeiriNum{};  // 1..16 above the counters, 0 hidden
     std::array<QImage, 3> imgRes;            // panel pictures for OFF, ON1, ON2
     ChimeiCtl_MX *ChimeiCtl = nullptr;       // the stop-name line
+    StopNameLanguages *StopNames = nullptr;  // the stop name in turn in kanji, kana, English
 
     // The window's background picture, drawn from the top-left corner at its
     // own size.
@@ -43,13 +45,19 @@ public:
     void ResetCounters(bool lit);
 
     // The stop-name line: a caption shown without the 次は prefix, the mode
-    // kept for the names after it.
+    // kept for the names after it. A caption and the blank line end the
+    // stop name's turns of languages.
     void ShowCaption(const QString &text);
-    // A stop's name with the 次は prefix in nextStopMode; a route's first
-    // stop shows it without, the mode kept for the names after it.
-    void ShowStopName(const QList<AnsiCell> &cells, int16_t nextStopMode, bool firstStop);
+    // Row's stop name with the 次は prefix in nextStopMode, in turn in the
+    // languages chosen; row 1, the route's first stop, shows it without, the
+    // mode kept for the names after it.
+    void ShowStopName(int16_t row, const QList<AnsiCell> &cells, int16_t nextStopMode);
+    // The kana and English names of a route, from its names file in the
+    // broadcast data folder.
+    void LoadStopNames(const QString &broadcastFolder, const QString &routeNumber);
     void ClearStopName();
-    // The name shown again from the start, in the faces and colours now set.
+    // The name shown again from the start, in the faces and colours now set
+    // (from its first language while a row's names are shown).
     void RedrawStopName(const QString &name);
     // The line's scroll speed and its pause before scrolling.
     void SetStopNameScroll(int16_t speed, int32_t startWait);

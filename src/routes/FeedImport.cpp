@@ -8,6 +8,7 @@
 #include "routes/FeedError.h"
 #include "routes/FeedFiles.h"
 #include "routes/FeedTable.h"
+#include "routes/StopNames.h"
 
 #include <QDir>
 #include <QHash>
@@ -338,10 +339,11 @@ QByteArray Tape(const Import &import)
 
 QByteArray Names(const Import &import)
 {
-    QString text;
+    // A name in kana already is not shown again as its reading.
+    std::vector<StopNames::Names> names;
     for (const ImportedStop &s : import.stops)
-        text += FareCsv::quote(s.name) + u',' + FareCsv::quote(s.english) + QStringLiteral("\r\n");
-    return text.toUtf8();
+        names.push_back({s.reading == s.name ? QString() : s.reading, s.english});
+    return StopNames::Write(names);
 }
 
 namespace {
@@ -422,7 +424,7 @@ void Write(const Import &import, int number, const QString &fareFolder, const QS
     const QList<QPair<QString, QByteArray>> files{
         {in(fareFolder, QStringLiteral("%1.hy3").arg(number)), Hy3Format::Write(import.rows)},
         {in(broadcastFolder, QStringLiteral("%1tp.csv").arg(number)), Tape(import)},
-        {in(broadcastFolder, QStringLiteral("%1names.csv").arg(number)), Names(import)},
+        {in(broadcastFolder, StopNames::FileName(QString::number(number))), Names(import)},
         {readingsPath, Readings(import, old)},
     };
     for (const auto &[path, bytes] : files) {

@@ -54,8 +54,8 @@ Import Read(const FeedFiles &files, const Choice &choice, const FeedRoutes::Prog
 // "終点、〇〇です。" at the last.
 QByteArray Tape(const Import &import);
 
-// The names file (UTF-8, CR LF): a line a row of the fare data, the stop's
-// name and its English name (empty where the feed gives none).
+// The names file (StopNames): the row, the stop's reading in hiragana and
+// its English name, for the rows whose stops the feed gives either.
 QByteArray Names(const Import &import);
 
 // The readings table old (CP932 or UTF-8) with each stop's reading added:

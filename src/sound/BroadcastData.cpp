@@ -2,11 +2,11 @@
 
 #include "platform/Cp932.h"
 #include "platform/RunTimeError.h"
+#include "platform/TextEncoding.h"
 #include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace BroadcastData {
 
@@ -17,28 +17,16 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-constexpr char Utf8Mark[] = "\xEF\xBB\xBF";
-
-// Valid UTF-8 with at least one character beyond ASCII (which makes the
-// text shorter than its bytes); ASCII alone reads the same either way, and
-// CP932 text is seldom valid UTF-8.
-bool isUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(bytes);
-    return !decoder.hasError() && text.size() < bytes.size();
-}
-
 } // namespace
 
 QStringList Lines(const QByteArray &file)
 {
-    const bool marked = file.startsWith(Utf8Mark);
-    const bool utf8 = marked || isUtf8(file);
+    const bool marked = file.startsWith(TextEncoding::Utf8Mark);
+    const bool utf8 = TextEncoding::IsUtf8(file);
     QStringList lines;
     // The file is cut into lines before it is decoded, so a broken
     // character at a line's end never takes the line's end with it.
-    qsizetype start = marked ? qsizetype(sizeof Utf8Mark - 1) : 0;
+    qsizetype start = marked ? TextEncoding::Utf8Mark.size() : 0;
     while (start < file.size()) {
         qsizetype end = file.indexOf('\n', start);
         if (end < 0)

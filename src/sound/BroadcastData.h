@@ -4,7 +4,7 @@
 // to speak, the link flag and the sound flag. Users write these files in an
 // editor, which may save them as UTF-8: a file that begins with the UTF-8
 // byte-order mark, or that is valid UTF-8 and holds a character beyond
-// ASCII, is read as UTF-8.
+// ASCII, is read as UTF-8 (TextEncoding).
 //
 // Field rules: a field may be enclosed in double quotes, which are removed
 // and may then hold commas (an unclosed quote runs to the end of the line);

@@ -114,7 +114,7 @@ void tst_FeedImport::import_data()
                           "次は、中央公園です。,1,2\r\n"
                           "次は、緑町です。,1,2\r\n"
                           "終点、若葉台です。,1,2\r\n")
-        << QStringLiteral("駅前,Station Square\r\n市役所,City Hall\r\n中央公園,\r\n緑町,\r\n若葉台,\r\n")
+        << QStringLiteral("1,えきまえ,Station Square\r\n2,しやくしょ,City Hall\r\n3,ちゅうおうこうえん,\r\n4,みどりちょう,\r\n")
         << cp932(QStringLiteral("東雲橋,しののめばし\r\n市役所,しやくしょ\r\n駅前,えきまえ\r\n中央公園,ちゅうおうこうえん\r\n緑町,みどりちょう\r\n"))
         << QStringLiteral("hy3tool: warning: the fare from 駅前 (stop 1) to 若葉台 (stop 5) is 1200 yen; the counters show three digits\n"
                           "hy3tool: warning: no fare from 緑町 (stop 4) to 若葉台 (stop 5); the counter shows 0\n");
@@ -130,7 +130,7 @@ void tst_FeedImport::import_data()
                           "次は、中央公園です。,1,2\r\n"
                           "次は、緑町です。,1,2\r\n"
                           "終点、市役所です。,1,2\r\n")
-        << QStringLiteral("市役所,City Hall\r\n中央公園,\r\n緑町,\r\n市役所,City Hall\r\n")
+        << QStringLiteral("1,しやくしょ,City Hall\r\n2,ちゅうおうこうえん,\r\n3,みどりちょう,\r\n4,しやくしょ,City Hall\r\n")
         << cp932(QStringLiteral("市役所,しやくしょ\r\n中央公園,ちゅうおうこうえん\r\n緑町,みどりちょう\r\n"))
         << QString();
 }
