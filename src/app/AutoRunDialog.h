@@ -7,6 +7,7 @@ class QDoubleSpinBox;
 
 class AutoRunDialog : public QDialog
 {
+    Q_OBJECT
 public:
     // seconds: the fixed dwell; factor: the speed factor.
     AutoRunDialog(QWidget *owner, double seconds, double factor);

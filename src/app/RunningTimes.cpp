@@ -5,7 +5,7 @@
 #include "sound/BroadcastData.h"
 
 #include <QList>
-#include <cstdio>
+#include <QtGlobal>
 
 namespace RunningTimes {
 
@@ -47,7 +47,7 @@ std::optional<std::vector<int>> Read(const QString &folder, const QString &route
     } catch (const RunTimeError &e) {
         problem = e.description();
     }
-    std::fprintf(stderr, "%s: %s; the fixed dwell is used\n", qUtf8Printable(path), qUtf8Printable(problem));
+    qWarning("%s: %s; auto-run waits the fixed dwell", qUtf8Printable(path), qUtf8Printable(problem));
     return std::nullopt;
 }
 
