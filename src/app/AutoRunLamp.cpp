@@ -6,9 +6,9 @@ using namespace ConsoleLook;
 
 AutoRunLamp::AutoRunLamp(QWidget *console) : QLabel(QStringLiteral("自動運転"), console)
 {
-    place(this, 4290, 45, 630, 240);
+    place(this, 4380, 60, 540, 210);
     setAlignment(Qt::AlignCenter);
-    setFont(propFont(7.5, true));
+    setFont(propFont(6));
     setAutoFillBackground(true);
     setColour(this, QPalette::Window, QColor(255, 128, 0));
     setColour(this, QPalette::WindowText, Qt::black);
