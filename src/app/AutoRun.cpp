@@ -36,6 +36,8 @@ AutoRun::AutoRun(frmCtl &console, DataIo &data, mdlM_Tape &tape, AdditionsFile &
     connect(&m_timer, &QTimer::timeout, this, &AutoRun::press);
     connect(&m_console, &frmCtl::Busy, this, [this](bool busy) { m_busy = busy; });
     connect(&m_console, &frmCtl::RouteSet, this, [this](const QString &routeText) { routeSet(routeText); });
+    // Nothing more is pressed once the program is closing.
+    connect(&m_console, &frmCtl::Closing, this, [this] { SetRunning(false); });
 
     // The user's presses of the step controls; a key press clicks its
     // button, so it comes here too.
@@ -44,11 +46,16 @@ AutoRun::AutoRun(frmCtl &console, DataIo &data, mdlM_Tape &tape, AdditionsFile &
     steps.insert(steps.end(), m_console.CommandButton1.begin(), m_console.CommandButton1.end());
     for (QPushButton *b : steps)
         connect(b, &QPushButton::pressed, this, &AutoRun::userPressed);
-    for (int i = 0; i < 2; ++i)
+    // The entry panel of a リセット pressed counts for the route set its
+    // click runs (connected after the console's own handler, which it
+    // follows).
+    for (int i = 0; i < 2; ++i) {
         connect(m_console.Command1[size_t(i)], &QPushButton::pressed, this, [this, i] {
             m_pressedEntryPanel = i;
             userPressed();
         });
+        connect(m_console.Command1[size_t(i)], &QPushButton::clicked, this, [this] { m_pressedEntryPanel.reset(); });
+    }
     std::vector<QListWidget *> lists(m_console.List2.begin(), m_console.List2.end());
     lists.insert(lists.end(), m_console.List3.begin(), m_console.List3.end());
     for (QListWidget *l : lists)

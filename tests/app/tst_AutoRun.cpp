@@ -235,6 +235,32 @@ private slots:
         QCOMPARE(f.autoRun->PendingWait(), -1);
     }
 
+    // Closing the program ends it: nothing is pressed once the sounds are
+    // closed and the settings written; a close answered No leaves it on.
+    void stopsWhenTheProgramCloses_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("runsOn");
+        QTest::newRow("Yes") << int(Dialogs::Answer::Yes) << false;
+        QTest::newRow("No") << int(Dialogs::Answer::No) << true;
+    }
+
+    void stopsWhenTheProgramCloses()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, runsOn);
+        SimulatorFixture f;
+        f.writeRoute(QStringLiteral("1"), numbered(20));
+        f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+        AutoRun &a = f.sim.autoRun();
+        a.SetDwell(Dwell, 1);
+        QVERIFY(a.SetRunning(true));
+        f.dialogs.answers << Dialogs::Answer(answer);
+        f.console.close();
+        QCOMPARE(a.IsRunning(), runsOn);
+        QCOMPARE(f.exits, runsOn ? 0 : 1);
+    }
+
     // With a tape: each press is the tape's 送り, which announces the row and,
     // where it is linked, steps the display; past the last row the rest of
     // the tape is announced before the route is set again.
