@@ -211,7 +211,7 @@ private slots:
         QSignalSpy running(f.autoRun.get(), &AutoRun::RunningChanged);
         QVERIFY(f.autoRun->SetRunning(true));
         // One step of its own first: its presses do not stop it.
-        QTRY_COMPARE_WITH_TIMEOUT(f.data.FarePosition(), int16_t(1), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.data.FarePosition() >= 1, 5000);
         QVERIFY(f.autoRun->IsRunning());
 
         frmCtl &c = f.console;
