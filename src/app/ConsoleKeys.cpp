@@ -79,6 +79,12 @@ ConsoleKeys::ConsoleKeys(frmCtl &console, Form1 &panel) : m_console(console), m_
     qApp->installEventFilter(this);
 }
 
+void ConsoleKeys::BindAutoRun(std::function<void()> toggle)
+{
+    frmCtl &c = m_console;
+    bind({{Qt::Key_A, false}}, QStringLiteral("A"), [&c] { return c.Command2[1]; }, std::move(toggle));
+}
+
 void ConsoleKeys::bind(std::vector<Key> keys, const QString &names, std::function<QWidget *()> control,
                        std::function<void()> run)
 {

@@ -23,6 +23,9 @@ public:
     // control's key into its tool tip.
     ConsoleKeys(frmCtl &console, Form1 &panel);
 
+    // Key A switches the auto-run, while データ送り could be clicked.
+    void BindAutoRun(std::function<void()> toggle);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -1,5 +1,8 @@
 #include "app/Simulator.h"
 
+#include "app/AutoRun.h"
+#include "app/AutoRunDialog.h"
+#include "app/AutoRunLamp.h"
 #include "app/ConsoleKeys.h"
 #include "app/ConsoleReach.h"
 #include "app/DataIo.h"
@@ -36,6 +39,7 @@
 #include <QPushButton>
 #include <QGuiApplication>
 #include <QScreen>
+#include <cmath>
 
 Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialogs)
     : m_programFolder(std::move(programFolder)),
@@ -61,7 +65,10 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
                                                     [this](int index) { m_console->Option4_Click(index); })),
       m_settings(std::make_unique<mdlIniIoEx>(m_programFolder, m_programName, m_dialogs)),
       m_settingsBinding(std::make_unique<SettingsBinding>(*m_panel, *m_console, *m_optionDialog, m_options,
-                                                          *m_panelOptions))
+                                                          *m_panelOptions)),
+      m_autoRun(std::make_unique<AutoRun>(*m_console, *m_data, *m_tape, m_additions,
+                                          [this] { return m_options.BroadcastDataFolder; })),
+      m_autoRunLamp(new AutoRunLamp(m_console.get()))
 {
     // The console waits while a counter's settings dialog is open, asks the
     // close question for the panel, and stays reachable beside or above
@@ -107,6 +114,12 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
     m_panelMenu->Menu()->addSeparator();
     QObject::connect(m_panelMenu->Menu()->addAction(QStringLiteral("表示言語...")), &QAction::triggered, m_panel.get(),
                      [this] { ChooseLanguages(); });
+
+    // The auto-run: its key, its lamp on the console, its settings.
+    m_keys->BindAutoRun([this] { m_autoRun->Toggle(); });
+    QObject::connect(m_autoRun.get(), &AutoRun::RunningChanged, m_autoRunLamp, &AutoRunLamp::Show);
+    QObject::connect(m_panelMenu->Menu()->addAction(QStringLiteral("自動運転の設定...")), &QAction::triggered, m_panel.get(),
+                     [this] { EditAutoRun(); });
 
     // Windows for routes, from the panel's menu.
     m_panelMenu->Menu()->addSeparator();
@@ -175,6 +188,19 @@ void Simulator::EditRoute(const QString &path)
     m_routeEditor->show();
     m_routeEditor->raise();
     m_routeEditor->activateWindow();
+}
+
+void Simulator::EditAutoRun()
+{
+    AutoRunDialog dialog(m_panel.get(), m_autoRun->FixedDwell() / 1000.0, m_autoRun->SpeedFactor());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    try {
+        m_autoRun->SetDwell(int(std::lround(dialog.Seconds() * 1000)), dialog.Factor());
+    } catch (const RunTimeError &e) {
+        // Not kept for the next run; this run uses them all the same.
+        m_dialogs.ShowError(m_panel.get(), e);
+    }
 }
 
 void Simulator::start()

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class AutoRun;
+class AutoRunLamp;
 class ConsoleKeys;
 class DataIo;
 class Dialogs;
@@ -57,6 +59,9 @@ public:
     Dialogs &dialogs() { return m_dialogs; }
     mdlIniIoEx &settingsFile() { return *m_settings; }
     TicketPlugins &plugins() { return *m_plugins; }
+    AutoRun &autoRun() { return *m_autoRun; }
+    // "自動運転の設定...": the dwell and speed factor, modal.
+    void EditAutoRun();
     const QString &programFolder() const { return m_programFolder; }
     const QString &programName() const { return m_programName; }
     // The route editor, shown; with a path, editing that file (opened when
@@ -98,4 +103,6 @@ private:
     std::unique_ptr<FirstPaint> m_firstPaint;
     std::function<void()> m_exitHandler;
     std::unique_ptr<RouteEditor> m_routeEditor;
+    std::unique_ptr<AutoRun> m_autoRun;
+    AutoRunLamp *m_autoRunLamp = nullptr;  // a child of the console
 };

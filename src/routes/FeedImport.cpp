@@ -11,6 +11,8 @@
 #include "routes/StopNames.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QStringDecoder>
@@ -214,6 +216,30 @@ const FeedRoutes::Pattern &chosenPattern(const FeedRoutes::Route &route, const C
     return route.patterns[size_t(number - 1)];
 }
 
+// The seconds from the stop before at each stop of a trip (0 at the
+// first); stops without a time share the time between the times around
+// them evenly. Empty when the first or the last stop has no time, or a time
+// is earlier than the one before it.
+std::vector<int> runningTimes(const std::vector<int> &times)
+{
+    if (times.empty() || times.front() < 0 || times.back() < 0)
+        return {};
+    std::vector<int> at(times);
+    for (size_t i = 1, known = 0; i < at.size(); ++i) {
+        if (at[i] < 0)
+            continue;
+        if (at[i] < at[known])
+            return {};
+        for (size_t k = known + 1; k < i; ++k)
+            at[k] = at[known] + int(qint64(at[i] - at[known]) * qint64(k - known) / qint64(i - known));
+        known = i;
+    }
+    std::vector<int> out{0};
+    for (size_t i = 1; i < at.size(); ++i)
+        out.push_back(at[i] - at[i - 1]);
+    return out;
+}
+
 // The zone a stop's fares go by: its own, else its parent station's.
 QString zoneOf(const FeedRoutes::Feed &feed, int stop)
 {
@@ -321,6 +347,9 @@ Import Read(const FeedFiles &files, const Choice &choice, const FeedRoutes::Prog
             row.Values[size_t(k)] = int16_t(std::max(0, fare[size_t(issuer[size_t(k)])][size_t(j)]));
         out.rows.push_back(std::move(row));
     }
+    const qsizetype trip = choice.trip.isEmpty() ? 0 : pattern.trips.indexOf(choice.trip);
+    if (trip >= 0 && size_t(trip) < pattern.times.size())
+        out.runningTimes = runningTimes(pattern.times[size_t(trip)]);
     if (progress)
         progress(1.0);
     return out;
@@ -344,6 +373,14 @@ QByteArray Names(const Import &import)
     for (const ImportedStop &s : import.stops)
         names.push_back({s.reading == s.name ? QString() : s.reading, s.english});
     return StopNames::Write(names);
+}
+
+QByteArray Times(const Import &import)
+{
+    QByteArray out;
+    for (int seconds : import.runningTimes)
+        out += QByteArray::number(seconds) + "\r\n";
+    return out;
 }
 
 namespace {
@@ -421,12 +458,15 @@ void Write(const Import &import, int number, const QString &fareFolder, const QS
         if (e.number() != RunTimeError::FileNotFound)
             throw FeedError(readingsPath, 0, 0, QStringLiteral("cannot read: %1").arg(e.description()));
     }
-    const QList<QPair<QString, QByteArray>> files{
+    QList<QPair<QString, QByteArray>> files{
         {in(fareFolder, QStringLiteral("%1.hy3").arg(number)), Hy3Format::Write(import.rows)},
         {in(broadcastFolder, QStringLiteral("%1tp.csv").arg(number)), Tape(import)},
         {in(broadcastFolder, StopNames::FileName(QString::number(number))), Names(import)},
         {readingsPath, Readings(import, old)},
     };
+    const QString timesPath = in(broadcastFolder, QStringLiteral("%1times.csv").arg(number));
+    if (!import.runningTimes.empty())
+        files.append({timesPath, Times(import)});
     for (const auto &[path, bytes] : files) {
         try {
             WholeFile::Replace(path, bytes);
@@ -434,6 +474,8 @@ void Write(const Import &import, int number, const QString &fareFolder, const QS
             throw FeedError(path, 0, 0, QStringLiteral("cannot write: %1").arg(e.description()));
         }
     }
+    if (import.runningTimes.empty() && QFileInfo(timesPath).isFile() && !QFile::remove(timesPath))
+        throw FeedError(timesPath, 0, 0, QStringLiteral("cannot remove the running times of an earlier import"));
 }
 
 }

@@ -43,6 +43,10 @@ struct Import
     int pattern = 0;  // the pattern taken, 1-based
     std::vector<ImportedStop> stops;
     std::vector<Hy3Format::Row> rows;
+    // For the trip taken (the one chosen, else the pattern's first): a row
+    // each, the seconds from the stop before (0 at the first); empty when
+    // its stop times do not give them.
+    std::vector<int> runningTimes;
     QStringList warnings;
 };
 
@@ -58,14 +62,20 @@ QByteArray Tape(const Import &import);
 // its English name, for the rows whose stops the feed gives either.
 QByteArray Names(const Import &import);
 
+// The running times file (UTF-8, CR LF): a line a row of the fare data,
+// the seconds from the stop before, 0 on the first line.
+QByteArray Times(const Import &import);
+
 // The readings table old (CP932 or UTF-8) with each stop's reading added:
 // an entry of the same name is replaced in place, others are kept as they
 // are; written in CP932 unless old was UTF-8.
 QByteArray Readings(const Import &import, const QByteArray &old);
 
-// Writes NUMBER.hy3 into fareFolder and NUMBERtp.csv, NUMBERnames.csv and
-// readings.csv into broadcastFolder, each replaced whole; an empty folder
-// is the current one. Throws FeedError naming the file that failed.
+// Writes NUMBER.hy3 into fareFolder and NUMBERtp.csv, NUMBERnames.csv,
+// NUMBERtimes.csv and readings.csv into broadcastFolder, each replaced
+// whole; an empty folder is the current one. Without running times, an
+// older NUMBERtimes.csv is removed, so no other trip's times stay beside
+// the route. Throws FeedError naming the file that failed.
 void Write(const Import &import, int number, const QString &fareFolder, const QString &broadcastFolder);
 
 }

@@ -82,7 +82,33 @@ struct Visit
 {
     int trip, sequence, stop;
     bool boards;
+    int time;  // seconds after midnight, -1 when not given or not read
 };
+
+// A stop time "H:MM:SS" (hours may pass 24) in seconds; -1 when empty or
+// not in that form.
+int secondsOf(std::string_view b)
+{
+    while (!b.empty() && b.front() == ' ')
+        b.remove_prefix(1);
+    while (!b.empty() && b.back() == ' ')
+        b.remove_suffix(1);
+    int parts[3] = {0, 0, 0};
+    for (int &part : parts) {
+        const auto [end, error] = std::from_chars(b.data(), b.data() + b.size(), part);
+        if (error != std::errc() || end == b.data() || part < 0)
+            return -1;
+        b.remove_prefix(size_t(end - b.data()));
+        if (&part != &parts[2]) {
+            if (b.empty() || b.front() != ':')
+                return -1;
+            b.remove_prefix(1);
+        }
+    }
+    if (!b.empty() || parts[0] > 999 || parts[1] > 59 || parts[2] > 59)
+        return -1;
+    return parts[0] * 3600 + parts[1] * 60 + parts[2];
+}
 
 }
 
@@ -147,6 +173,9 @@ Feed Read(const FeedFiles &files, const QString &onlyRoute, const Progress &prog
         FeedTable t(bytes, QStringLiteral("stop_times.txt"));
         const int trip = t.required("trip_id"), stop = t.required("stop_id"), sequence = t.required("stop_sequence"),
                   pickup = t.column("pickup_type");
+        // Times only for the route imported: listing needs none.
+        const int departure = onlyRoute.isEmpty() ? -1 : t.column("departure_time"),
+                  arrival = onlyRoute.isEmpty() ? -1 : t.column("arrival_time");
         // Every trip is kept when listing: room for every line at once, as
         // growing by doubling would hold two copies for a moment.
         if (onlyRoute.isEmpty())
@@ -166,7 +195,10 @@ Feed Read(const FeedFiles &files, const QString &onlyRoute, const Progress &prog
             const int s = find(stopIndex, t.bytes(stop));
             if (s < 0)
                 t.fail(stop, QStringLiteral("stop_id %1 is not in stops.txt").arg(shownId(t.bytes(stop))));
-            visits.push_back({lastTripIndex, wholeNumber(t, sequence, -1), s, wholeNumber(t, pickup, 0) != 1});
+            int time = departure < 0 ? -1 : secondsOf(t.bytes(departure));
+            if (time < 0 && arrival >= 0)
+                time = secondsOf(t.bytes(arrival));
+            visits.push_back({lastTripIndex, wholeNumber(t, sequence, -1), s, wholeNumber(t, pickup, 0) != 1, time});
             if (visits.back().sequence < 0)
                 t.fail(sequence, QStringLiteral("stop_sequence is empty or negative"));
             if ((count & 0xFFFF) == 0)
@@ -183,7 +215,10 @@ Feed Read(const FeedFiles &files, const QString &onlyRoute, const Progress &prog
         const int trip = visits[i].trip;
         Pattern p;
         QByteArray key;
+        std::vector<int> times;
         for (; i < visits.size() && visits[i].trip == trip; ++i) {
+            if (!onlyRoute.isEmpty())
+                times.push_back(visits[i].time);
             p.stops.push_back(visits[i].stop);
             p.boards.push_back(visits[i].boards);
             const int code = visits[i].boards ? visits[i].stop : ~visits[i].stop;
@@ -197,6 +232,8 @@ Feed Read(const FeedFiles &files, const QString &onlyRoute, const Progress &prog
             route.patterns.push_back(std::move(p));
         }
         route.patterns[size_t(it.value())].trips.append(trips[size_t(trip)].id);
+        if (!onlyRoute.isEmpty())
+            route.patterns[size_t(it.value())].times.push_back(std::move(times));
     }
     for (Route &route : feed.routes)
         std::stable_sort(route.patterns.begin(), route.patterns.end(),

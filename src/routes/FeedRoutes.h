@@ -25,6 +25,10 @@ struct Pattern
     std::vector<int> stops;    // indexes into Feed::stops, in running order
     std::vector<bool> boards;  // pickup_type is not 1
     QStringList trips;         // trip_ids, in the order of trips.txt
+    // When one route is read: for each trip, the time at each stop in
+    // seconds after midnight (departure_time, else arrival_time), -1 where
+    // neither is given as H:MM:SS.
+    std::vector<std::vector<int>> times;
 };
 
 struct Route

@@ -64,12 +64,12 @@ private slots:
             QVERIFY(x.start());
             QVERIFY(!x.window(Panel).isEmpty());
             QVERIFY(!onTop(x));
-            // 全画面の背景色 (sixth from the end), its second entry.
+            // 全画面の背景色 (seventh from the end), its second entry.
             useMenu(x, {QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
-                        QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Return")});
-            // 常に手前に表示 (fourth from the end).
+                        QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Right"), QStringLiteral("Down"), QStringLiteral("Return")});
+            // 常に手前に表示 (fifth from the end).
             useMenu(x, {QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
-                        QStringLiteral("Return")});
+                        QStringLiteral("Up"), QStringLiteral("Return")});
             QTRY_VERIFY_WITH_TIMEOUT(onTop(x), 10000);
 
             const QString panel = x.window(Panel);

@@ -50,11 +50,11 @@ private slots:
         QVERIFY(x.start({QStringLiteral("1.hy3")}));
         QVERIFY(ProgramConsole::setRoute(x, c, QStringLiteral("1"), QStringLiteral("1")));
 
-        // 表示言語... stands above the two entries for routes at the end.
+        // 表示言語... stands above 自動運転の設定... and the two entries for routes at the end.
         const QString panelName = QStringLiteral("フェルノア - 型番:fernoa4");
         x.rightClick(x.window(panelName), QPoint(200, 100));
         QTest::qWait(500);
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             x.key(QStringLiteral("Up"));
         x.key(QStringLiteral("Return"));
         const QString dialog = x.window(QStringLiteral("表示言語"));

@@ -49,7 +49,8 @@ inline bool writeZip(const QString &path, const Files &files)
 // zone fares, one pair without a fare and one above 999, two fares for
 // 市役所 → 中央公園 (the lower applies); its short working T3 ends at
 // 中央公園. R2 is a loop at a flat fare that passes 市役所 twice. The stop
-// times are out of order, with gaps in stop_sequence; the files mix CRLF and
+// times are out of order, with gaps in stop_sequence, and T1 passes 中央公園
+// without a time; the files mix CRLF and
 // LF, a byte-order mark, quoted fields and unknown columns.
 inline Files twoRoutes()
 {
@@ -76,9 +77,9 @@ inline Files twoRoutes()
     f[QStringLiteral("stop_times.txt")] =
         "trip_id,arrival_time,departure_time,stop_id,stop_sequence,pickup_type,drop_off_type\r\n"
         "T1,08:00:00,08:00:00,S1,10,0,1\r\n"
-        "T1,08:05:00,08:05:00,S2,20,,\r\n"
+        "T1,08:06:30,08:06:30,S2,20,,\r\n"
         "T1,08:15:00,08:15:00,S4,40,0,0\r\n"
-        "T1,08:10:00,08:10:00,S3,30,1,0\r\n"
+        "T1,,,S3,30,1,0\r\n"
         "T1,08:20:00,08:20:00,S5,50,1,0\r\n"
         "T2,09:00:00,09:00:00,S1,1,0,1\n"
         "T2,09:05:00,09:05:00,S2,2,0,0\n"

@@ -69,6 +69,8 @@ private slots:
     void import();
     void choosePattern_data();
     void choosePattern();
+    void runningTimesNotGiven_data();
+    void runningTimesNotGiven();
     void brokenFeeds_data();
     void brokenFeeds();
 };
@@ -97,6 +99,7 @@ void tst_FeedImport::import_data()
     QTest::addColumn<QString>("tape");
     QTest::addColumn<QString>("names");
     QTest::addColumn<QByteArray>("readings");
+    QTest::addColumn<QByteArray>("times");
     QTest::addColumn<QString>("warnings");
 
     // Zone fares; tickets 1, 2, 3 at the stops where passengers board; the
@@ -116,6 +119,9 @@ void tst_FeedImport::import_data()
                           "終点、若葉台です。,1,2\r\n")
         << QStringLiteral("1,えきまえ,Station Square\r\n2,しやくしょ,City Hall\r\n3,ちゅうおうこうえん,\r\n4,みどりちょう,\r\n")
         << cp932(QStringLiteral("東雲橋,しののめばし\r\n市役所,しやくしょ\r\n駅前,えきまえ\r\n中央公園,ちゅうおうこうえん\r\n緑町,みどりちょう\r\n"))
+        // T1, the pattern's first trip: 中央公園 without a time takes half
+        // of the time between the stops around it.
+        << QByteArray("0\r\n390\r\n255\r\n255\r\n300\r\n")
         << QStringLiteral("hy3tool: warning: the fare from 駅前 (stop 1) to 若葉台 (stop 5) is 1200 yen; the counters show three digits\n"
                           "hy3tool: warning: no fare from 緑町 (stop 4) to 若葉台 (stop 5); the counter shows 0\n");
     // A flat fare on a loop; the older translations layout; no readings
@@ -132,6 +138,7 @@ void tst_FeedImport::import_data()
                           "終点、市役所です。,1,2\r\n")
         << QStringLiteral("1,しやくしょ,City Hall\r\n2,ちゅうおうこうえん,\r\n3,みどりちょう,\r\n4,しやくしょ,City Hall\r\n")
         << cp932(QStringLiteral("市役所,しやくしょ\r\n中央公園,ちゅうおうこうえん\r\n緑町,みどりちょう\r\n"))
+        << QByteArray("0\r\n300\r\n300\r\n600\r\n")
         << QString();
 }
 
@@ -156,22 +163,27 @@ void tst_FeedImport::import()
     QTEST(Cp932::decode(readAll(out + QStringLiteral("/12tp.csv"))).value_or(QStringLiteral("(not CP932)")), "tape");
     QTEST(QString::fromUtf8(readAll(out + QStringLiteral("/12names.csv"))), "names");
     QTEST(readAll(out + QStringLiteral("/readings.csv")), "readings");
-    QCOMPARE(QDir(out).entryList(QDir::Files).size(), 4);
+    QTEST(readAll(out + QStringLiteral("/12times.csv")), "times");
+    QCOMPARE(QDir(out).entryList(QDir::Files).size(), 5);
 }
 
 void tst_FeedImport::choosePattern_data()
 {
     QTest::addColumn<QStringList>("choice");
     QTest::addColumn<int>("rows");
+    QTest::addColumn<QByteArray>("times");  // of the trip taken
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("most trips") << QStringList() << 5 << QString();
-    QTest::newRow("pattern 2") << QStringList{QStringLiteral("--pattern"), QStringLiteral("2")} << 3 << QString();
-    QTest::newRow("trip T3") << QStringList{QStringLiteral("--trip"), QStringLiteral("T3")} << 3 << QString();
-    QTest::newRow("trip T2") << QStringList{QStringLiteral("--trip"), QStringLiteral("T2")} << 5 << QString();
-    QTest::newRow("no pattern 3") << QStringList{QStringLiteral("--pattern"), QStringLiteral("3")} << 0
+    QTest::newRow("most trips") << QStringList() << 5 << QByteArray("0\r\n390\r\n255\r\n255\r\n300\r\n") << QString();
+    QTest::newRow("pattern 2") << QStringList{QStringLiteral("--pattern"), QStringLiteral("2")} << 3
+                               << QByteArray("0\r\n300\r\n300\r\n") << QString();
+    QTest::newRow("trip T3") << QStringList{QStringLiteral("--trip"), QStringLiteral("T3")} << 3
+                             << QByteArray("0\r\n300\r\n300\r\n") << QString();
+    QTest::newRow("trip T2") << QStringList{QStringLiteral("--trip"), QStringLiteral("T2")} << 5
+                             << QByteArray("0\r\n300\r\n300\r\n300\r\n300\r\n") << QString();
+    QTest::newRow("no pattern 3") << QStringList{QStringLiteral("--pattern"), QStringLiteral("3")} << 0 << QByteArray()
                                   << QStringLiteral("hy3tool: stop_times.txt: route \"R1\" has 2 patterns, not 3\n");
-    QTest::newRow("trip of another route") << QStringList{QStringLiteral("--trip"), QStringLiteral("T4")} << 0
+    QTest::newRow("trip of another route") << QStringList{QStringLiteral("--trip"), QStringLiteral("T4")} << 0 << QByteArray()
                                            << QStringLiteral("hy3tool: trips.txt: route \"R1\" has no trip \"T4\" with stops\n");
 }
 
@@ -192,6 +204,37 @@ void tst_FeedImport::choosePattern()
     }
     QCOMPARE(r.status, 0);
     QCOMPARE(int(readAll(dir.filePath(QStringLiteral("3.hy3"))).left(1).at(0)), rows);
+    QTEST(readAll(dir.filePath(QStringLiteral("3times.csv"))), "times");
+}
+
+// Stop times that give no running times: the route is imported without
+// them, and the times an earlier import left are removed, as they belong
+// to another trip.
+void tst_FeedImport::runningTimesNotGiven_data()
+{
+    QTest::addColumn<QByteArray>("stopTimes");
+    const QByteArray header = "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n";
+    QTest::newRow("first stop without a time") << header + "T1,,,S1,1\nT1,08:05:00,08:05:00,S2,2\n";
+    QTest::newRow("last stop without a time") << header + "T1,08:00:00,08:00:00,S1,1\nT1,,,S2,2\n";
+    QTest::newRow("a time before the one before") << header + "T1,08:10:00,,S1,1\nT1,,08:05:00,S2,2\n";
+    QTest::newRow("not H:MM:SS") << header + "T1,8.00,8.00,S1,1\nT1,08:05,08:05,S2,2\n";
+    QTest::newRow("no time columns") << QByteArray("trip_id,stop_id,stop_sequence\nT1,S1,1\nT1,S2,2\n");
+}
+
+void tst_FeedImport::runningTimesNotGiven()
+{
+    QFETCH(QByteArray, stopTimes);
+    FeedFixture::Files feed = FeedFixture::twoRoutes();
+    feed[QStringLiteral("stop_times.txt")] = stopTimes;
+    QTemporaryDir dir;
+    QVERIFY(FeedFixture::writeFolder(dir.filePath(QStringLiteral("feed")), feed));
+    const QString older = dir.filePath(QStringLiteral("3times.csv"));
+    QVERIFY(FeedFixture::writeFile(older, "0\r\n60\r\n"));
+    const Run r = hy3tool({QStringLiteral("gtfs-import"), dir.filePath(QStringLiteral("feed")), QStringLiteral("R1"),
+                           QStringLiteral("3"), dir.path()});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(int(readAll(dir.filePath(QStringLiteral("3.hy3"))).left(1).at(0)), 2);
+    QVERIFY(!QFile::exists(older));
 }
 
 void tst_FeedImport::brokenFeeds_data()

@@ -318,8 +318,9 @@ const Command Commands[] = {
      "pattern number, number of trips, first and last stop, stop count.\n",
      nullptr, [](const QStringList &a, bool) { return gtfsList(a); }},
     {"gtfs-import", -1, "hy3tool gtfs-import FEED ROUTE_ID NUMBER OUTDIR [--pattern P | --trip TRIP_ID]",
-     "Writes a feed's route as route NUMBER into OUTDIR: NUMBER.hy3, the tape NUMBERtp.csv, readings.csv and\n"
-     "NUMBERnames.csv, for the pattern with the most trips unless one is chosen; warnings go to standard error.\n",
+     "Writes a feed's route as route NUMBER into OUTDIR: NUMBER.hy3, the tape NUMBERtp.csv, readings.csv,\n"
+     "NUMBERnames.csv and the trip's running times NUMBERtimes.csv, for the pattern with the most trips unless\n"
+     "one is chosen; warnings go to standard error.\n",
      nullptr, [](const QStringList &a, bool) { return gtfsImport(a); }},
 };
 
