@@ -1,5 +1,6 @@
 #include "app/RemoteCommands.h"
 
+#include "app/AutoRun.h"
 #include "app/DataIo.h"
 #include "app/RouteSetting.h"
 #include "app/Simulator.h"
@@ -100,6 +101,14 @@ RemoteCommands::RemoteCommands(Simulator &simulator) : m_simulator(simulator)
          }},
         {QStringLiteral("zoom"), true, [this](const QString &a) { return zoom(a); }},
         {QStringLiteral("fullscreen"), true, [this](const QString &a) { return fullScreen(a); }},
+        {QStringLiteral("auto-run"), false, [this, onOff](const QString &a) {
+             const int i = choice(a, onOff);
+             if (i < 0)
+                 return choose(onOff);
+             if (!m_simulator.autoRun().SetRunning(i == 0) && i == 0)
+                 return error(QStringLiteral("no route is set, or データ送り is disabled"));
+             return Ok;
+         }},
         {QStringLiteral("edit"), true, [this](const QString &a) { return edit(a); }},
         {QStringLiteral("state"), false, none([this] { return QStringLiteral("ok ") + State(); })},
     };
@@ -234,6 +243,7 @@ QString RemoteCommands::State() const
         {QStringLiteral("tapeRow"), int(m_simulator.tape().GetTapePosition())},
         {QStringLiteral("lateNight"), c.Check2->isChecked()},
         {QStringLiteral("backlight"), QStringList{QStringLiteral("off"), QStringLiteral("on1"), QStringLiteral("on2")}.at(c.BacklightIndex())},
+        {QStringLiteral("autoRun"), m_simulator.autoRun().IsRunning()},
     };
     return QString::fromUtf8(QJsonDocument(state).toJson(QJsonDocument::Compact));
 }

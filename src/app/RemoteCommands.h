@@ -21,12 +21,14 @@
 //   backlight off|on1|on2, late-night on|off
 //   zoom 1|2|3|4, fullscreen on|off
 //                    the panel's sizes and full screen, as its menu sets them
+//   auto-run on|off  the route run by itself, as key A switches it; "on"
+//                    is an error while no route is set or stepping is off
 //   edit PATH        the route editor on the file at the absolute PATH, as
 //                    --edit at start opens it
 //   state            "ok " and one JSON object: route (text as entered), section,
 //                    row and rowCount (0 before a route is set), stopName, counters
 //                    (the sixteen counters as they show: a number, or null when
-//                    blank), cleared, tapeRow, lateNight, backlight
+//                    blank), cleared, tapeRow, lateNight, backlight, autoRun
 #include <QObject>
 #include <QString>
 #include <functional>

@@ -5,6 +5,7 @@
 // lines are refused; "state" tells what the display shows.
 #include "SimulatorFixture.h"
 
+#include "app/AutoRun.h"
 #include "app/RemoteCommands.h"
 #include "panel/PanelActions.h"
 #include "panel/PanelZoom.h"
@@ -348,6 +349,9 @@ void tst_RemoteCommands::stateTellsTheDisplay()
     QCOMPARE(empty.value(QStringLiteral("row")).toInt(-1), 0);
     QCOMPARE(empty.value(QStringLiteral("rowCount")).toInt(-1), 0);
     QCOMPARE(empty.value(QStringLiteral("stopName")).toString(QStringLiteral("?")), QString());
+    // Auto-run needs a route set.
+    QCOMPARE(r.ask("auto-run on"), QByteArray("error: no route is set, or データ送り is disabled"));
+    QCOMPARE(empty.value(QStringLiteral("autoRun")).toBool(true), false);
 
     for (const char *line : {"route 2", "section 2", "reset", "next", "late-night on", "next", "backlight on1"})
         QVERIFY2(r.ask(line).startsWith("ok"), line);
@@ -365,6 +369,13 @@ void tst_RemoteCommands::stateTellsTheDisplay()
     QCOMPARE(state.value(QStringLiteral("backlight")).toString(), QStringLiteral("on1"));
     QCOMPARE(state.value(QStringLiteral("cleared")).toBool(), false);
     QCOMPARE(state.value(QStringLiteral("tapeRow")).toInt(-1), 0);
+    QCOMPARE(state.value(QStringLiteral("autoRun")).toBool(true), false);
+    QCOMPARE(r.ask("auto-run on"), QByteArray("ok"));
+    QVERIFY(r.f.sim.autoRun().IsRunning());
+    QCOMPARE(r.state().value(QStringLiteral("autoRun")).toBool(), true);
+    QCOMPARE(r.ask("auto-run maybe"), QByteArray("error: give one of: on, off"));
+    QCOMPARE(r.ask("auto-run off"), QByteArray("ok"));
+    QVERIFY(!r.f.sim.autoRun().IsRunning());
     // Counters below the section are blank; the others show the doubled
     // fares of row 4 (Values(k) = 400 + k) as the panel does.
     const QJsonArray counters = state.value(QStringLiteral("counters")).toArray();
