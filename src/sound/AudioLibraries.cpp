@@ -28,8 +28,8 @@ void *handle(Library library)
     return handles[library];
 }
 
-// The library's function of that name. Called only once Load*() has said
-// the library is there, so a missing one is a library of another version.
+// The library's function of that name. Called only once LoadMixer() has
+// said the libraries are there, so a missing one is of another version.
 template <typename Function>
 Function *resolve(Library library, const char *name)
 {
@@ -47,12 +47,7 @@ Function *resolve(Library library, const char *name)
 
 bool AudioLibraries::LoadMixer()
 {
-    return handle(Sdl) && handle(Mixer) && handle(Alsa);
-}
-
-bool AudioLibraries::LoadSynth()
-{
-    return handle(Synth);
+    return handle(Sdl) && handle(Mixer) && handle(Alsa) && handle(Synth);
 }
 
 extern "C" {

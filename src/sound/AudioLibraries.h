@@ -8,10 +8,9 @@
 // callers use the libraries' own headers.
 namespace AudioLibraries {
 
-// Loads the mixer's libraries unless done; false when one of them cannot be
-// loaded, and then no function of theirs may be called.
+// Loads the libraries unless done (the mixer links the MIDI synthesiser, so
+// they come together); false when one of them cannot be loaded, and then no
+// function of theirs may be called.
 bool LoadMixer();
-// The same for the MIDI synthesiser.
-bool LoadSynth();
 
 }

@@ -1,7 +1,5 @@
 #include "sound/MidiRenderer.h"
 
-#include "sound/AudioLibraries.h"
-
 #include <fluidsynth.h>
 
 #include <cstdlib>
@@ -28,9 +26,6 @@ bool isSilent(const int16_t *samples, size_t count)
 
 MidiRenderer::MidiRenderer(int sampleRate) : m_sampleRate(sampleRate)
 {
-    m_unavailable = !AudioLibraries::LoadSynth();
-    if (m_unavailable)
-        return;
     // The synthesiser reports to the terminal by default; the cue sounds
     // fail silently instead.
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
