@@ -145,7 +145,7 @@ void tst_Package::unpackedProgramKeepsItsSettingsInTheHome()
     // uses without linking it.
     const Run depends = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_package, QStringLiteral("Depends")}, tools());
     for (const char *package : {"libqt6widgets6", "libsdl2-mixer-2.0-0", "libfluidsynth3", "open-jtalk"})
-        QVERIFY2(depends.output.contains(QLatin1String(package)), qPrintable(package + (u": " + depends.output)));
+        QVERIFY2(depends.output.contains(QLatin1String(package)), qPrintable(QLatin1String(package) + QStringLiteral(": ") + depends.output));
 
     if (!ProgramUnderX::toolsInstalled())
         QFAIL("Xvfb and xdotool are needed (packages-test.txt)");
