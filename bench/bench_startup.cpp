@@ -6,8 +6,9 @@
 // (the application, the toolkit's Japanese captions, the simulator in an
 // empty program folder, start-up) and reports when the panel has first been
 // painted and flushed: the wall-clock time from the start of the process,
-// the parts of it, and the CPU time the process used up to then. Run it
-// with QT_QPA_PLATFORM=xcb on an X server to include the window system.
+// the parts of it, the CPU time the process used up to then and the shared
+// libraries it had loaded. Run it with QT_QPA_PLATFORM=xcb on an X server
+// to include the window system.
 #include "BenchMain.h"
 #include "ResidentSize.h"
 
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
@@ -33,6 +35,21 @@ int64_t nanoseconds(clockid_t clock)
     timespec ts{};
     clock_gettime(clock, &ts);
     return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// The shared libraries the process has loaded.
+int librariesLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return 0;
+    QSet<QByteArray> files;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype path = line.indexOf('/');
+        if (path >= 0 && line.contains(".so"))
+            files.insert(line.mid(path));
+    }
+    return int(files.size());
 }
 
 // Whether the audio driver was chosen by who runs the benchmark; if not, the
@@ -56,10 +73,10 @@ int child(int argc, char **argv)
     // Watching from here on, it reports before the simulator's own work
     // after the first paint.
     FirstPaint report(simulator.panel(), [=] {
-        std::printf("main %lld application %lld built %lld painted %lld cpu %lld\n", static_cast<long long>(entered),
-                    static_cast<long long>(application), static_cast<long long>(built),
-                    static_cast<long long>(nanoseconds(CLOCK_MONOTONIC)),
-                    static_cast<long long>(nanoseconds(CLOCK_PROCESS_CPUTIME_ID)));
+        const int64_t painted = nanoseconds(CLOCK_MONOTONIC), cpu = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+        std::printf("main %lld application %lld built %lld painted %lld cpu %lld libraries %d\n",
+                    static_cast<long long>(entered), static_cast<long long>(application), static_cast<long long>(built),
+                    static_cast<long long>(painted), static_cast<long long>(cpu), librariesLoaded());
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });
@@ -70,7 +87,7 @@ int child(int argc, char **argv)
 
 static void BM_ProgramStartToPanelPainted(benchmark::State &state)
 {
-    double toMain = 0, toApplication = 0, toBuilt = 0, toStarted = 0, cpu = 0;
+    double toMain = 0, toApplication = 0, toBuilt = 0, toStarted = 0, cpu = 0, libraries = 0;
     for (auto _ : state) {
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -99,6 +116,7 @@ static void BM_ProgramStartToPanelPainted(benchmark::State &state)
         toBuilt += ms("built");
         toStarted += ms("started");
         cpu += double(at.value("cpu")) * 1e-6;
+        libraries += double(at.value("libraries"));
         state.SetIterationTime(ms("painted") * 1e-3);
     }
     const double n = double(state.iterations());
@@ -107,6 +125,7 @@ static void BM_ProgramStartToPanelPainted(benchmark::State &state)
     state.counters["built_ms"] = toBuilt / n;
     state.counters["started_ms"] = toStarted / n;
     state.counters["cpu_ms"] = cpu / n;
+    state.counters["libraries_at_paint"] = libraries / n;
 }
 BENCHMARK(BM_ProgramStartToPanelPainted)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true)->UseManualTime()
     ->Unit(benchmark::kMillisecond);

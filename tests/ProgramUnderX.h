@@ -59,6 +59,8 @@ public:
     // starts in the disk's namespaces, this process reaches its files
     // through the disk's path(). Before start().
     void useDisk(const SmallDisk &disk) { m_disk = &disk; }
+    // A variable set in the program's environment besides; before start().
+    void setEnvironmentValue(const QString &name, const QString &value) { m_extraEnvironment.insert(name, value); }
 
     // Starts the program in its folder, where the given route files of the
     // build are copied, with the arguments, and waits for its console.
@@ -85,6 +87,7 @@ public:
         // No leak check at exit: it would lengthen the exit that tests time;
         // the tests inside one process check for leaks.
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        env.insert(m_extraEnvironment);
         return env;
     }
     QString runtimeFolder() const { return m_runtime.path(); }
@@ -205,6 +208,7 @@ private:
     QString m_display;
     QTemporaryDir m_runtime;
     const SmallDisk *m_disk = nullptr;
+    QProcessEnvironment m_extraEnvironment;
 
     QString here(const QString &name) const { return (m_disk ? m_disk->path() : folder.path()) + u'/' + name; }
 

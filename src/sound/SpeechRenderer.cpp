@@ -2,6 +2,7 @@
 
 #include "platform/RunTimeError.h"
 #include "platform/WholeFile.h"
+#include "sound/AudioLibraries.h"
 #include "sound/VoiceLocator.h"
 
 #include <QElapsedTimer>
@@ -255,6 +256,8 @@ std::vector<int16_t> SpeechRenderer::DecodeWav(const QByteArray &wav, int output
     for (size_t i = 0; i < in.size(); ++i)
         in[i] = qFromLittleEndian(samples[size_t(first * channels) + i]);
 
+    if (!AudioLibraries::LoadMixer())
+        return {};
     SDL_AudioStream *stream = SDL_NewAudioStream(AUDIO_S16SYS, Uint8(channels), rate, AUDIO_S16SYS, 2, outputRate);
     if (!stream)
         return {};

@@ -2,6 +2,7 @@
 
 #include "platform/RunTimeError.h"
 #include "platform/WholeFile.h"
+#include "sound/AudioLibraries.h"
 #include "sound/MidiRenderer.h"
 #include "sound/MixLimiter.h"
 
@@ -106,6 +107,8 @@ void mdlSndAPI::OpenDevice()
     if (m_deviceTried)
         return;
     m_deviceTried = true;
+    if (!AudioLibraries::LoadMixer())
+        return;
     // Without a sound card the audio library reports every failed probe on
     // the terminal; the program runs silently instead.
     snd_lib_error_set_handler(quietAlsa);

@@ -1,6 +1,7 @@
 // The real program, started as a child process on its own X server and
 // driven with the mouse and keys: it starts, sets a route from the keypad,
 // steps, and ends through the close question, its settings file written.
+#include "ConsoleFixture.h"
 #include "ProgramConsole.h"
 #include "SimulatorFixture.h"
 
@@ -91,6 +92,50 @@ private slots:
         x.requestClose();
         QVERIFY(x.answer(CloseQuestion, QStringLiteral("y")));
         QVERIFY(x.waitForExit(1000));
+        QCOMPARE(x.program.exitCode(), 0);
+    }
+
+    // The audio libraries are loaded when the first sound plays: one that
+    // cannot be loaded (a broken file found before it) leaves the program
+    // silent, and it sets a route, steps with its MIDI step cue and ends as
+    // always.
+    void runsSilentWhenAnAudioLibraryCannotBeLoaded_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::newRow("SDL") << QStringLiteral("libSDL2-2.0.so.0");
+        QTest::newRow("mixer") << QStringLiteral("libSDL2_mixer-2.0.so.0");
+    }
+    void runsSilentWhenAnAudioLibraryCannotBeLoaded()
+    {
+        QFETCH(QString, library);
+        ProgramUnderX x;
+        QVERIFY(x.ready());
+        QTemporaryDir broken;
+        QFile empty(broken.filePath(library));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        x.setEnvironmentValue(QStringLiteral("LD_LIBRARY_PATH"), broken.path());
+        const QString samples = qEnvironmentVariable("FERNOA_SOURCE_DIR") + QStringLiteral("/samples/");
+        QCOMPARE(QProcess::execute(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/demo-settings"),
+                                   {x.settingsFile(), samples + QStringLiteral("sounds"), samples + QStringLiteral("plugins"),
+                                    samples + QStringLiteral("broadcast")}),
+                 0);
+        QVERIFY(x.start({QStringLiteral("1.hy3")}));
+        // The console built here, its route set, tells where its controls are.
+        ConsoleFixture here;
+        QVERIFY(QFile::copy(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/1.hy3"),
+                            here.folder.filePath(QStringLiteral("1.hy3"))));
+        here.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+        const frmCtl &c = here.console;
+        QVERIFY(ProgramConsole::setRoute(x, c, QStringLiteral("1"), QStringLiteral("1")));
+        ProgramConsole::click(x, c, c.Command2[1]);
+        QTest::qWait(500);
+        QCOMPARE(x.program.state(), QProcess::Running);
+
+        x.requestClose();
+        QVERIFY(x.answer(CloseQuestion, QStringLiteral("y")));
+        QVERIFY(x.waitForExit(2000));
+        QCOMPARE(x.program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(x.program.exitCode(), 0);
     }
 };
