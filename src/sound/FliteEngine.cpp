@@ -171,9 +171,21 @@ void FliteEngine::partReady(quint64 job, int part, mdlSndAPI::SpeechPcm pcm, boo
         feedWanted();
 }
 
-bool FliteEngine::IsRendered(const QString &text) const
+const FliteEngine::Entry *FliteEngine::findFor(const QString &text) const
 {
     const QString key = keyFor(text, voice());
     const auto it = std::find_if(m_cache.begin(), m_cache.end(), [&key](const Entry &e) { return e.key == key; });
-    return it != m_cache.end() && it->complete;
+    return it == m_cache.end() ? nullptr : &*it;
+}
+
+bool FliteEngine::IsRendered(const QString &text) const
+{
+    const Entry *e = findFor(text);
+    return e && e->complete;
+}
+
+bool FliteEngine::IsRendering(const QString &text) const
+{
+    const Entry *e = findFor(text);
+    return e && !e->complete;
 }

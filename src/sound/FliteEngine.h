@@ -40,8 +40,10 @@ public:
     // The command is looked at anew for every text: it is never lost.
     void SetLostHandler(std::function<void()>) override {}
 
-    // Whether text with the current speed is rendered in full.
+    // Whether text with the current speed is rendered in full, or is being
+    // rendered.
     bool IsRendered(const QString &text) const;
+    bool IsRendering(const QString &text) const;
 
     // The command's full path; empty when it is not installed.
     static QString Command();
@@ -61,6 +63,7 @@ private:
     FliteEngine(mdlSndAPI &sound, QString command, SettingsSource settings);
     SpeechRenderer::Voice voice() const;
     static QString keyFor(const QString &text, const SpeechRenderer::Voice &voice);
+    const Entry *findFor(const QString &text) const;
     Entry &ensure(const QString &text, const SpeechRenderer::Voice &voice, bool urgent);
     void partReady(quint64 job, int part, mdlSndAPI::SpeechPcm pcm, bool last);
     void feedWanted();
