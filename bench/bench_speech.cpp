@@ -1,8 +1,8 @@
 // The announcement tape's speech: starting the engine, synthesising one
-// sentence, and "送り" on the console to the first sample of speech that the
-// device's callback hands out, with the row rendered ahead and with a miss
-// (the row not yet rendered). Run after the set-up step has fetched the
-// voice.
+// sentence (Japanese and English), and "送り" on the console to the first
+// sample of speech that the device's callback hands out, with the row
+// rendered ahead and with a miss (the row not yet rendered), for a Japanese
+// and an English row. Run after the set-up step has fetched the voice.
 #include "BenchMain.h"
 #include "FirstSound.h"
 
@@ -13,6 +13,8 @@
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
 #include "settings/OptionStore.h"
+#include "sound/BilingualSpeech.h"
+#include "sound/FliteEngine.h"
 #include "sound/JTalkEngine.h"
 #include "sound/SpeechRenderer.h"
 #include "sound/VoiceLocator.h"
@@ -31,6 +33,7 @@ namespace {
 
 const QString Sentence = QStringLiteral("次は、市役所前です。");
 const QString Announcement = QStringLiteral("次は、市役所前です。お降りの方はお知らせください。");
+const QString English = QStringLiteral("The next stop is City Hall. Please press the button to get off.");
 
 bool haveEngine(benchmark::State &state)
 {
@@ -71,6 +74,23 @@ void synthesis(benchmark::State &state, const QString &text)
 BENCHMARK_CAPTURE(synthesis, sentence, Sentence)->Name("synthesis of one sentence (次は、市役所前です。)")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(synthesis, two, Announcement)->Name("synthesis of a two-sentence row as one run")->Unit(benchmark::kMillisecond);
 
+void englishSynthesis(benchmark::State &state)
+{
+    SpeechRenderer::Voice voice;
+    voice.Command = FliteEngine::Command();
+    if (voice.Command.isEmpty()) {
+        state.SkipWithError("no flite command");
+        return;
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto pcm = FliteEngine::Synthesise(voice, English, 44100);
+        seconds = double(pcm.size()) / 2 / 44100;
+    }
+    state.counters["speech_s"] = seconds;
+}
+BENCHMARK(englishSynthesis)->Name("synthesis of an English row (flite)")->Unit(benchmark::kMillisecond);
+
 // The console with the real engine, a route and its tape of one row whose
 // text changes when asked, so a row can be made new to the engine.
 struct Console
@@ -84,7 +104,7 @@ struct Console
     // Open JTalk's pause before the voice is noise below this level.
     FirstSound first{256};
     AdditionsFile additions{dir.filePath(QStringLiteral("fernoa4.ini"))};
-    mdlM_Tape tape{[this] { return JTalkEngine::Create(sound, dialogs, additions); }};
+    mdlM_Tape tape{[this] { return BilingualSpeech::Create(sound, dialogs, additions); }};
     frmCtl console{panel, data, options, dialogs, sound, tape, QStringLiteral("fernoa4")};
     int rows = 0;
 
@@ -93,11 +113,18 @@ struct Console
         options.BroadcastDataFolder = dir.path();
         console.Form_Load();
     }
-    JTalkEngine &engine() { return *static_cast<JTalkEngine *>(tape.Engine()); }
-    // A tape whose one row is new (a number in it) or always the same.
-    QString load(bool fresh)
+    SpeechEngine &engine() { return *tape.Engine(); }
+    bool rendered(const QString &text, bool english)
     {
-        const QString text = fresh ? QStringLiteral("次は、%1番のりばです。").arg(++rows) : Announcement;
+        auto &speech = static_cast<BilingualSpeech &>(engine());
+        return english ? static_cast<FliteEngine *>(speech.English())->IsRendered(text)
+                       : static_cast<JTalkEngine &>(speech.Japanese()).IsRendered(text);
+    }
+    // A tape whose one row is new (a number in it) or always the same.
+    QString load(bool fresh, bool english)
+    {
+        const QString text = english ? (fresh ? QStringLiteral("The next stop is Gate %1.").arg(++rows) : English)
+                                     : (fresh ? QStringLiteral("次は、%1番のりばです。").arg(++rows) : Announcement);
         QFile f(dir.filePath(QStringLiteral("1tp.csv")));
         f.open(QIODevice::WriteOnly);
         f.write(Cp932::encode(text + QStringLiteral(",0,0\r\n")).value());
@@ -126,16 +153,20 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void forwardToFirstSample(benchmark::State &state, bool rendered)
+void forwardToFirstSample(benchmark::State &state, bool rendered, bool english)
 {
     if (!haveEngine(state))
         return;
     Console c;
+    if (english && !static_cast<BilingualSpeech &>(c.engine()).English()) {
+        state.SkipWithError("no flite command");
+        return;
+    }
     std::vector<double> heard;
     for (auto _ : state) {
-        const QString text = c.load(!rendered);
+        const QString text = c.load(!rendered, english);
         if (rendered)
-            while (!c.engine().IsRendered(text))
+            while (!c.rendered(text, english))
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         heard.push_back(c.forwardToSpeech());
         state.SetIterationTime(heard.back() / 1000.0);
@@ -151,10 +182,14 @@ void forwardToFirstSample(benchmark::State &state, bool rendered)
     state.counters["median_ms"] = median(heard);
     state.counters["max_ms"] = *std::max_element(heard.begin(), heard.end());
 }
-BENCHMARK_CAPTURE(forwardToFirstSample, rendered, true)
+BENCHMARK_CAPTURE(forwardToFirstSample, rendered, true, false)
     ->Name("送り to first speech sample, row rendered ahead")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK_CAPTURE(forwardToFirstSample, miss, false)
+BENCHMARK_CAPTURE(forwardToFirstSample, miss, false, false)
     ->Name("送り to first speech sample, cache miss")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK_CAPTURE(forwardToFirstSample, englishRendered, true, true)
+    ->Name("送り to first speech sample, English row rendered ahead")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK_CAPTURE(forwardToFirstSample, englishMiss, false, true)
+    ->Name("送り to first speech sample, English row, cache miss")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 

@@ -29,7 +29,7 @@
 #include "routeui/RouteEditor.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
-#include "sound/JTalkEngine.h"
+#include "sound/BilingualSpeech.h"
 #include "sound/mdlM_Tape.h"
 #include "sound/mdlSndAPI.h"
 
@@ -48,7 +48,7 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
       m_additions(m_programFolder + QStringLiteral("/") + m_programName + QStringLiteral(".ini")),
       m_sound(std::make_unique<mdlSndAPI>(m_programName, mdlSndAPI::Device::OpenLater)),
       m_plugins(std::make_unique<TicketPlugins>()),
-      m_tape(std::make_unique<mdlM_Tape>([this] { return JTalkEngine::Create(*m_sound, m_dialogs, m_additions); })),
+      m_tape(std::make_unique<mdlM_Tape>([this] { return BilingualSpeech::Create(*m_sound, m_dialogs, m_additions); })),
       m_data(std::make_unique<DataIo>()),
       m_panel(std::make_unique<Form1>()),
       m_optionDialog(std::make_unique<frmOption>(m_options, m_dialogs)),

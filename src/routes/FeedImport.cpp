@@ -355,6 +355,19 @@ Import Read(const FeedFiles &files, const Choice &choice, const FeedRoutes::Prog
     return out;
 }
 
+namespace {
+
+// An English name as the tape's CP932 holds it: letters with marks (ō, é)
+// without them, full-width forms as plain ones.
+QString plainLatin(const QString &name)
+{
+    QString s = name.normalized(QString::NormalizationForm_KD);
+    s.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return s.trimmed();
+}
+
+}
+
 QByteArray Tape(const Import &import)
 {
     const std::vector<ImportedStop> &s = import.stops;
@@ -362,6 +375,11 @@ QByteArray Tape(const Import &import)
     for (size_t j = 1; j < s.size(); ++j) {
         const QString text = (j + 1 == s.size() ? QStringLiteral("終点、%1です。") : QStringLiteral("次は、%1です。")).arg(s[j].name);
         lines << QStringLiteral("%1,1,2").arg(FareCsv::quote(text));
+        // The English row neither steps the display again nor plays a cue.
+        const QString english = plainLatin(s[j].english);
+        if (!english.isEmpty())
+            lines << QStringLiteral("%1,0,0").arg(FareCsv::quote(QStringLiteral("The next stop is %1%2").arg(
+                                                      english, english.endsWith(u'.') ? QString() : QStringLiteral("."))));
     }
     return Cp932::encodeLossy(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }

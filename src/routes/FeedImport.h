@@ -55,7 +55,9 @@ Import Read(const FeedFiles &files, const Choice &choice, const FeedRoutes::Prog
 
 // The broadcast tape (CP932, CR LF): the opening announcement, then "次は、
 // 〇〇です。" for every stop after the first, each stepping the display, and
-// "終点、〇〇です。" at the last.
+// "終点、〇〇です。" at the last. A stop with an English name has "The next
+// stop is 〇〇." after its row, which neither steps the display nor plays a
+// cue; the name's letters lose their marks (Ōmiya: Omiya).
 QByteArray Tape(const Import &import);
 
 // The names file (StopNames): the row, the stop's reading in hiragana and

@@ -36,8 +36,8 @@ bool hasSomethingToRead(const QString &part)
 
 } // namespace
 
-SpeechRenderer::SpeechRenderer(int outputRate, PartReady onPart)
-    : m_outputRate(outputRate), m_onPart(std::move(onPart))
+SpeechRenderer::SpeechRenderer(int outputRate, PartReady onPart, Synthesiser synthesise)
+    : m_outputRate(outputRate), m_onPart(std::move(onPart)), m_synthesise(std::move(synthesise))
 {
     m_thread = QThread::create([this] { run(); });
     m_thread->start();
@@ -109,7 +109,7 @@ void SpeechRenderer::run()
             return m_cancelRunning || m_quit;
         };
         auto pcm = std::make_shared<const std::vector<int16_t>>(
-            Synthesise(job.voice, job.parts.at(part), m_outputRate, cancelled));
+            m_synthesise(job.voice, job.parts.at(part), m_outputRate, cancelled));
         const bool last = pcm->empty() || part + 1 >= job.parts.size();
         {
             std::lock_guard lock(m_mutex);
@@ -154,8 +154,11 @@ QStringList SpeechRenderer::SplitSentences(const QString &text)
         if (endsSentence(c)) {
             finish();
         } else if (current.size() >= kMaxPartChars) {
-            // A very long sentence is cut after its last pause, else here.
-            const qsizetype pause = current.lastIndexOf(u'、');
+            // A very long sentence is cut after its last pause, else after
+            // its last space (between two English words), else here.
+            qsizetype pause = current.lastIndexOf(u'、');
+            if (pause <= 0)
+                pause = current.lastIndexOf(u' ');
             const QString rest = pause > 0 ? current.mid(pause + 1) : QString();
             if (pause > 0)
                 current.truncate(pause + 1);
@@ -177,21 +180,30 @@ std::vector<int16_t> SpeechRenderer::Synthesise(const Voice &voice, const QStrin
     } catch (const RunTimeError &) {
         return {};
     }
+    QString line = text;
+    line.replace(u'\n', u' ').replace(u'\r', u' ');
+    const std::optional<QByteArray> wav =
+        RunCommand(voice.Command,
+                   {QStringLiteral("-x"), voice.Dictionary, QStringLiteral("-m"), voice.VoiceFile, QStringLiteral("-r"),
+                    QString::number(voice.Speed / 100.0), QStringLiteral("-fm"), QString::number(voice.Pitch),
+                    QStringLiteral("-ow"), QStringLiteral("/dev/stdout")},
+                   line.toUtf8() + '\n', cancelled);
+    return wav ? DecodeWav(*wav, outputRate) : std::vector<int16_t>();
+}
+
+std::optional<QByteArray> SpeechRenderer::RunCommand(const QString &command, const QStringList &arguments,
+                                                     const QByteArray &input, const std::function<bool()> &cancelled)
+{
     QProcess process;
     process.setStandardErrorFile(QProcess::nullDevice());
     process.setChildProcessModifier([] {
         const rlimit limit{kProcessAddressSpace, kProcessAddressSpace};
         ::setrlimit(RLIMIT_AS, &limit);
     });
-    process.start(voice.Command, {QStringLiteral("-x"), voice.Dictionary, QStringLiteral("-m"), voice.VoiceFile,
-                                  QStringLiteral("-r"), QString::number(voice.Speed / 100.0),
-                                  QStringLiteral("-fm"), QString::number(voice.Pitch),
-                                  QStringLiteral("-ow"), QStringLiteral("/dev/stdout")});
+    process.start(command, arguments);
     if (!process.waitForStarted())
-        return {};
-    QString line = text;
-    line.replace(u'\n', u' ').replace(u'\r', u' ');
-    process.write(line.toUtf8() + '\n');
+        return std::nullopt;
+    process.write(input);
     process.closeWriteChannel();
     QElapsedTimer clock;
     clock.start();
@@ -199,12 +211,12 @@ std::vector<int16_t> SpeechRenderer::Synthesise(const Voice &voice, const QStrin
         if ((cancelled && cancelled()) || clock.elapsed() > kProcessTimeoutMs) {
             process.kill();
             process.waitForFinished();
-            return {};
+            return std::nullopt;
         }
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
-    return DecodeWav(process.readAllStandardOutput(), outputRate);
+        return std::nullopt;
+    return process.readAllStandardOutput();
 }
 
 std::vector<int16_t> SpeechRenderer::DecodeWav(const QByteArray &wav, int outputRate)

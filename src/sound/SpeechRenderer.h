@@ -1,10 +1,10 @@
 #pragma once
-// Synthesis on a worker thread: open_jtalk run as a process (an argument
-// list, the text on its standard input, the WAV on its standard output),
-// one part of a text at a time, each part's PCM converted to the sound
-// layer's speech format and handed back to the owner's thread. Urgent jobs
-// go before the others, between two parts of a running job. A part that
-// fails ends its job.
+// Synthesis on a worker thread: a speech command run as a process (an
+// argument list, the WAV on its standard output; open_jtalk unless another
+// synthesiser is given), one part of a text at a time, each part's PCM
+// converted to the sound layer's speech format and handed back to the
+// owner's thread. Urgent jobs go before the others, between two parts of a
+// running job. A part that fails ends its job.
 #include "sound/mdlSndAPI.h"
 
 #include <QObject>
@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 class QThread;
 
@@ -29,8 +30,11 @@ public:
     // Run on the owner's thread for every part, in order; pcm is empty when
     // the part could not be synthesised, and that part is then the last.
     using PartReady = std::function<void(quint64 job, int part, mdlSndAPI::SpeechPcm pcm, bool last)>;
+    // One part synthesised on the worker, as Synthesise does it.
+    using Synthesiser = std::function<std::vector<int16_t>(const Voice &voice, const QString &text, int outputRate,
+                                                           const std::function<bool()> &cancelled)>;
 
-    SpeechRenderer(int outputRate, PartReady onPart);
+    SpeechRenderer(int outputRate, PartReady onPart, Synthesiser synthesise = &SpeechRenderer::Synthesise);
     ~SpeechRenderer() override;
 
     quint64 Render(const QStringList &parts, const Voice &voice, bool urgent);
@@ -49,6 +53,11 @@ public:
     // voice that makes it grow without end fails at once.
     static std::vector<int16_t> Synthesise(const Voice &voice, const QString &text, int outputRate,
                                            const std::function<bool()> &cancelled = {});
+    // Runs a speech command: input on its standard input, within a bounded
+    // address space and time; its standard output, or nothing when it could
+    // not start, failed, was killed, timed out or cancelled() turned true.
+    static std::optional<QByteArray> RunCommand(const QString &command, const QStringList &arguments,
+                                                const QByteArray &input, const std::function<bool()> &cancelled = {});
     // The PCM of a 16-bit PCM WAV file as interleaved stereo at outputRate,
     // starting at the zero crossing just before the voice (the silence in
     // front is cut, so the voice is heard at once); empty when the bytes are
@@ -68,6 +77,7 @@ private:
 
     const int m_outputRate;
     PartReady m_onPart;
+    Synthesiser m_synthesise;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Job> m_jobs;

@@ -110,7 +110,18 @@ inline Files twoRoutes()
         "stops,stop_name,en-US,City Hall,,,市役所\r\n"
         "stops,stop_name,ja-Hrkt,チュウオウコウエン,S3,,\r\n"
         "stops,stop_name,ja-hrkt,ﾐﾄﾞﾘﾁｮｳ,,,緑町\r\n"
+        "stops,stop_name,en,Midorich\u014D,S4,,\r\n"
         "routes,route_long_name,ja-Hrkt,わかばだいせん,R1,,\r\n";
+    return f;
+}
+
+// The same feed without its English names.
+inline Files withoutEnglish()
+{
+    Files f = twoRoutes();
+    QList<QByteArray> lines = f[QStringLiteral("translations.txt")].split('\n');
+    lines.removeIf([](const QByteArray &line) { return line.toLower().contains(",en"); });
+    f[QStringLiteral("translations.txt")] = lines.join('\n');
     return f;
 }
 

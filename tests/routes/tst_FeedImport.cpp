@@ -8,6 +8,7 @@
 #include "routes/FeedFiles.h"
 
 #include <QProcess>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -114,13 +115,33 @@ void tst_FeedImport::import_data()
                 fareRow(QStringLiteral("若葉台"), 0, {{1, 1200}, {2, 240}})})
         << QStringLiteral("ご乗車ありがとうございます。このバスは、若葉台行きです。,0,1\r\n"
                           "次は、市役所です。,1,2\r\n"
+                          "The next stop is City Hall.,0,0\r\n"
                           "次は、中央公園です。,1,2\r\n"
                           "次は、緑町です。,1,2\r\n"
+                          "The next stop is Midoricho.,0,0\r\n"
                           "終点、若葉台です。,1,2\r\n")
-        << QStringLiteral("1,えきまえ,Station Square\r\n2,しやくしょ,City Hall\r\n3,ちゅうおうこうえん,\r\n4,みどりちょう,\r\n")
+        << QStringLiteral("1,えきまえ,Station Square\r\n2,しやくしょ,City Hall\r\n3,ちゅうおうこうえん,\r\n4,みどりちょう,Midorichō\r\n")
         << cp932(QStringLiteral("東雲橋,しののめばし\r\n市役所,しやくしょ\r\n駅前,えきまえ\r\n中央公園,ちゅうおうこうえん\r\n緑町,みどりちょう\r\n"))
         // T1, the pattern's first trip: 中央公園 without a time takes half
         // of the time between the stops around it.
+        << QByteArray("0\r\n390\r\n255\r\n255\r\n300\r\n")
+        << QStringLiteral("hy3tool: warning: the fare from 駅前 (stop 1) to 若葉台 (stop 5) is 1200 yen; the counters show three digits\n"
+                          "hy3tool: warning: no fare from 緑町 (stop 4) to 若葉台 (stop 5); the counter shows 0\n");
+    // No English names: no English rows.
+    QTest::newRow("no English names")
+        << false << FeedFixture::withoutEnglish() << QStringLiteral("R1") << QByteArray()
+        << hy3({fareRow(QStringLiteral("駅前"), 1, {{1, 170}}),
+                fareRow(QStringLiteral("市役所"), 2, {{1, 180}, {2, 170}}),
+                fareRow(QStringLiteral("中央公園"), 0, {{1, 210}, {2, 170}}),
+                fareRow(QStringLiteral("緑町"), 3, {{1, 240}, {2, 210}, {3, 170}}),
+                fareRow(QStringLiteral("若葉台"), 0, {{1, 1200}, {2, 240}})})
+        << QStringLiteral("ご乗車ありがとうございます。このバスは、若葉台行きです。,0,1\r\n"
+                          "次は、市役所です。,1,2\r\n"
+                          "次は、中央公園です。,1,2\r\n"
+                          "次は、緑町です。,1,2\r\n"
+                          "終点、若葉台です。,1,2\r\n")
+        << QStringLiteral("1,えきまえ,\r\n2,しやくしょ,\r\n3,ちゅうおうこうえん,\r\n4,みどりちょう,\r\n")
+        << cp932(QStringLiteral("駅前,えきまえ\r\n市役所,しやくしょ\r\n中央公園,ちゅうおうこうえん\r\n緑町,みどりちょう\r\n"))
         << QByteArray("0\r\n390\r\n255\r\n255\r\n300\r\n")
         << QStringLiteral("hy3tool: warning: the fare from 駅前 (stop 1) to 若葉台 (stop 5) is 1200 yen; the counters show three digits\n"
                           "hy3tool: warning: no fare from 緑町 (stop 4) to 若葉台 (stop 5); the counter shows 0\n");
@@ -135,7 +156,8 @@ void tst_FeedImport::import_data()
         << QStringLiteral("ご乗車ありがとうございます。このバスは、市役所行きです。,0,1\r\n"
                           "次は、中央公園です。,1,2\r\n"
                           "次は、緑町です。,1,2\r\n"
-                          "終点、市役所です。,1,2\r\n")
+                          "終点、市役所です。,1,2\r\n"
+                          "The next stop is City Hall.,0,0\r\n")
         << QStringLiteral("1,しやくしょ,City Hall\r\n2,ちゅうおうこうえん,\r\n3,みどりちょう,\r\n4,しやくしょ,City Hall\r\n")
         << cp932(QStringLiteral("市役所,しやくしょ\r\n中央公園,ちゅうおうこうえん\r\n緑町,みどりちょう\r\n"))
         << QByteArray("0\r\n300\r\n300\r\n600\r\n")
@@ -160,7 +182,11 @@ void tst_FeedImport::import()
     QTEST(r.err, "warnings");
     QCOMPARE(r.status, 0);
     QTEST(readAll(out + QStringLiteral("/12.hy3")), "fareData");
-    QTEST(Cp932::decode(readAll(out + QStringLiteral("/12tp.csv"))).value_or(QStringLiteral("(not CP932)")), "tape");
+    const QString tape = Cp932::decode(readAll(out + QStringLiteral("/12tp.csv"))).value_or(QStringLiteral("(not CP932)"));
+    QTEST(tape, "tape");
+    // The display steps once a stop: one linked row for every stop after the first.
+    QFETCH(QByteArray, fareData);
+    QCOMPARE(tape.count(QStringLiteral(",1,2\r\n")), qFromLittleEndian<qint16>(fareData.constData()) - 1);
     QTEST(QString::fromUtf8(readAll(out + QStringLiteral("/12names.csv"))), "names");
     QTEST(readAll(out + QStringLiteral("/readings.csv")), "readings");
     QTEST(readAll(out + QStringLiteral("/12times.csv")), "times");

@@ -1,8 +1,9 @@
 // The real program: a feed imported in "路線の取り込み..." from the panel's
 // menu as route 12, the route set from the dialog, stepped by the tape's
 // "送り": the panel shows what the simulator built here shows with the same
-// route's fare data written by hand, and the voice is given the stop's name
-// as its reading.
+// route's fare data written by hand, the voice is given the stop's name as
+// its reading, and the stop's English row goes to the English voice without
+// stepping the display again.
 #include "../app/ProgramConsole.h"
 #include "../app/SimulatorFixture.h"
 #include "../routes/FeedFixture.h"
@@ -33,16 +34,28 @@ QByteArray expectedRoute()
     return b;
 }
 
-// An open_jtalk first on PATH that notes each text it is given, then hands
-// it on to the real one.
+// A command first on PATH that notes each text it is given, then hands it
+// on to the real one.
+bool noteCommand(const QString &folder, const QString &name, const QString &script)
+{
+    QFile command(QDir(folder).filePath(name));
+    return command.open(QIODevice::WriteOnly) && command.write(script.toUtf8()) > 0
+           && command.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// open_jtalk takes its text on its standard input, flite after its -t.
 bool noteSpeech(const QString &folder, const QString &log)
 {
-    const QString real = QStandardPaths::findExecutable(QStringLiteral("open_jtalk"));
-    QFile command(QDir(folder).filePath(QStringLiteral("open_jtalk")));
-    const QString script = QStringLiteral("#!/bin/sh\ntext=$(cat)\nprintf '%s\\n' \"$text\" >> '%1'\nprintf '%s\\n' \"$text\" | exec '%2' \"$@\"\n")
-                               .arg(log, real);
-    if (real.isEmpty() || !command.open(QIODevice::WriteOnly) || command.write(script.toUtf8()) <= 0
-        || !command.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+    const QString jtalk = QStandardPaths::findExecutable(QStringLiteral("open_jtalk"));
+    const QString flite = QStandardPaths::findExecutable(QStringLiteral("flite"));
+    if (jtalk.isEmpty() || flite.isEmpty()
+        || !noteCommand(folder, QStringLiteral("open_jtalk"),
+                        QStringLiteral("#!/bin/sh\ntext=$(cat)\nprintf '%s\\n' \"$text\" >> '%1'\nprintf '%s\\n' \"$text\" | exec '%2' \"$@\"\n")
+                            .arg(log, jtalk))
+        || !noteCommand(folder, QStringLiteral("flite"),
+                        QStringLiteral("#!/bin/sh\nprevious=\nfor a in \"$@\"; do\n    [ \"$previous\" = -t ] && printf 'flite: %s\\n' \"$a\" >> '%1'\n"
+                                       "    previous=$a\ndone\nexec '%2' \"$@\"\n")
+                            .arg(log, flite)))
         return false;
     qputenv("PATH", QFile::encodeName(folder) + ':' + qgetenv("PATH"));
     return true;
@@ -105,11 +118,14 @@ private slots:
         QTest::qWait(4000);
         QCOMPARE(QFile(x.folder.filePath(QStringLiteral("12.hy3"))).size(), expectedRoute().size());
 
-        // The tape: the opening, then 次は、市役所です。, which steps the display.
+        // The tape: the opening, then 次は、市役所です。, which steps the
+        // display, then its English row, which does not.
         ProgramConsole::click(x, sim.console, sim.console.cmdTapeNext);
         QTest::qWait(5000);
         ProgramConsole::click(x, sim.console, sim.console.cmdTapeNext);
         QTest::qWait(5000);
+        ProgramConsole::click(x, sim.console, sim.console.cmdTapeNext);
+        QTest::qWait(4000);
 
         const QImage shown = x.grab(x.window(Panel));
         QCOMPARE(shown.size(), expected.size());
@@ -123,7 +139,9 @@ private slots:
         QFile spoken(speech);
         QVERIFY(spoken.open(QIODevice::ReadOnly));
         const QString texts = QString::fromUtf8(spoken.readAll());
-        QVERIFY2(texts.contains(QStringLiteral("次は、しやくしょです。")), qPrintable(texts));
+        QVERIFY2(texts.contains(QStringLiteral("次は、しやくしょです。\nflite: The next stop is City Hall.\n")), qPrintable(texts));
+        // Only the English voice is given the English row.
+        QVERIFY2(!texts.split(u'\n').contains(QStringLiteral("The next stop is City Hall.")), qPrintable(texts));
     }
 };
 
