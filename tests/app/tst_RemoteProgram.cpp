@@ -62,6 +62,19 @@ class tst_RemoteProgram : public QObject
         return QJsonDocument::fromJson(s.out.mid(3).toUtf8()).object();
     }
     QImage panel() { return inside(m_run->grab(m_run->window(Panel))); }
+    // The panel once its start-up painting is over: two looks alike.
+    QImage settledPanel()
+    {
+        QImage last = panel();
+        for (int i = 0; i < 50; ++i) {
+            QTest::qWait(200);
+            QImage now = panel();
+            if (now == last)
+                return now;
+            last = now;
+        }
+        return last;
+    }
 
 private slots:
     void initTestCase()
@@ -75,7 +88,7 @@ private slots:
 
     void disabledStepIsRefused()
     {
-        const QImage before = panel();
+        const QImage before = settledPanel();
         const QJsonObject was = state();
         QCOMPARE(was.value(QStringLiteral("rowCount")).toInt(-1), 0);
         const Sent s = send(*m_run, {QStringLiteral("next")});
