@@ -48,6 +48,14 @@ Layout layoutFor(int cells, bool prefix)
     return prefix ? after[row] : plain[row];
 }
 
+// The cells side by side, centred in the line after the prefix when there
+// is one; from the line's start when they fill it.
+Layout sideBySideLayout(int cells, bool prefix)
+{
+    const int left = prefix ? 2 * ChimeiCtl_MX::CellWidth : 0;
+    return {left + std::max(0, (ChimeiCtl_MX::LineWidth - left - cells * ChimeiCtl_MX::CellWidth) / 2), ChimeiCtl_MX::CellWidth};
+}
+
 // Characters the line shows as another one; whether text was one.
 bool replaceSpecial(QString &text)
 {
@@ -307,7 +315,7 @@ void ChimeiCtl_MX::SetChimei(const QString &strText)
     SetChimeiCells(SplitAnsiCells(strText));
 }
 
-void ChimeiCtl_MX::SetChimeiCells(const QList<AnsiCell> &pieces)
+void ChimeiCtl_MX::SetChimeiCells(const QList<AnsiCell> &pieces, bool sideBySide)
 {
     // Whatever ran before, no earlier scroll moves the strip again.
     stopScroll();
@@ -323,7 +331,7 @@ void ChimeiCtl_MX::SetChimeiCells(const QList<AnsiCell> &pieces)
     clearStrip(std::max(LineWidth, total * CellWidth));
     if (prefix)
         DrawTsugiwa();
-    const Layout layout = layoutFor(cells, prefix);
+    const Layout layout = sideBySide ? sideBySideLayout(cells, prefix) : layoutFor(cells, prefix);
     m_drawn.reserve(m_drawn.size() + size_t(cells));
     for (int i = 0; i < cells; ++i) {
         QString text = pieces[i].text;

@@ -75,7 +75,9 @@ public:
     // call takes the line over from a running scroll.
     void SetChimei(const QString &strText);
     // The same for a name already cut into its cells (SplitAnsiCells).
-    void SetChimeiCells(const QList<AnsiCell> &pieces);
+    // sideBySide keeps a short name's cells together, centred, instead of
+    // spreading them over the line: for words of half-width letters.
+    void SetChimeiCells(const QList<AnsiCell> &pieces, bool sideBySide = false);
     // Draws one cell at (X, Y) on the strip. Special characters are replaced
     // first, and the replacement is written back to strText.
     void DrawDot40(int32_t X, int32_t Y, QString &strText);

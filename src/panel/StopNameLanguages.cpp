@@ -135,7 +135,8 @@ void StopNameLanguages::showTurn(size_t i)
     const int16_t mode = m_line.TsugiwaMode();
     if (mode != m_prefix)
         m_line.SetTsugiwaMode(m_prefix);
-    m_line.SetChimeiCells(m_turns[i].cells);
+    // English words stay together; the spread layout would part their letter pairs.
+    m_line.SetChimeiCells(m_turns[i].cells, m_turns[i].language == LanguageChoice::English);
     if (mode != m_prefix)
         m_line.SetTsugiwaMode(mode);
     // A scrolling name keeps the line until it has run through once.

@@ -153,7 +153,7 @@ void tst_StopNameLanguages::turns()
     for (const auto &[ms, language] : shown) {
         c.runTo(ms);
         QCOMPARE(int(c.languages.Shown()), language);
-        QVERIFY2(showsName(c.line, texts[language]), qPrintable(QStringLiteral("at %1 ms").arg(ms)));
+        QVERIFY2(showsName(c.line, texts[language], language == int(Language::English)), qPrintable(QStringLiteral("at %1 ms").arg(ms)));
     }
 }
 
@@ -174,20 +174,22 @@ void tst_StopNameLanguages::eachLanguagesDots_data()
                           << QList<Cell>{{20, QStringLiteral("し"), {}, Dots}, {78, QStringLiteral("や"), {}, Dots},
                                          {136, QStringLiteral("く"), {}, Dots}, {194, QStringLiteral("し"), {}, Dots},
                                          {252, QStringLiteral("ょ"), {}, Dots}};
-    // Two half-width letters a cell.
+    // Two half-width letters a cell, the cells side by side and centred:
+    // spread, a word's letter pairs would stand apart.
     QTest::newRow("English in the half-width face")
         << QStringLiteral("City Hall") << 0 << 0 << int(Language::English)
-        << QList<Cell>{{20, QStringLiteral("Ci"), {}, Dots}, {78, QStringLiteral("ty"), {}, Dots}, {136, QStringLiteral(" H"), {}, Dots},
-                       {194, QStringLiteral("al"), {}, Dots}, {252, QStringLiteral("l"), {}, Dots}};
+        << QList<Cell>{{58, QStringLiteral("Ci"), {}, Dots}, {97, QStringLiteral("ty"), {}, Dots}, {136, QStringLiteral(" H"), {}, Dots},
+                       {175, QStringLiteral("al"), {}, Dots}, {214, QStringLiteral("l"), {}, Dots}};
     QTest::newRow("English without accents, full-width letters half-width")
         << QStringLiteral("Ōmiyａ") << 0 << 0 << int(Language::English)
-        << QList<Cell>{{39, QStringLiteral("Om"), {}, Dots}, {136, QStringLiteral("iy"), {}, Dots}, {233, QStringLiteral("a"), {}, Dots}};
-    // 次は in the first two cells, は small; five cells from 78, 49 apart.
+        << QList<Cell>{{97, QStringLiteral("Om"), {}, Dots}, {136, QStringLiteral("iy"), {}, Dots}, {175, QStringLiteral("a"), {}, Dots}};
+    // 次は in the first two cells, は small; five cells side by side in the
+    // six after it.
     QTest::newRow("English after 次は") << QStringLiteral("City Hall") << 1 << 1 << int(Language::English)
                                        << QList<Cell>{{0, QStringLiteral("次"), {}, Prefix}, {39, QStringLiteral("は"), {}, Prefix, false, 11, 4},
-                                                      {78, QStringLiteral("Ci"), {}, Dots}, {127, QStringLiteral("ty"), {}, Dots},
-                                                      {176, QStringLiteral(" H"), {}, Dots}, {225, QStringLiteral("al"), {}, Dots},
-                                                      {274, QStringLiteral("l"), {}, Dots}};
+                                                      {97, QStringLiteral("Ci"), {}, Dots}, {136, QStringLiteral("ty"), {}, Dots},
+                                                      {175, QStringLiteral(" H"), {}, Dots}, {214, QStringLiteral("al"), {}, Dots},
+                                                      {253, QStringLiteral("l"), {}, Dots}};
     // The first stop shows no 次は in any language, though the line's mode
     // is set back after it.
     QTest::newRow("kana of the first stop, 次は set after it")
