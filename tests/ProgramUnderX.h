@@ -105,7 +105,8 @@ public:
                     ::_exit(127);
             });
         program.start(exe, arguments);
-        return program.waitForStarted(10000) && !window(QStringLiteral("集中操作盤")).isEmpty();
+        // A loaded machine running many tests at once can take long to start one.
+        return program.waitForStarted(10000) && !window(QStringLiteral("集中操作盤"), 30000).isEmpty();
     }
 
     // The id of the visible window whose name matches, waiting for it.
