@@ -7,6 +7,7 @@
 #include "FirstSound.h"
 
 #include "app/DataIo.h"
+#include "app/TapeFrame.h"
 #include "panel/Form1.h"
 #include "app/frmCtl.h"
 #include "platform/AdditionsFile.h"
@@ -111,6 +112,10 @@ struct Console
     Console()
     {
         options.BroadcastDataFolder = dir.path();
+        // The tape's state reaches the console's tape frame as the simulator
+        // wires it; without it "送り" stays disabled.
+        QObject::connect(&tape, &mdlM_Tape::SpeechAvailabilityChanged, console.grpM_Tape, &TapeFrame::ShowSpeechAvailable);
+        QObject::connect(&tape, &mdlM_Tape::BroadcastDataLoaded, console.grpM_Tape, &TapeFrame::ShowBroadcastData);
         console.Form_Load();
     }
     SpeechEngine &engine() { return *tape.Engine(); }
