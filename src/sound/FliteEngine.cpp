@@ -4,8 +4,6 @@
 
 namespace {
 
-// Rendered texts kept besides those being spoken or prepared.
-constexpr size_t kKeptTexts = 6;
 const QString VoiceName = QStringLiteral("slt");
 
 } // namespace
@@ -32,7 +30,8 @@ FliteEngine::FliteEngine(mdlSndAPI &sound, QString command, SettingsSource setti
       m_renderer(std::make_unique<SpeechRenderer>(
           sound.SpeechRate(),
           [this](quint64 job, int part, mdlSndAPI::SpeechPcm pcm, bool last) { partReady(job, part, std::move(pcm), last); },
-          &FliteEngine::Synthesise))
+          &FliteEngine::Synthesise)),
+      m_cache(sound, *m_renderer, &FliteEngine::keyFor)
 {
 }
 
@@ -70,122 +69,40 @@ QString FliteEngine::keyFor(const QString &text, const SpeechRenderer::Voice &vo
     return QStringLiteral("%1\x1f").arg(voice.Speed) + text;
 }
 
-FliteEngine::Entry &FliteEngine::ensure(const QString &text, const SpeechRenderer::Voice &voice, bool urgent)
-{
-    const QString key = keyFor(text, voice);
-    auto it = std::find_if(m_cache.begin(), m_cache.end(), [&key](const Entry &e) { return e.key == key; });
-    if (it != m_cache.end()) {
-        m_cache.splice(m_cache.begin(), m_cache, it);
-        if (urgent && !it->complete)
-            m_renderer->Promote(it->job);
-        return m_cache.front();
-    }
-    Entry entry;
-    entry.key = key;
-    const QStringList parts = SpeechRenderer::SplitSentences(text);
-    if (parts.isEmpty())
-        entry.complete = true;
-    else
-        entry.job = m_renderer->Render(parts, voice, urgent);
-    m_cache.push_front(std::move(entry));
-    return m_cache.front();
-}
-
 void FliteEngine::Speak(const QString &text)
 {
     m_refused = SpeechRenderer::SplitSentences(text).isEmpty();
     if (m_refused)
         return;
     m_sound.SetSpeechVolume(m_settings().Volume);
-    m_wanted = ensure(text, voice(), true).key;
-    m_wantedNext = 0;
-    feedWanted();
-}
-
-void FliteEngine::feedWanted()
-{
-    const auto it = std::find_if(m_cache.begin(), m_cache.end(), [this](const Entry &e) { return e.key == m_wanted; });
-    if (it == m_cache.end())
-        return;
-    for (; m_wantedNext < it->parts.size(); ++m_wantedNext) {
-        if (m_wantedNext == 0)
-            m_sound.PlaySpeech(it->parts[m_wantedNext]);
-        else
-            m_sound.QueueSpeech(it->parts[m_wantedNext]);
-    }
-    if (it->complete)
-        m_wanted.clear();
+    m_cache.Speak(text, voice());
 }
 
 void FliteEngine::Stop()
 {
-    m_sound.StopSpeech();
-    m_wanted.clear();
-    dropUnwanted();
+    m_cache.Stop();
 }
 
 void FliteEngine::Prepare(const QStringList &texts)
 {
-    m_preparedKeys.clear();
-    const SpeechRenderer::Voice v = voice();
-    // Backwards, so the most likely ends up first in the cache.
-    for (auto it = texts.rbegin(); it != texts.rend(); ++it)
-        m_preparedKeys.append(ensure(*it, v, false).key);
-    dropUnwanted();
-}
-
-void FliteEngine::dropUnwanted()
-{
-    const auto needed = [this](const Entry &e) { return e.key == m_wanted || m_preparedKeys.contains(e.key); };
-    size_t kept = 0;
-    for (auto it = m_cache.begin(); it != m_cache.end();) {
-        if (needed(*it) || (it->complete && kept++ < kKeptTexts)) {
-            ++it;
-            continue;
-        }
-        if (!it->complete)
-            m_renderer->Cancel(it->job);
-        it = m_cache.erase(it);
-    }
+    m_cache.Prepare(texts, voice());
 }
 
 void FliteEngine::partReady(quint64 job, int part, mdlSndAPI::SpeechPcm pcm, bool last)
 {
-    auto it = std::find_if(m_cache.begin(), m_cache.end(), [job](const Entry &e) { return e.job == job && !e.complete; });
-    if (it == m_cache.end() || size_t(part) != it->parts.size())
+    if (m_cache.PartReady(job, part, std::move(pcm), last) != SpeechCache::PartFate::Failed || m_failureNoted)
         return;
-    if (pcm->empty()) {
-        // Nothing of a failed text is kept: asked again, it is rendered again.
-        if (!m_failureNoted)
-            qWarning("FliteEngine: %s could not speak a text; English announcements stay silent while it fails",
-                     qPrintable(m_command));
-        m_failureNoted = true;
-        if (it->key == m_wanted)
-            m_wanted.clear();
-        m_cache.erase(it);
-        return;
-    }
-    it->parts.push_back(std::move(pcm));
-    it->complete = last;
-    if (it->key == m_wanted)
-        feedWanted();
-}
-
-const FliteEngine::Entry *FliteEngine::findFor(const QString &text) const
-{
-    const QString key = keyFor(text, voice());
-    const auto it = std::find_if(m_cache.begin(), m_cache.end(), [&key](const Entry &e) { return e.key == key; });
-    return it == m_cache.end() ? nullptr : &*it;
+    qWarning("FliteEngine: %s could not speak a text; English announcements stay silent while it fails",
+             qPrintable(m_command));
+    m_failureNoted = true;
 }
 
 bool FliteEngine::IsRendered(const QString &text) const
 {
-    const Entry *e = findFor(text);
-    return e && e->complete;
+    return m_cache.IsRendered(text, voice());
 }
 
 bool FliteEngine::IsRendering(const QString &text) const
 {
-    const Entry *e = findFor(text);
-    return e && !e->complete;
+    return m_cache.IsRendering(text, voice());
 }

@@ -11,12 +11,12 @@
 // A text that could not be rendered stays silent and is rendered again when
 // asked for again; the first failure is noted on stderr. Speed and volume
 // follow the voice dialog's settings of the Japanese voice.
+#include "sound/SpeechCache.h"
 #include "sound/SpeechEngine.h"
 #include "sound/SpeechRenderer.h"
 #include "sound/VoiceSettings.h"
 
 #include <QObject>
-#include <list>
 #include <memory>
 
 class FliteEngine : public QObject, public SpeechEngine
@@ -52,31 +52,16 @@ public:
                                            const std::function<bool()> &cancelled = {});
 
 private:
-    struct Entry
-    {
-        QString key;
-        quint64 job = 0;
-        std::vector<mdlSndAPI::SpeechPcm> parts;
-        bool complete = false;
-    };
-
     FliteEngine(mdlSndAPI &sound, QString command, SettingsSource settings);
     SpeechRenderer::Voice voice() const;
     static QString keyFor(const QString &text, const SpeechRenderer::Voice &voice);
-    const Entry *findFor(const QString &text) const;
-    Entry &ensure(const QString &text, const SpeechRenderer::Voice &voice, bool urgent);
     void partReady(quint64 job, int part, mdlSndAPI::SpeechPcm pcm, bool last);
-    void feedWanted();
-    void dropUnwanted();
 
     mdlSndAPI &m_sound;
     QString m_command;
     SettingsSource m_settings;
-    std::list<Entry> m_cache;  // most recently used first
-    QString m_wanted;          // key of the speech on the channel
-    size_t m_wantedNext = 0;   // its next part to hand to the channel
-    QStringList m_preparedKeys;
     bool m_refused = false;
     bool m_failureNoted = false;
     std::unique_ptr<SpeechRenderer> m_renderer;
+    SpeechCache m_cache;
 };

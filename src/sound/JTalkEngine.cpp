@@ -6,8 +6,6 @@
 
 namespace {
 
-// Rendered texts kept besides those being spoken or prepared.
-constexpr size_t kKeptTexts = 6;
 // A voice failing this many parts in a row is passed over.
 constexpr int kFailuresToDrop = 3;
 // What a voice is checked with when it is chosen: short, so the check is
@@ -37,7 +35,8 @@ JTalkEngine::JTalkEngine(mdlSndAPI &sound, Dialogs &dialogs, QString command, Ad
       m_settings(VoiceSettings::Load(m_additions)),
       m_renderer(std::make_unique<SpeechRenderer>(
           sound.SpeechRate(),
-          [this](quint64 job, int part, mdlSndAPI::SpeechPcm pcm, bool last) { partReady(job, part, std::move(pcm), last); }))
+          [this](quint64 job, int part, mdlSndAPI::SpeechPcm pcm, bool last) { partReady(job, part, std::move(pcm), last); })),
+      m_cache(sound, *m_renderer, &JTalkEngine::keyFor)
 {
     useVoice();
 }
@@ -78,39 +77,9 @@ void JTalkEngine::voiceFailed()
     Prepare(m_preparedTexts);
 }
 
-QString JTalkEngine::keyFor(const QString &reading, const SpeechRenderer::Voice &voice) const
+QString JTalkEngine::keyFor(const QString &reading, const SpeechRenderer::Voice &voice)
 {
     return QStringLiteral("%1\x1f%2\x1f%3\x1f").arg(voice.VoiceFile).arg(voice.Speed).arg(voice.Pitch) + reading;
-}
-
-JTalkEngine::Entry *JTalkEngine::find(const QString &key)
-{
-    for (Entry &e : m_cache)
-        if (e.key == key)
-            return &e;
-    return nullptr;
-}
-
-JTalkEngine::Entry &JTalkEngine::ensure(const QString &reading, const SpeechRenderer::Voice &voice, bool urgent)
-{
-    const QString key = keyFor(reading, voice);
-    auto it = std::find_if(m_cache.begin(), m_cache.end(), [&key](const Entry &e) { return e.key == key; });
-    if (it != m_cache.end()) {
-        m_cache.splice(m_cache.begin(), m_cache, it);
-        if (urgent && !it->complete)
-            m_renderer->Promote(it->job);
-        return m_cache.front();
-    }
-    Entry entry;
-    entry.key = key;
-    entry.voice = voice.VoiceFile;
-    const QStringList parts = SpeechRenderer::SplitSentences(reading);
-    if (parts.isEmpty())
-        entry.complete = true;
-    else
-        entry.job = m_renderer->Render(parts, voice, urgent);
-    m_cache.push_front(std::move(entry));
-    return m_cache.front();
 }
 
 void JTalkEngine::Speak(const QString &text)
@@ -128,61 +97,23 @@ void JTalkEngine::SpeakWith(const QString &text, const VoiceSettings &settings)
         return;
     }
     m_sound.SetSpeechVolume(settings.Volume);
-    m_wanted = ensure(reading, voice, true).key;
-    m_wantedNext = 0;
-    feedWanted();
-}
-
-void JTalkEngine::feedWanted()
-{
-    Entry *e = find(m_wanted);
-    if (!e)
-        return;
-    for (; m_wantedNext < e->parts.size(); ++m_wantedNext) {
-        if (m_wantedNext == 0)
-            m_sound.PlaySpeech(e->parts[m_wantedNext]);
-        else
-            m_sound.QueueSpeech(e->parts[m_wantedNext]);
-    }
-    if (e->complete)
-        m_wanted.clear();
+    m_cache.Speak(reading, voice);
 }
 
 void JTalkEngine::Stop()
 {
-    m_sound.StopSpeech();
-    m_wanted.clear();
-    dropUnwanted();
+    m_cache.Stop();
 }
 
 void JTalkEngine::Prepare(const QStringList &texts)
 {
     m_preparedTexts = texts;
-    m_preparedKeys.clear();
     const SpeechRenderer::Voice voice = voiceFor(m_settings);
-    if (!voice.VoiceFile.isEmpty()) {
-        // Backwards, so the most likely ends up first in the cache.
-        for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
-            const QString reading = m_readings.Apply(*it);
-            m_preparedKeys.append(ensure(reading, voice, false).key);
-        }
-    }
-    dropUnwanted();
-}
-
-void JTalkEngine::dropUnwanted()
-{
-    const auto needed = [this](const Entry &e) { return e.key == m_wanted || m_preparedKeys.contains(e.key); };
-    size_t kept = 0;
-    for (auto it = m_cache.begin(); it != m_cache.end();) {
-        if (needed(*it) || (it->complete && kept++ < kKeptTexts)) {
-            ++it;
-            continue;
-        }
-        if (!it->complete)
-            m_renderer->Cancel(it->job);
-        it = m_cache.erase(it);
-    }
+    QStringList readings;
+    if (!voice.VoiceFile.isEmpty())
+        for (const QString &text : texts)
+            readings.append(m_readings.Apply(text));
+    m_cache.Prepare(readings, voice);
 }
 
 void JTalkEngine::partReady(quint64 job, int part, mdlSndAPI::SpeechPcm pcm, bool last)
@@ -195,44 +126,24 @@ void JTalkEngine::partReady(quint64 job, int part, mdlSndAPI::SpeechPcm pcm, boo
             m_failuresInRow = 0;
         return;
     }
-    auto it = std::find_if(m_cache.begin(), m_cache.end(), [job](const Entry &e) { return e.job == job && !e.complete; });
-    if (it == m_cache.end() || size_t(part) != it->parts.size())
+    QString voice;
+    const SpeechCache::PartFate fate = m_cache.PartReady(job, part, std::move(pcm), last, &voice);
+    if (fate == SpeechCache::PartFate::Stale || voice != m_voice)
         return;
-    const bool current = it->voice == m_voice;
-    if (pcm->empty()) {
-        // Nothing of a failed text is kept: asked again, it is rendered again.
-        if (it->key == m_wanted)
-            m_wanted.clear();
-        m_cache.erase(it);
-        if (current && ++m_failuresInRow >= kFailuresToDrop)
-            voiceFailed();
-        return;
-    }
-    if (current)
+    if (fate == SpeechCache::PartFate::Kept)
         m_failuresInRow = 0;
-    it->parts.push_back(std::move(pcm));
-    it->complete = last;
-    if (it->key == m_wanted)
-        feedWanted();
-}
-
-const JTalkEngine::Entry *JTalkEngine::findFor(const QString &text) const
-{
-    const QString key = keyFor(m_readings.Apply(text), voiceFor(m_settings));
-    const auto it = std::find_if(m_cache.begin(), m_cache.end(), [&key](const Entry &e) { return e.key == key; });
-    return it == m_cache.end() ? nullptr : &*it;
+    else if (++m_failuresInRow >= kFailuresToDrop)
+        voiceFailed();
 }
 
 bool JTalkEngine::IsRendered(const QString &text) const
 {
-    const Entry *e = findFor(text);
-    return e && e->complete;
+    return m_cache.IsRendered(m_readings.Apply(text), voiceFor(m_settings));
 }
 
 bool JTalkEngine::IsRendering(const QString &text) const
 {
-    const Entry *e = findFor(text);
-    return e && !e->complete;
+    return m_cache.IsRendering(m_readings.Apply(text), voiceFor(m_settings));
 }
 
 void JTalkEngine::SetReadingFolder(const QString &folder)

@@ -9,6 +9,7 @@
 // is rendered at once, sentence by sentence: the first sentence plays while
 // the rest is rendered. Stop silences the channel and cancels the pending
 // rendering of what was being spoken.
+#include "sound/SpeechCache.h"
 #include "sound/SpeechEngine.h"
 #include "sound/SpeechReadings.h"
 #include "sound/SpeechRenderer.h"
@@ -16,7 +17,6 @@
 #include "sound/VoiceSettings.h"
 
 #include <QObject>
-#include <list>
 #include <memory>
 
 class AdditionsFile;
@@ -59,26 +59,12 @@ public:
     bool IsCheckingVoice() const { return m_probe != 0; }
 
 private:
-    struct Entry
-    {
-        QString key;
-        QString voice;
-        quint64 job = 0;
-        std::vector<mdlSndAPI::SpeechPcm> parts;
-        bool complete = false;
-    };
-
     JTalkEngine(mdlSndAPI &sound, Dialogs &dialogs, QString command, AdditionsFile &additions, const VoiceLocator &places);
     SpeechRenderer::Voice voiceFor(const VoiceSettings &settings) const;
-    QString keyFor(const QString &reading, const SpeechRenderer::Voice &voice) const;
-    Entry *find(const QString &key);
-    const Entry *findFor(const QString &text) const;
-    Entry &ensure(const QString &reading, const SpeechRenderer::Voice &voice, bool urgent);
+    static QString keyFor(const QString &reading, const SpeechRenderer::Voice &voice);
     void useVoice();
     void voiceFailed();
     void partReady(quint64 job, int part, mdlSndAPI::SpeechPcm pcm, bool last);
-    void feedWanted();
-    void dropUnwanted();
 
     mdlSndAPI &m_sound;
     Dialogs &m_dialogs;
@@ -92,11 +78,8 @@ private:
     int m_failuresInRow = 0;       // parts of m_voice failed since one worked
     std::function<void()> m_lost;
     SpeechReadings m_readings;
-    std::list<Entry> m_cache;  // most recently used first
-    QString m_wanted;          // key of the speech on the channel
-    size_t m_wantedNext = 0;   // its next part to hand to the channel
     QStringList m_preparedTexts;
-    QStringList m_preparedKeys;
     bool m_refused = false;
     std::unique_ptr<SpeechRenderer> m_renderer;
+    SpeechCache m_cache;
 };
