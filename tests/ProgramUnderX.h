@@ -231,3 +231,19 @@ private:
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
 };
+
+// The pixels of a panel grabbed from the program that differ from the
+// expected picture, inside the corners its window's outline cuts away (those
+// are the X server's); -1 for a picture of another size.
+inline int panelPixelsDiffering(const QImage &shown, const QImage &expected)
+{
+    if (shown.size() != expected.size())
+        return -1;
+    const QRect inside = shown.rect().adjusted(6, 6, -6, -6);
+    int n = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            n += (shown.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
+    return n;
+}
+

@@ -11,19 +11,6 @@ namespace {
 
 const QString Panel = QStringLiteral("フェルノア - 型番:fernoa4");
 
-// The pixels of the panel inside its rounded edge that differ.
-int differing(const QImage &shown, const QImage &expected)
-{
-    if (shown.size() != expected.size())
-        return -1;
-    const QRect inside = shown.rect().adjusted(6, 6, -6, -6);
-    int n = 0;
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            n += (shown.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
-    return n;
-}
-
 } // namespace
 
 class tst_AutoRunProgram : public QObject
@@ -66,12 +53,12 @@ private slots:
         clock.start();
         const auto lampLit = [&](const QImage &console) { return !ProgramConsole::shows(console, lampArea, lampOut); };
         QVERIFY(lampLit(x.grabUntil(ProgramConsole::Console, lampLit, 10000)));
-        const auto atRow3 = [&](const QImage &panel) { return differing(panel, row3) == 0; };
+        const auto atRow3 = [&](const QImage &panel) { return panelPixelsDiffering(panel, row3) == 0; };
         // Two dwells of a second: four times that is a generous bound, and
         // still well below the 10 s of the default dwell; the bound below
         // tells that it waited.
         const QImage shownRow3 = x.grabUntil(Panel, atRow3, 8000);
-        QCOMPARE(differing(shownRow3, row3), 0);
+        QCOMPARE(panelPixelsDiffering(shownRow3, row3), 0);
         QVERIFY2(clock.elapsed() >= 1500, qPrintable(QString::number(clock.elapsed())));
 
         ProgramConsole::click(x, c, c.Command2[1]);

@@ -72,19 +72,8 @@ private slots:
         ProgramConsole::click(x, c, c.Command2[1]);
         ProgramConsole::click(x, c, c.Command2[1]);
 
-        // Pixels that differ, -1 for another size; looked at once the panel
-        // is painted. The corners cut away by the window's outline are the
-        // X server's.
-        const auto differing = [&expected](const QImage &shown) {
-            if (shown.size() != expected.size())
-                return -1;
-            const QRect inside = shown.rect().adjusted(6, 6, -6, -6);
-            int n = 0;
-            for (int y = inside.top(); y <= inside.bottom(); ++y)
-                for (int x = inside.left(); x <= inside.right(); ++x)
-                    n += (shown.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
-            return n;
-        };
+        // Looked at once the panel is painted.
+        const auto differing = [&expected](const QImage &shown) { return panelPixelsDiffering(shown, expected); };
         const QImage shown = x.grabUntil(Panel, [&differing](const QImage &panel) { return differing(panel) == 0; });
         QCOMPARE(shown.size(), expected.size());
         QCOMPARE(differing(shown), 0);

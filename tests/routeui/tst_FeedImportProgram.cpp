@@ -129,12 +129,7 @@ private slots:
 
         const QImage shown = x.grab(x.window(Panel));
         QCOMPARE(shown.size(), expected.size());
-        const QRect inside = shown.rect().adjusted(6, 6, -6, -6);
-        int differing = 0;
-        for (int y = inside.top(); y <= inside.bottom(); ++y)
-            for (int px = inside.left(); px <= inside.right(); ++px)
-                differing += (shown.pixel(px, y) & 0xFFFFFF) != (expected.pixel(px, y) & 0xFFFFFF);
-        QCOMPARE(differing, 0);
+        QCOMPARE(panelPixelsDiffering(shown, expected), 0);
 
         QFile spoken(speech);
         QVERIFY(spoken.open(QIODevice::ReadOnly));

@@ -115,13 +115,7 @@ private slots:
         QTest::qWait(3500);
         const QImage onPanel = x.grab(x.window(Panel));
         QCOMPARE(onPanel.size(), panel.size());
-        // The corners cut away by the window's outline are the X server's.
-        const QRect inside = onPanel.rect().adjusted(6, 6, -6, -6);
-        int differing = 0;
-        for (int y = inside.top(); y <= inside.bottom(); ++y)
-            for (int px = inside.left(); px <= inside.right(); ++px)
-                differing += (onPanel.pixel(px, y) & 0xFFFFFF) != (panel.pixel(px, y) & 0xFFFFFF);
-        QCOMPARE(differing, 0);
+        QCOMPARE(panelPixelsDiffering(onPanel, panel), 0);
 
         x.requestClose();
         QVERIFY(x.answer(CloseQuestion, QStringLiteral("y")));
