@@ -104,21 +104,9 @@ public:
                 if (!disk->enter())
                     ::_exit(127);
             });
-        // Once in a long while, with many X servers starting side by side, a
-        // program cannot reach its server at start and ends at once ("could
-        // not connect to display"); it is started once more then. A loaded
-        // machine can take long to show the console.
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            program.start(exe, arguments);
-            if (!program.waitForStarted(10000))
-                return false;
-            if (!window(QStringLiteral("集中操作盤"), 30000).isEmpty())
-                return true;
-            if (program.state() != QProcess::NotRunning || m_xvfb.state() != QProcess::Running)
-                return false;
-            QTest::qWait(500);
-        }
-        return false;
+        program.start(exe, arguments);
+        // A loaded machine running many tests at once can take long to start one.
+        return program.waitForStarted(10000) && !window(QStringLiteral("集中操作盤"), 30000).isEmpty();
     }
 
     // The id of the visible window whose name matches, waiting for it.
