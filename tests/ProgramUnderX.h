@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,18 +26,26 @@ public:
 
     ProgramUnderX()
     {
-        // Xvfb picks a free display itself and names it on its output, so
-        // tests running side by side never share one.
-        m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                              QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                              QStringLiteral("tcp")});
-        QByteArray number;
-        while (!number.contains('\n') && m_xvfb.waitForReadyRead(10000))
-            number += m_xvfb.readAllStandardOutput();
-        bool ok = false;
-        const int n = number.trimmed().toInt(&ok);
-        if (ok)
-            m_display = QStringLiteral(":%1").arg(n);
+        // A display number of its own, picked at random and taken only when
+        // free: an X server asked to find a free number itself tries the
+        // numbers in use too, and can take the socket of another test's
+        // server from under it while doing so. Xvfb names the display on
+        // its output once it accepts connections.
+        for (int attempt = 0; attempt < 20 && m_display.isEmpty(); ++attempt) {
+            const QString display = QStringLiteral(":%1").arg(QRandomGenerator::global()->bounded(300, 30000));
+            m_xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                                  QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                                  QStringLiteral("tcp")});
+            QByteArray number;
+            while (!number.contains('\n') && m_xvfb.waitForReadyRead(10000))
+                number += m_xvfb.readAllStandardOutput();
+            if (QStringLiteral(":") + QString::fromLatin1(number.trimmed()) == display)
+                m_display = display;
+            else if (m_xvfb.state() != QProcess::NotRunning) {
+                m_xvfb.kill();
+                m_xvfb.waitForFinished();
+            }
+        }
     }
 
     ~ProgramUnderX()
