@@ -75,6 +75,16 @@ struct SimulatorFixture
     }
     void click(QAbstractButton *b) { ConsoleInput::click(b); }
     void setRoute(const QString &route, const QString &section) { ConsoleInput::setRoute(console, route, section); }
+    // The build's demo fare file of route copied into the fare folder, then
+    // the route set; false when the file cannot be copied.
+    bool setBuildRoute(const QString &route, const QString &section)
+    {
+        const QString file = route + QStringLiteral(".hy3");
+        if (!QFile::copy(qEnvironmentVariable("FERNOA_BINARY_DIR") + u'/' + file, QDir(fareFolder()).filePath(file)))
+            return false;
+        setRoute(route, section);
+        return true;
+    }
 
     QVariant value(int counter) const { return panel.Degit[size_t(counter)]->Value(); }
     QString shown(int counter) const { return panel.Degit[size_t(counter)]->displayText(); }

@@ -25,9 +25,7 @@ private slots:
         // The simulator built here tells where the controls are and what
         // the panel shows at row 3; its console's lamp is out.
         SimulatorFixture sim;
-        QVERIFY(QFile::copy(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/1.hy3"),
-                            QDir(sim.fareFolder()).filePath(QStringLiteral("1.hy3"))));
-        sim.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(sim.setBuildRoute(QStringLiteral("1"), QStringLiteral("1")));
         const frmCtl &c = sim.console;
         const QRect lampArea(c.width() - 70, 0, 50, 20);
         const QImage lampOut = sim.console.grab(lampArea).toImage().convertToFormat(QImage::Format_RGB32);

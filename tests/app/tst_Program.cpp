@@ -57,9 +57,7 @@ private slots:
     void routeSetAndStepsShowOnThePanel()
     {
         SimulatorFixture sim;
-        QVERIFY(QFile::copy(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/1.hy3"),
-                            QDir(sim.fareFolder()).filePath(QStringLiteral("1.hy3"))));
-        sim.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(sim.setBuildRoute(QStringLiteral("1"), QStringLiteral("1")));
         sim.click(sim.console.Command2[1]);
         sim.click(sim.console.Command2[1]);
         const QImage expected = sim.panel.grab().toImage().convertToFormat(QImage::Format_RGB32);

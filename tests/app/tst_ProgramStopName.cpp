@@ -19,9 +19,7 @@ private slots:
         // The simulator built here, its route set, tells where the console's
         // keys and the panel's line are.
         SimulatorFixture sim;
-        QVERIFY(QFile::copy(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/1.hy3"),
-                            QDir(sim.fareFolder()).filePath(QStringLiteral("1.hy3"))));
-        sim.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(sim.setBuildRoute(QStringLiteral("1"), QStringLiteral("1")));
         const frmCtl &c = sim.console;
         const QRect line = sim.line.geometry();
 

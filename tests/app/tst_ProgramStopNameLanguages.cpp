@@ -26,9 +26,7 @@ private slots:
         // Where the console's keys and the panel's line are, and how the
         // first stop's kana looks there: no 次は at the first stop.
         SimulatorFixture sim;
-        QVERIFY(QFile::copy(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/1.hy3"),
-                            QDir(sim.fareFolder()).filePath(QStringLiteral("1.hy3"))));
-        sim.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(sim.setBuildRoute(QStringLiteral("1"), QStringLiteral("1")));
         const frmCtl &c = sim.console;
         const QRect line = sim.line.geometry();
         ChimeiCtl_MX expected(sim.line.WriteProperties(), nullptr);

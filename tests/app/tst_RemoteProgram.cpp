@@ -114,9 +114,7 @@ private slots:
         QVERIFY(clicked.ready());
         QVERIFY(clicked.start({QStringLiteral("1.hy3")}));
         const frmCtl &c = sim.console;
-        QVERIFY(QFile::copy(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/1.hy3"),
-                            QDir(sim.fareFolder()).filePath(QStringLiteral("1.hy3"))));
-        sim.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(sim.setBuildRoute(QStringLiteral("1"), QStringLiteral("1")));
         QVERIFY(ProgramConsole::setRoute(clicked, c, QStringLiteral("1"), QStringLiteral("1")));
         ProgramConsole::click(clicked, c, c.Command2[1]);
 
@@ -129,9 +127,7 @@ private slots:
     void stateIsJson()
     {
         SimulatorFixture sim;
-        QVERIFY(QFile::copy(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/1.hy3"),
-                            QDir(sim.fareFolder()).filePath(QStringLiteral("1.hy3"))));
-        sim.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(sim.setBuildRoute(QStringLiteral("1"), QStringLiteral("1")));
 
         const QJsonObject s = state();
         QCOMPARE(s.value(QStringLiteral("route")).toString(), QStringLiteral("1"));
