@@ -2,11 +2,13 @@
 
 #include "platform/AnsiString.h"
 #include "platform/Units.h"
+#include "platform/WindowPixels.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 using Face = GlyphSampler::Face;
@@ -25,8 +27,10 @@ constexpr int32_t DefaultScrollStartWait = 1500;
 constexpr int CellPixels = GlyphSampler::CellPixels;
 constexpr int SmallPixels = 11;
 
-// The widest stretch of the strip turned into pixels at once.
-constexpr int ViewWidth = 4 * ChimeiCtl_MX::LineWidth;
+// The widest stretch of the strip turned into pixels at once (780 KiB): a
+// name of up to 120 cells at once, a longer one every 4,000 px or so of
+// scroll, at the fastest speed every quarter second.
+constexpr int ViewWidth = 16 * ChimeiCtl_MX::LineWidth;
 
 // The scroll wakes when its shown position next changes or a pause ends,
 // but at most about 60 times a second.
@@ -129,11 +133,22 @@ void ChimeiCtl_MX::create()
 void ChimeiCtl_MX::redraw(bool now)
 {
     // A frame of the scroll reaches the screen at once, not a loop pass later.
-    if (now)
-        repaint();
-    else
+    if (!now)
         update();
+    else if (!showFrame())
+        repaint();
     emit ShownChanged();
+}
+
+bool ChimeiCtl_MX::showFrame()
+{
+    // Written straight into the window where the line shows whole in it;
+    // nothing else in the window changes for a frame.
+    QWidget *top = window();
+    if (top == this || !isVisible() || !updatesEnabled() || visibleRegion() != QRegion(rect()))
+        return false;
+    const QPoint at = mapTo(top, QPoint());
+    return WindowPixels::Write(*top, QRegion(QRect(at, size())), [&](QImage &buffer) { Draw(buffer, at); });
 }
 
 void ChimeiCtl_MX::clearStrip(int width)
@@ -483,22 +498,55 @@ void ChimeiCtl_MX::paintEvent(QPaintEvent *)
     Draw(p);
 }
 
-void ChimeiCtl_MX::Draw(QPainter &p) const
+QRect ChimeiCtl_MX::shownStretch() const
 {
-    // The frame shares the strip's background; the strip sits 1 px above it.
-    p.fillRect(rect(), QColor(toRgb(m_backColor)));
-    // The stretch of the strip behind the line, turned into pixels anew
-    // only when the line has moved out of the picture of it.
+    // The strip sits 1 px above the line. The picture of the strip around
+    // the line is made anew only when the line has moved out of it.
     const int left = -m_shownLeft;
     const int right = std::min(m_stripWidth, left + width());
     if (left >= right)
-        return;
+        return {};
     if (m_view.isNull() || left < m_viewLeft || right > m_viewLeft + m_view.width()) {
         m_viewLeft = left;
         m_view = strip(left, std::min(ViewWidth, m_stripWidth - left));
     }
+    return QRect(left - m_viewLeft, 1, right - left, std::min(height(), StripHeight - 1));
+}
+
+void ChimeiCtl_MX::Draw(QPainter &p) const
+{
+    // The frame shares the strip's background.
+    p.fillRect(rect(), QColor(toRgb(m_backColor)));
     // Only the stretch behind the line: the painter may not be clipped to it.
-    p.drawImage(QPoint(0, 0), m_view, QRect(left - m_viewLeft, 1, right - left, std::min(height(), StripHeight - 1)));
+    const QRect stretch = shownStretch();
+    if (!stretch.isEmpty())
+        p.drawImage(QPoint(0, 0), m_view, stretch);
+}
+
+void ChimeiCtl_MX::Draw(QImage &picture, QPoint at) const
+{
+    const QRect area(at, size());
+    if ((picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32_Premultiplied)
+        || picture.devicePixelRatio() != 1.0
+        || !picture.rect().contains(area)) {
+        QPainter p(&picture);
+        p.translate(at);
+        Draw(p);
+        return;
+    }
+    // The same pixels as the painter's: the stretch's rows copied, the
+    // background after them.
+    const QRect stretch = shownStretch();
+    const QRgb back = toRgb(m_backColor);
+    for (int y = 0; y < height(); ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(picture.scanLine(area.top() + y)) + area.left();
+        int x = 0;
+        if (y < stretch.height()) {
+            x = stretch.width();
+            std::memcpy(row, m_view.constScanLine(stretch.top() + y) + stretch.left() * 4, size_t(x) * 4);
+        }
+        std::fill(row + x, row + width(), back);
+    }
 }
 
 void ChimeiCtl_MX::mousePressEvent(QMouseEvent *e)

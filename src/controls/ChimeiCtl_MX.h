@@ -85,8 +85,9 @@ public:
     void DrawTsugiwa();
     void Refresh() { update(); }
     // Draws the line as it shows now with its top-left at the painter's
-    // origin: what a repaint shows.
+    // origin, or at a point of a picture: what a repaint shows.
     void Draw(QPainter &painter) const;
+    void Draw(QImage &picture, QPoint at) const;
 
     // The face the font rule gives a cell text under a FontMode.
     static GlyphSampler::Face faceFor(const QString &cellText, int16_t fontMode);
@@ -140,6 +141,8 @@ private:
 
     void create();
     void redraw(bool now = false);
+    bool showFrame();
+    QRect shownStretch() const;
     void clearStrip(int width);
     void drawCell(int x, int y, const QString &text, unsigned code);
     void addToStrip(DrawnCell cell);

@@ -2,6 +2,7 @@
 
 #include "panel/Form1.h"
 #include "panel/PixelBlocks.h"
+#include "platform/WindowPixels.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "platform/AdditionsFile.h"
 #include "platform/Dialogs.h"
@@ -283,10 +284,7 @@ void PanelZoom::lineChanged()
         m_lineDrawn = QImage(line.size() * dpr, QImage::Format_RGB32);
         m_lineDrawn.setDevicePixelRatio(dpr);
     }
-    {
-        QPainter p(&m_lineDrawn);
-        m_panel.ChimeiCtl->Draw(p);
-    }
+    m_panel.ChimeiCtl->Draw(m_lineDrawn, QPoint());
     const QPoint at = (QPointF(line.topLeft()) * dpr).toPoint();
     const qsizetype bytes = qsizetype(m_lineDrawn.width()) * 4;
     QRegion changed;
@@ -300,6 +298,13 @@ void PanelZoom::lineChanged()
                          QSize(line.width(), bottom - top) * m_scale);
     }
     if (changed.isEmpty())
+        return;
+    // The blocks straight into the window, or by a repaint where it takes none.
+    const bool written = dpr == 1.0 && WindowPixels::Write(m_panel, changed, [&](QImage &buffer) {
+        for (const QRect &r : changed)
+            PixelBlocks::fill(buffer, r, m_shown, m_offset, m_scale);
+    });
+    if (written)
         return;
     m_drawingLine = true;
     m_panel.repaint(changed);

@@ -45,14 +45,21 @@ void PixelBlocks::fill(QPainter &painter, const QRect &area, const QImage &pictu
         painter.restore();
         return;
     }
-    const QRect inside = painted.translated(move) & target->rect();
-    const QPoint start = inside.topLeft() - move - origin;  // in the scaled picture
+    fill(*target, painted.translated(move), picture, origin + move, n);
+}
+
+void PixelBlocks::fill(QImage &target, const QRect &area, const QImage &picture, const QPoint &origin, int n)
+{
+    const QRect inside = area & QRect(origin, picture.size() * n) & target.rect();
+    if (inside.isEmpty())
+        return;
+    const QPoint start = inside.topLeft() - origin;  // in the scaled picture
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(target->scanLine(y)) + inside.left();
+        auto *line = reinterpret_cast<QRgb *>(target.scanLine(y)) + inside.left();
         const int row = start.y() + y - inside.top();
         if (row % n != 0 && y != inside.top()) {
             // The other rows of a block repeat its first.
-            std::memcpy(line, target->constScanLine(y - 1) + inside.left() * 4, size_t(inside.width()) * 4);
+            std::memcpy(line, target.constScanLine(y - 1) + inside.left() * 4, size_t(inside.width()) * 4);
             continue;
         }
         const auto *pixel = reinterpret_cast<const QRgb *>(picture.constScanLine(row / n)) + start.x() / n;

@@ -1,9 +1,12 @@
 // The real program, started as a child process on its own X server: after a
 // route set from the keypad and two steps, the stop's name stands on the
-// panel's line dot for dot as the 12-dot Gothic face draws it.
+// panel's line dot for dot as the 12-dot Gothic face draws it; a long name
+// moves on the screen, every frame seen a whole frame of its scroll.
 #include "DotFaceBits.h"
 #include "ProgramConsole.h"
 #include "SimulatorFixture.h"
+
+#include <optional>
 
 using namespace DotFaceBits;
 
@@ -61,6 +64,56 @@ private slots:
         const QImage shown = x.grabUntil(QStringLiteral("フェルノア - 型番:fernoa4"),
                                          [&wrongDot](const QImage &panel) { return wrongDot(panel).isEmpty(); });
         QCOMPARE(wrongDot(shown), QString());
+    }
+
+    // The frames of a scroll are written into the window without a repaint:
+    // what the X server shows of the line moves, and each picture of it is
+    // the strip at one place, with the background after its end.
+    void aScrollingNameMovesOnTheScreen()
+    {
+        if (!ProgramUnderX::toolsInstalled())
+            QFAIL("Xvfb and xdotool are needed (packages-test.txt)");
+        SimulatorFixture sim;
+        QVERIFY(sim.setBuildRoute(QStringLiteral("2"), QStringLiteral("3")));
+        QVERIFY(sim.line.isScrolling());
+        const frmCtl &c = sim.console;
+        const QRect line = sim.line.geometry();
+        const QImage strip = sim.line.strip().convertToFormat(QImage::Format_RGB32);
+        const QRgb back = strip.pixel(strip.width() - 1, 0);
+
+        ProgramUnderX x;
+        QVERIFY(x.ready());
+        QVERIFY(x.start({QStringLiteral("2.hy3")}));
+        QVERIFY(ProgramConsole::setRoute(x, c, QStringLiteral("2"), QStringLiteral("3")));
+
+        // Where the strip stands in a picture of the line: its left edge
+        // (0 at the start, further left as it moves), or none.
+        const auto placeOf = [&](const QImage &panel) -> std::optional<int> {
+            if (panel.isNull())
+                return std::nullopt;
+            const QImage shown = panel.copy(line).convertToFormat(QImage::Format_RGB32);
+            for (int left = 0; left < strip.width(); ++left) {
+                bool same = true;
+                for (int y = 0; y < line.height() && same; ++y) {
+                    const auto *row = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+                    const auto *want = reinterpret_cast<const QRgb *>(strip.constScanLine(y + 1));
+                    for (int i = 0; i < line.width() && same; ++i)
+                        same = row[i] == (left + i < strip.width() ? want[left + i] : back);
+                }
+                if (same)
+                    return -left;
+            }
+            return std::nullopt;
+        };
+        std::optional<int> first;
+        const QImage moved = x.grabUntil(QStringLiteral("フェルノア - 型番:fernoa4"), [&](const QImage &panel) {
+            const std::optional<int> place = placeOf(panel);
+            if (place && !first)
+                first = place;
+            return place && first && *place != *first;
+        });
+        QVERIFY2(first, "no picture of the line showed the strip");
+        QVERIFY2(placeOf(moved) && *placeOf(moved) != *first, "the name did not move on the screen");
     }
 };
 

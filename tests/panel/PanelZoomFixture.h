@@ -16,6 +16,7 @@
 #include "controls/M_Degit.h"
 #include "platform/AdditionsFile.h"
 
+#include <QBackingStore>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -100,6 +101,13 @@ struct PanelZoomFixture
 
     // The panel as it is on screen now.
     QImage shown() { return panel.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // What the panel's window holds now, as the window system shows it.
+    QImage windowPixels()
+    {
+        const auto *buffer = dynamic_cast<const QImage *>(panel.backingStore()->paintDevice());
+        return buffer ? buffer->convertToFormat(QImage::Format_RGB32) : QImage();
+    }
 
     // The 1x panel now, with every pixel made an n x n block.
     QImage blocks(int n)

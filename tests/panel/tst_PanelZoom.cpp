@@ -1,7 +1,7 @@
 // The panel at 1x to 4x and full screen: each size is the 1x panel scaled by
 // whole pixels, changes show at once, the cut corners, dragging and the
-// counters' double-click work at every size; a scrolling frame draws the
-// line's rectangle only and nothing else; the console kept reachable beside
+// counters' double-click work at every size; a scrolling frame is written
+// into the window's line rectangle only, with no repaint; the console kept reachable beside
 // or above the grown panel; the menu, the keys, full screen on the panel's
 // screen, and the size kept in the additions file, restored and clamped to
 // the screen.
@@ -17,6 +17,7 @@
 #include "settings/SettingsRecords.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -170,10 +171,10 @@ private slots:
         }
     }
 
-    // A frame of the scroll paints the line's rectangle and nothing else: at
-    // 1x the line itself; scaled, the panel's window within the line's
-    // scaled rectangle, no control drawn again for it.
-    void scrollFrameDrawsTheLineOnly_data()
+    // A frame of the scroll is written straight into the window, at once
+    // and with no repaint: the window's pixels change inside the line's
+    // (scaled) rectangle only, to what the panel draws of that moment.
+    void scrollFrameIsWrittenStraightIntoTheWindow_data()
     {
         QTest::addColumn<int>("zoom");
         QTest::addColumn<bool>("fullScreen");
@@ -183,7 +184,7 @@ private slots:
         QTest::newRow("full screen") << 1 << true;
     }
 
-    void scrollFrameDrawsTheLineOnly()
+    void scrollFrameIsWrittenStraightIntoTheWindow()
     {
         QFETCH(int, zoom);
         QFETCH(bool, fullScreen);
@@ -198,21 +199,43 @@ private slots:
         const QRect scaled(offset + line.topLeft() * n, line.size() * n);
         PaintLog log(f.panel);
         for (int frame = 0; frame < 5; ++frame) {
-            log.paints.clear();
+            log.paints.clear();  // the last frame's grab below paints
+            const QImage before = f.windowPixels();
             scroll.step(16);
-            QCoreApplication::processEvents();
-            QCOMPARE(log.paints.size(), 1);
-            const auto [painted, region] = log.paints.first();
-            if (n == 1) {
-                QCOMPARE(painted, static_cast<QObject *>(f.panel.ChimeiCtl));
-                QCOMPARE(region, QRegion(f.panel.ChimeiCtl->rect()));
-            } else {
-                QCOMPARE(painted, static_cast<QObject *>(&f.panel));
-                QVERIFY(!region.isEmpty());
-                QVERIFY2(QRegion(scaled).contains(region.boundingRect()), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                    .arg(region.boundingRect().x()).arg(region.boundingRect().y())
-                    .arg(region.boundingRect().width()).arg(region.boundingRect().height())));
-            }
+            const QImage after = f.windowPixels();
+            QCOMPARE(log.paints.size(), 0);
+            QRect changed;
+            for (int y = 0; y < after.height(); ++y)
+                for (int x = 0; x < after.width(); ++x)
+                    if (after.pixel(x, y) != before.pixel(x, y))
+                        changed |= QRect(x, y, 1, 1);
+            QVERIFY(!changed.isEmpty());
+            QVERIFY2(scaled.contains(changed), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(changed.x()).arg(changed.y())
+                                                              .arg(changed.width()).arg(changed.height())));
+            COMPARE_PICTURES(after.copy(scaled), f.shown().copy(scaled));
+        }
+    }
+
+    // A control laid over the line stays over it: the frame is repainted
+    // under it instead of written over it.
+    void scrollFrameLeavesWhatCoversTheLine()
+    {
+        PanelZoomFixture f;
+        const QRect line = f.panel.ChimeiCtl->geometry();
+        QLabel cover(&f.panel);
+        cover.setAutoFillBackground(true);
+        QPalette palette = cover.palette();
+        palette.setColor(QPalette::Window, QColor(0, 200, 0));
+        cover.setPalette(palette);
+        cover.setGeometry(line.left() + 100, line.top(), 60, line.height());
+        cover.show();
+        ScrollingLine scroll(*f.panel.ChimeiCtl);
+        QCoreApplication::processEvents();
+        for (int frame = 0; frame < 3; ++frame) {
+            scroll.step(16);
+            const QImage shown = f.windowPixels();
+            QCOMPARE(shown.pixelColor(line.left() + 130, line.top() + 20), QColor(0, 200, 0));
+            COMPARE_PICTURES(shown.copy(line), f.shown().copy(line));
         }
     }
 
