@@ -18,6 +18,7 @@
 #include "controls/ChimeiCtl_MX.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
+#include "sound/mdlSndAPI.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -48,6 +49,15 @@ struct Panel
     {
         simulator.start();
         QCoreApplication::processEvents();
+    }
+    // The start-up's one-off work done before a measurement: the sound
+    // device opened (after the first paint) and the voice checked.
+    void settle()
+    {
+        simulator.sound().OpenDevice();
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     ChimeiCtl_MX &line() { return *simulator.panel().ChimeiCtl; }
 };
@@ -250,6 +260,7 @@ void BM_ScrollCpu(benchmark::State &state)
     const auto speed = int16_t(state.range(0));
     const int zoom = int(state.range(1));
     Panel panel;
+    panel.settle();
     PanelZoom &panelZoom = panel.simulator.panelZoom();
     if (zoom == 0)
         panelZoom.SetFullScreen(true);
@@ -283,9 +294,13 @@ void BM_ScrollCpu(benchmark::State &state)
         start = 0;
         lastFrame = -1;
         line.SetChimei(LongName);
-        FrameCounter frames(panel.simulator.panel());
+        // A frame shown: written straight into the window, or repainted.
+        int frames = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(&line, &ChimeiCtl_MX::ShownChanged, [&frames] { ++frames; });
         const auto [cpu, wall] = runLoop();
-        reportCpu(state, cpu, wall, frames.frames);
+        QObject::disconnect(counting);
+        reportCpu(state, cpu, wall, frames);
     }
     line.SetChimei(QString());
     state.counters["scale"] = panelZoom.Scale();
@@ -300,6 +315,7 @@ BENCHMARK(BM_ScrollCpu)->ArgNames({"speed", "zoom"})->ArgsProduct({{5, 200, 2000
 void BM_StandingCpu(benchmark::State &state)
 {
     Panel panel;
+    panel.settle();
     panel.line().SetChimei(QStringLiteral("市役所前"));
     for (auto _ : state) {
         FrameCounter frames(panel.simulator.panel());
@@ -346,6 +362,7 @@ private:
 void BM_RepaintEveryMs(benchmark::State &state)
 {
     Panel panel;
+    panel.settle();
     ChimeiCtl_MX &line = panel.line();
     line.SetScrollStartWait(1000000);
     line.SetChimei(LongName);
