@@ -20,6 +20,9 @@ MixLimiter::MixLimiter(int sampleRate)
 
 void MixLimiter::Process(int16_t *samples, int frames)
 {
+    // Mostly nothing plays: silence with no cut dying away stays as it is.
+    if (m_cut == 0.0f && std::all_of(samples, samples + 2 * frames, [](int16_t s) { return s == 0; }))
+        return;
     for (int f = 0; f < frames; ++f) {
         int16_t *frame = samples + 2 * f;
         const int left = frame[0] * Headroom, right = frame[1] * Headroom;
