@@ -18,6 +18,7 @@
 #include "app/Simulator.h"
 #include "app/frmCtl.h"
 #include "platform/Dialogs.h"
+#include "platform/FontSetupAhead.h"
 #include "platform/QtJapanese.h"
 
 #include <QElapsedTimer>
@@ -60,7 +61,9 @@ bool audioDriverGiven = false;
 int child(int argc, char **argv)
 {
     const int64_t entered = nanoseconds(CLOCK_MONOTONIC);
+    FontSetupAhead fonts;
     QApplication app(argc, argv);
+    fonts.Wait();
     installQtJapanese(app);
     const int64_t application = nanoseconds(CLOCK_MONOTONIC);
     QTemporaryDir dir;

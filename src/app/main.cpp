@@ -6,6 +6,7 @@
 #include "app/frmCtl.h"
 #include "platform/CloseRequests.h"
 #include "platform/Dialogs.h"
+#include "platform/FontSetupAhead.h"
 #include "platform/ProgramPlaces.h"
 #include "platform/QtJapanese.h"
 #include "platform/RunTimeError.h"
@@ -104,7 +105,9 @@ int main(int argc, char *argv[])
     }
     if (const auto status = CommandLine::Answer(argc, argv))
         return *status;
+    FontSetupAhead fonts;
     QApplication app(argc, argv);
+    fonts.Wait();
     if (const auto status = CommandLine::Refuse(app))
         return *status;
     // Caught from the start; a termination request asks the console's
