@@ -2,7 +2,6 @@
 
 #include "platform/AnsiString.h"
 #include "platform/Units.h"
-#include "platform/WindowPixels.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -148,7 +147,7 @@ bool ChimeiCtl_MX::showFrame()
     if (top == this || !isVisible() || !updatesEnabled() || visibleRegion() != QRegion(rect()))
         return false;
     const QPoint at = mapTo(top, QPoint());
-    return WindowPixels::Write(*top, QRegion(QRect(at, size())), [&](QImage &buffer) { Draw(buffer, at); });
+    return m_pixels.Write(*top, QRegion(QRect(at, size())), [&](QImage &buffer) { Draw(buffer, at); });
 }
 
 void ChimeiCtl_MX::clearStrip(int width)

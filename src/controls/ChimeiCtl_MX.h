@@ -15,6 +15,7 @@
 // nothing more to show than a short one.
 #include "controls/GlyphSampler.h"
 #include "platform/AnsiString.h"
+#include "platform/WindowPixels.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -174,6 +175,8 @@ private:
 
     int m_stripWidth = LineWidth;
     std::vector<DrawnCell> m_drawn;
+    // The scroll's frames, written straight into the window.
+    WindowPixels m_pixels;
     // The pixels of the strip from m_viewLeft on, at most a few lines wide;
     // null until needed after a change.
     mutable QImage m_view;

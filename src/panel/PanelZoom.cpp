@@ -2,7 +2,6 @@
 
 #include "panel/Form1.h"
 #include "panel/PixelBlocks.h"
-#include "platform/WindowPixels.h"
 #include "controls/ChimeiCtl_MX.h"
 #include "platform/AdditionsFile.h"
 #include "platform/Dialogs.h"
@@ -300,7 +299,7 @@ void PanelZoom::lineChanged()
     if (changed.isEmpty())
         return;
     // The blocks straight into the window, or by a repaint where it takes none.
-    const bool written = dpr == 1.0 && WindowPixels::Write(m_panel, changed, [&](QImage &buffer) {
+    const bool written = dpr == 1.0 && m_pixels.Write(m_panel, changed, [&](QImage &buffer) {
         for (const QRect &r : changed)
             PixelBlocks::fill(buffer, r, m_shown, m_offset, m_scale);
     });

@@ -20,6 +20,8 @@
 // Chosen through the panel's actions (PanelActions: its right-click menu and
 // keys) and kept in the additions file (group "Panel"). A failure to write it there is shown once,
 // until a later write works again.
+#include "platform/WindowPixels.h"
+
 #include <QColor>
 #include <QImage>
 #include <QObject>
@@ -108,6 +110,7 @@ private:
     QWidget *m_face = nullptr;  // holds the controls while scaled
     QImage m_shown;           // the 1x panel as last drawn
     QImage m_lineDrawn;       // the line as it draws itself now
+    WindowPixels m_pixels;    // its changed rows' blocks, straight into the window
     bool m_rendering = false;
     bool m_drawingLine = false;
     bool m_forwarding = false;

@@ -7,24 +7,36 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace {
+
+// Well over what the server takes to read a frame, and under the 16 ms a
+// scroll's frames are apart at the most.
+constexpr qint64 GapMs = 10;
+
+}
+
 bool WindowPixels::Write(QWidget &window, const QRegion &area, const std::function<void(QImage &buffer)> &write)
 {
     QBackingStore *store = window.isWindow() ? window.backingStore() : nullptr;
     QWindow *handle = window.windowHandle();
     if (!store || !handle || !handle->isExposed() || area.isEmpty())
         return false;
-    // Other window systems may hand out another buffer for each paint.
-    const bool sharedWithX = QGuiApplication::platformName() == QLatin1String("xcb");
-    if (!sharedWithX)
+    // Elsewhere, or sooner, the buffer is asked for as a paint asks for it:
+    // other window systems may hand out another buffer for each paint.
+    const bool noWait = QGuiApplication::platformName() == QLatin1String("xcb") && m_sinceWrite.isValid()
+                        && m_sinceWrite.elapsed() >= GapMs;
+    if (!noWait)
         store->beginPaint(area);
     auto *buffer = dynamic_cast<QImage *>(store->paintDevice());
     const bool usable = buffer && buffer->depth() == 32 && buffer->devicePixelRatio() == 1.0
                         && buffer->rect().contains(area.boundingRect());
     if (usable)
         write(*buffer);
-    if (!sharedWithX)
+    if (!noWait)
         store->endPaint();
-    if (usable)
-        store->flush(area, handle);
-    return usable;
+    if (!usable)
+        return false;
+    store->flush(area, handle);
+    m_sinceWrite.start();
+    return true;
 }
