@@ -39,7 +39,8 @@ public:
             QByteArray number;
             while (!number.contains('\n') && m_xvfb.waitForReadyRead(10000))
                 number += m_xvfb.readAllStandardOutput();
-            if (QStringLiteral(":") + QString::fromLatin1(number.trimmed()) == display)
+            // Taken once a client is served there too.
+            if (QStringLiteral(":") + QString::fromLatin1(number.trimmed()) == display && serves(display))
                 m_display = display;
             else if (m_xvfb.state() != QProcess::NotRunning) {
                 m_xvfb.kill();
@@ -221,6 +222,17 @@ private:
     QProcessEnvironment m_extraEnvironment;
 
     QString here(const QString &name) const { return (m_disk ? m_disk->path() : folder.path()) + u'/' + name; }
+
+    // Whether the X server at that display answers a client.
+    static bool serves(const QString &display)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
+        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
 
     QProcessEnvironment xEnvironment() const
     {
