@@ -231,13 +231,13 @@ constexpr int RunMs = 5000;
 
 // The process's CPU time over RunMs of the event loop, and the wall-clock
 // time it took.
-std::pair<double, double> runLoop()
+std::pair<double, double> runLoop(int ms = RunMs)
 {
     const double cpu0 = processCpuSeconds();
     QElapsedTimer wall;
     wall.start();
     QEventLoop loop;
-    QTimer::singleShot(RunMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
     return {processCpuSeconds() - cpu0, double(wall.nsecsElapsed()) * 1e-9};
 }
@@ -253,8 +253,9 @@ void reportCpu(benchmark::State &state, double cpu, double wall, int frames)
 // Scrolls the long name for a few seconds of wall-clock time with the frame
 // timer and the event loop as the program runs them, on the panel at 1x, 4x
 // or full screen (zoom 0). Reports the process's CPU time per wall-clock
-// second and per frame drawn, and the largest distance of the strip from
-// Speed / 200 px per elapsed millisecond, checked at every frame.
+// second and per frame drawn, the share above the same panel standing just
+// before, and the largest distance of the strip from Speed / 200 px per
+// elapsed millisecond, checked at every frame.
 void BM_ScrollCpu(benchmark::State &state)
 {
     const auto speed = int16_t(state.range(0));
@@ -289,6 +290,11 @@ void BM_ScrollCpu(benchmark::State &state)
         return now;
     });
 
+    // The same panel standing first, a short name on the line: the floor
+    // under this case's share (the sound device's thread, the event loop).
+    line.SetChimei(QStringLiteral("市役所前"));
+    const auto [standingCpu, standingWall] = runLoop(2000);
+    double above = 0;
     for (auto _ : state) {
         clock.start();
         start = 0;
@@ -301,7 +307,9 @@ void BM_ScrollCpu(benchmark::State &state)
         const auto [cpu, wall] = runLoop();
         QObject::disconnect(counting);
         reportCpu(state, cpu, wall, frames);
+        above = cpu / wall - standingCpu / standingWall;
     }
+    state.counters["above_standing_fraction"] = above;
     line.SetChimei(QString());
     state.counters["scale"] = panelZoom.Scale();
     state.counters["max_position_error_px"] = maxError;
