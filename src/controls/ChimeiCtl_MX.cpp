@@ -139,12 +139,29 @@ void ChimeiCtl_MX::redraw(bool now)
     emit ShownChanged();
 }
 
+bool ChimeiCtl_MX::covered() const
+{
+    // A control stacked above the line, or above a parent of it, that
+    // reaches into it, see-through or not.
+    QRect area = rect();
+    for (const QWidget *w = this; !w->isWindow(); w = w->parentWidget()) {
+        area.translate(w->pos());
+        const QObjectList &siblings = w->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(w)) + 1; i < siblings.size(); ++i) {
+            const auto *above = qobject_cast<const QWidget *>(siblings.at(i));
+            if (above && !above->isWindow() && above->isVisible() && above->geometry().intersects(area))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool ChimeiCtl_MX::showFrame()
 {
     // Written straight into the window where the line shows whole in it;
     // nothing else in the window changes for a frame.
     QWidget *top = window();
-    if (top == this || !isVisible() || !updatesEnabled() || visibleRegion() != QRegion(rect()))
+    if (top == this || !isVisible() || !updatesEnabled() || covered())
         return false;
     const QPoint at = mapTo(top, QPoint());
     return m_pixels.Write(*top, QRegion(QRect(at, size())), [&](QImage &buffer) { Draw(buffer, at); });

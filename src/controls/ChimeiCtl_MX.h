@@ -143,6 +143,7 @@ private:
     void create();
     void redraw(bool now = false);
     bool showFrame();
+    bool covered() const;
     QRect shownStretch() const;
     void clearStrip(int width);
     void drawCell(int x, int y, const QString &text, unsigned code);

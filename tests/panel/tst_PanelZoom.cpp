@@ -216,16 +216,25 @@ private slots:
         }
     }
 
-    // A control laid over the line stays over it: the frame is repainted
-    // under it instead of written over it.
+    // A control laid over the line stays over it, filled or see-through:
+    // the frame is repainted under it instead of written over it.
+    void scrollFrameLeavesWhatCoversTheLine_data()
+    {
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("filled") << true;
+        QTest::newRow("see-through") << false;
+    }
+
     void scrollFrameLeavesWhatCoversTheLine()
     {
+        QFETCH(bool, filled);
         PanelZoomFixture f;
         const QRect line = f.panel.ChimeiCtl->geometry();
-        QLabel cover(&f.panel);
-        cover.setAutoFillBackground(true);
+        QLabel cover(QStringLiteral("■■"), &f.panel);
+        cover.setAutoFillBackground(filled);
         QPalette palette = cover.palette();
         palette.setColor(QPalette::Window, QColor(0, 200, 0));
+        palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
         cover.setPalette(palette);
         cover.setGeometry(line.left() + 100, line.top(), 60, line.height());
         cover.show();
@@ -234,7 +243,12 @@ private slots:
         for (int frame = 0; frame < 3; ++frame) {
             scroll.step(16);
             const QImage shown = f.windowPixels();
-            QCOMPARE(shown.pixelColor(line.left() + 130, line.top() + 20), QColor(0, 200, 0));
+            const QImage covered = shown.copy(cover.geometry());
+            int blue = 0;
+            for (int y = 0; y < covered.height(); ++y)
+                for (int x = 0; x < covered.width(); ++x)
+                    blue += covered.pixel(x, y) == qRgb(0, 0, 255);
+            QVERIFY2(blue > 20, qPrintable(QString::number(blue)));
             COMPARE_PICTURES(shown.copy(line), f.shown().copy(line));
         }
     }
