@@ -27,8 +27,8 @@ constexpr int CellPixels = GlyphSampler::CellPixels;
 constexpr int SmallPixels = 11;
 
 // The widest stretch of the strip turned into pixels at once (780 KiB): a
-// name of up to 120 cells at once, a longer one every 4,000 px or so of
-// scroll, at the fastest speed every quarter second.
+// name of up to 128 cells at once, a longer one anew every 4,992 px of
+// scroll (half a second at speed 2000).
 constexpr int ViewWidth = 16 * ChimeiCtl_MX::LineWidth;
 
 // The scroll wakes when its shown position next changes or a pause ends,
