@@ -103,16 +103,19 @@ void tst_FeedImport::import_data()
     QTest::addColumn<QByteArray>("times");
     QTest::addColumn<QString>("warnings");
 
+    // Route R1's five stops, with or without English names.
+    const QByteArray routeR1Fares = hy3({fareRow(QStringLiteral("駅前"), 1, {{1, 170}}),
+                                         fareRow(QStringLiteral("市役所"), 2, {{1, 180}, {2, 170}}),
+                                         fareRow(QStringLiteral("中央公園"), 0, {{1, 210}, {2, 170}}),
+                                         fareRow(QStringLiteral("緑町"), 3, {{1, 240}, {2, 210}, {3, 170}}),
+                                         fareRow(QStringLiteral("若葉台"), 0, {{1, 1200}, {2, 240}})});
+
     // Zone fares; tickets 1, 2, 3 at the stops where passengers board; the
     // lowest fare (170) under a stop's own ticket.
     QTest::newRow("zone fares, a folder, readings by stop_id and by name")
         << false << FeedFixture::twoRoutes() << QStringLiteral("R1")
         << cp932(QStringLiteral("東雲橋,しののめばし\r\n市役所,しやくしょまえ\r\n"))
-        << hy3({fareRow(QStringLiteral("駅前"), 1, {{1, 170}}),
-                fareRow(QStringLiteral("市役所"), 2, {{1, 180}, {2, 170}}),
-                fareRow(QStringLiteral("中央公園"), 0, {{1, 210}, {2, 170}}),
-                fareRow(QStringLiteral("緑町"), 3, {{1, 240}, {2, 210}, {3, 170}}),
-                fareRow(QStringLiteral("若葉台"), 0, {{1, 1200}, {2, 240}})})
+        << routeR1Fares
         << QStringLiteral("ご乗車ありがとうございます。このバスは、若葉台行きです。,0,1\r\n"
                           "次は、市役所です。,1,2\r\n"
                           "The next stop is City Hall.,0,0\r\n"
@@ -130,11 +133,7 @@ void tst_FeedImport::import_data()
     // No English names: no English rows.
     QTest::newRow("no English names")
         << false << FeedFixture::withoutEnglish() << QStringLiteral("R1") << QByteArray()
-        << hy3({fareRow(QStringLiteral("駅前"), 1, {{1, 170}}),
-                fareRow(QStringLiteral("市役所"), 2, {{1, 180}, {2, 170}}),
-                fareRow(QStringLiteral("中央公園"), 0, {{1, 210}, {2, 170}}),
-                fareRow(QStringLiteral("緑町"), 3, {{1, 240}, {2, 210}, {3, 170}}),
-                fareRow(QStringLiteral("若葉台"), 0, {{1, 1200}, {2, 240}})})
+        << routeR1Fares
         << QStringLiteral("ご乗車ありがとうございます。このバスは、若葉台行きです。,0,1\r\n"
                           "次は、市役所です。,1,2\r\n"
                           "次は、中央公園です。,1,2\r\n"
