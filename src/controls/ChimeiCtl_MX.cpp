@@ -542,9 +542,7 @@ void ChimeiCtl_MX::Draw(QPainter &p) const
 void ChimeiCtl_MX::Draw(QImage &picture, QPoint at) const
 {
     const QRect area(at, size());
-    if ((picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32_Premultiplied)
-        || picture.devicePixelRatio() != 1.0
-        || !picture.rect().contains(area)) {
+    if (!WindowPixels::TakesRgbRows(picture) || !picture.rect().contains(area)) {
         QPainter p(&picture);
         p.translate(at);
         Draw(p);

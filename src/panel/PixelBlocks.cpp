@@ -1,5 +1,7 @@
 #include "panel/PixelBlocks.h"
 
+#include "platform/WindowPixels.h"
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -17,7 +19,7 @@ QImage *directTarget(QPainter &painter, QPoint &move)
     if (!device || device->devType() != QInternal::Image)
         return nullptr;
     auto *image = static_cast<QImage *>(device);
-    if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+    if (!WindowPixels::TakesRgbRows(*image))
         return nullptr;
     const QTransform t = painter.deviceTransform();
     if (t.type() > QTransform::TxTranslate || t.dx() != qRound(t.dx()) || t.dy() != qRound(t.dy()))

@@ -16,8 +16,9 @@ namespace PixelBlocks {
 // Paints area (in the painter's coordinates, inside the scaled picture)
 // with the picture's top-left block at origin.
 void fill(QPainter &painter, const QRect &area, const QImage &picture, const QPoint &origin, int n);
-// The same straight into a 32-bit target, area in its pixels; the picture
-// 32-bit RGB at a ratio of 1.
+// The same straight into a target that takes QRgb rows
+// (WindowPixels::TakesRgbRows), area in its pixels; the picture 32-bit RGB
+// at a ratio of 1.
 void fill(QImage &target, const QRect &area, const QImage &picture, const QPoint &origin, int n);
 
 }

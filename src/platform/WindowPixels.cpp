@@ -28,8 +28,7 @@ bool WindowPixels::Write(QWidget &window, const QRegion &area, const std::functi
     if (!noWait)
         store->beginPaint(area);
     auto *buffer = dynamic_cast<QImage *>(store->paintDevice());
-    const bool usable = buffer && buffer->depth() == 32 && buffer->devicePixelRatio() == 1.0
-                        && buffer->rect().contains(area.boundingRect());
+    const bool usable = buffer && TakesRgbRows(*buffer) && buffer->rect().contains(area.boundingRect());
     if (usable)
         write(*buffer);
     if (!noWait)
@@ -39,4 +38,10 @@ bool WindowPixels::Write(QWidget &window, const QRegion &area, const std::functi
     store->flush(area, handle);
     m_sinceWrite.start();
     return true;
+}
+
+bool WindowPixels::TakesRgbRows(const QImage &picture)
+{
+    return (picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32_Premultiplied)
+           && picture.devicePixelRatio() == 1.0;
 }

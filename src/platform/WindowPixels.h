@@ -16,9 +16,13 @@ public:
     // Hands write the window's buffer, to fill the area (window
     // coordinates; the buffer is 1:1), then shows that area. False, with
     // nothing written, when the window has no such buffer: not shown or not
-    // exposed, a buffer that is not a 32-bit picture, scaled for a
-    // high-density screen, or smaller than the area.
+    // exposed, a buffer that does not take QRgb rows (TakesRgbRows), or
+    // one smaller than the area.
     bool Write(QWidget &window, const QRegion &area, const std::function<void(QImage &buffer)> &write);
+
+    // Whether a picture's rows take QRgb values written straight in, as a
+    // painter would leave them: 32-bit RGB, opaque or premultiplied, 1:1.
+    static bool TakesRgbRows(const QImage &picture);
 
 private:
     // On X the buffer is shared with the server, which reads it when it
