@@ -3,6 +3,7 @@
 // temporary program folder (its settings file is written beside it), started
 // as a child process on a private X server, and driven as a person would,
 // with the mouse and the keyboard through xdotool.
+#include "PrivateXServer.h"
 #include "SmallDisk.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,44 +24,15 @@ public:
     QTemporaryDir folder;
     QProcess program;
 
-    ProgramUnderX()
-    {
-        // A display number of its own, picked at random and taken only when
-        // free: an X server asked to find a free number itself tries the
-        // numbers in use too, and can take the socket of another test's
-        // server from under it while doing so. Xvfb names the display on
-        // its output once it accepts connections.
-        for (int attempt = 0; attempt < 20 && m_display.isEmpty(); ++attempt) {
-            const QString display = QStringLiteral(":%1").arg(QRandomGenerator::global()->bounded(300, 30000));
-            m_xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                                  QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                                  QStringLiteral("tcp")});
-            QByteArray number;
-            while (!number.contains('\n') && m_xvfb.waitForReadyRead(10000))
-                number += m_xvfb.readAllStandardOutput();
-            // Taken once a client is served there too.
-            if (QStringLiteral(":") + QString::fromLatin1(number.trimmed()) == display && serves(display))
-                m_display = display;
-            else if (m_xvfb.state() != QProcess::NotRunning) {
-                m_xvfb.kill();
-                m_xvfb.waitForFinished();
-            }
-        }
-    }
-
     ~ProgramUnderX()
     {
         if (program.state() != QProcess::NotRunning) {
             program.kill();
             program.waitForFinished();
         }
-        if (m_xvfb.state() != QProcess::NotRunning) {
-            m_xvfb.terminate();
-            m_xvfb.waitForFinished();
-        }
     }
 
-    bool ready() const { return !m_display.isEmpty(); }
+    bool ready() const { return m_x.ready(); }
     // The settings file as this process reaches it.
     QString settingsFile() const { return here(QStringLiteral("fernoa4.in4")); }
 
@@ -90,9 +61,8 @@ public:
     // server, with a runtime folder of its own for its one-instance socket.
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = m_x.environment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("DISPLAY"), m_display);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         // No leak check at exit: it would lengthen the exit that tests time;
         // the tests inside one process check for leaks.
@@ -215,31 +185,14 @@ public:
     bool waitForExit(int timeoutMs) { return program.waitForFinished(timeoutMs); }
 
 private:
-    QProcess m_xvfb;
-    QString m_display;
+    PrivateXServer m_x;
     QTemporaryDir m_runtime;
     const SmallDisk *m_disk = nullptr;
     QProcessEnvironment m_extraEnvironment;
 
     QString here(const QString &name) const { return (m_disk ? m_disk->path() : folder.path()) + u'/' + name; }
 
-    // Whether the X server at that display answers a client.
-    static bool serves(const QString &display)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
-        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-
-    QProcessEnvironment xEnvironment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        return env;
-    }
+    QProcessEnvironment xEnvironment() const { return m_x.environment(); }
 
     QString xdotool(const QStringList &args) { return tool(QStringLiteral("xdotool"), args); }
 

@@ -148,8 +148,10 @@ bool ChimeiCtl_MX::covered() const
         area.translate(w->pos());
         const QObjectList &siblings = w->parentWidget()->children();
         for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(w)) + 1; i < siblings.size(); ++i) {
-            const auto *above = qobject_cast<const QWidget *>(siblings.at(i));
-            if (above && !above->isWindow() && above->isVisible() && above->geometry().intersects(area))
+            if (!siblings.at(i)->isWidgetType())
+                continue;
+            const auto *above = static_cast<const QWidget *>(siblings.at(i));
+            if (!above->isWindow() && above->isVisible() && above->geometry().intersects(area))
                 return true;
         }
     }
@@ -164,7 +166,7 @@ bool ChimeiCtl_MX::showFrame()
     if (top == this || !isVisible() || !updatesEnabled() || covered())
         return false;
     const QPoint at = mapTo(top, QPoint());
-    return m_pixels.Write(*top, QRegion(QRect(at, size())), [&](QImage &buffer) { Draw(buffer, at); });
+    return ShowByServer(*top, at, 1) || m_pixels.Write(*top, QRegion(QRect(at, size())), [&](QImage &buffer) { Draw(buffer, at); });
 }
 
 void ChimeiCtl_MX::clearStrip(int width)
@@ -561,6 +563,12 @@ void ChimeiCtl_MX::Draw(QImage &picture, QPoint at) const
         }
         std::fill(row + x, row + width(), back);
     }
+}
+
+bool ChimeiCtl_MX::ShowByServer(QWidget &window, QPoint at, int n)
+{
+    const QRect stretch = shownStretch();
+    return !stretch.isEmpty() && m_server.Show(window, m_view, stretch, QRect(at, size() * n), n, toRgb(m_backColor));
 }
 
 void ChimeiCtl_MX::mousePressEvent(QMouseEvent *e)

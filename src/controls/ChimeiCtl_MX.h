@@ -15,6 +15,7 @@
 // nothing more to show than a short one.
 #include "controls/GlyphSampler.h"
 #include "platform/AnsiString.h"
+#include "platform/ServerStrip.h"
 #include "platform/WindowPixels.h"
 
 #include <QElapsedTimer>
@@ -89,6 +90,10 @@ public:
     // origin, or at a point of a picture: what a repaint shows.
     void Draw(QPainter &painter) const;
     void Draw(QImage &picture, QPoint at) const;
+    // Has the X server show it in the top-level window, with its top-left
+    // at `at` and every pixel an n x n block (ServerStrip). False, with
+    // nothing shown, where the server cannot, or no strip is on the line.
+    bool ShowByServer(QWidget &window, QPoint at, int n);
 
     // The face the font rule gives a cell text under a FontMode.
     static GlyphSampler::Face faceFor(const QString &cellText, int16_t fontMode);
@@ -176,7 +181,9 @@ private:
 
     int m_stripWidth = LineWidth;
     std::vector<DrawnCell> m_drawn;
-    // The scroll's frames, written straight into the window.
+    // The scroll's frames, shown by the X server from the strip's picture,
+    // or else written straight into the window.
+    ServerStrip m_server;
     WindowPixels m_pixels;
     // The pixels of the strip from m_viewLeft on, at most a few lines wide;
     // null until needed after a change.

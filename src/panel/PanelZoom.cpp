@@ -264,6 +264,7 @@ void PanelZoom::refresh()
     p.end();
     const QRect changed = changedRect(m_shown, image);
     m_shown = image;
+    m_lineBehind = false;
     if (!changed.isEmpty())
         m_panel.update(QRect(m_offset + changed.topLeft() * m_scale, changed.size() * m_scale));
 }
@@ -272,11 +273,37 @@ void PanelZoom::lineChanged()
 {
     if (!m_face || m_shown.isNull())
         return;
+    // Shown by the X server from the line's own picture, scaled there: the
+    // 1x panel takes the line's rows when it is next painted.
+    const QRect line = m_panel.ChimeiCtl->geometry();
+    if (m_shown.devicePixelRatio() == 1.0 && m_panel.ChimeiCtl->ShowByServer(m_panel, m_offset + line.topLeft() * m_scale, m_scale)) {
+        m_lineBehind = true;
+        return;
+    }
+    const QRegion changed = takeLine();
+    if (changed.isEmpty())
+        return;
+    // The blocks straight into the window, or by a repaint where it takes none.
+    const bool written = m_shown.devicePixelRatio() == 1.0 && m_pixels.Write(m_panel, changed, [&](QImage &buffer) {
+        for (const QRect &r : changed)
+            PixelBlocks::fill(buffer, r, m_shown, m_offset, m_scale);
+    });
+    if (written)
+        return;
+    m_drawingLine = true;
+    m_panel.repaint(changed);
+    m_drawingLine = false;
+}
+
+QRegion PanelZoom::takeLine()
+{
     // The line drawn alone; its rows that differ from the 1x panel are
-    // taken into it and shown now, scaled. No other control has changed for
-    // it, so nothing else is drawn or compared, and rows that stay as they
-    // were (between the rows of dots, a row with no dot lit) are not written
-    // again: at full screen a frame of the whole line is megabytes.
+    // taken into it. No other control has changed for it, so nothing else
+    // is drawn or compared, and rows that stay as they were (between the
+    // rows of dots, a row with no dot lit) are not shown again: at full
+    // screen a frame of the whole line is megabytes. The scaled area of the
+    // rows taken.
+    m_lineBehind = false;
     const QRect line = m_panel.ChimeiCtl->geometry();
     const qreal dpr = m_shown.devicePixelRatio();
     if (m_lineDrawn.size() != line.size() * dpr) {
@@ -296,18 +323,7 @@ void PanelZoom::lineChanged()
         changed += QRect(m_offset + QPoint(line.left(), line.top() + top) * m_scale,
                          QSize(line.width(), bottom - top) * m_scale);
     }
-    if (changed.isEmpty())
-        return;
-    // The blocks straight into the window, or by a repaint where it takes none.
-    const bool written = dpr == 1.0 && m_pixels.Write(m_panel, changed, [&](QImage &buffer) {
-        for (const QRect &r : changed)
-            PixelBlocks::fill(buffer, r, m_shown, m_offset, m_scale);
-    });
-    if (written)
-        return;
-    m_drawingLine = true;
-    m_panel.repaint(changed);
-    m_drawingLine = false;
+    return changed;
 }
 
 void PanelZoom::paintScaled(const QRegion &region)
@@ -357,6 +373,8 @@ bool PanelZoom::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Paint:
         if (!m_face || m_rendering)
             return false;
+        if (m_lineBehind)
+            takeLine();
         paintScaled(static_cast<QPaintEvent *>(event)->region());
         return true;
     case QEvent::WindowActivate:

@@ -90,6 +90,7 @@ private:
     void save();
     void refresh();
     void lineChanged();
+    QRegion takeLine();
     void paintScaled(const QRegion &region);
     void tellCovered();
     bool forwardMouse(QEvent *event);
@@ -111,6 +112,7 @@ private:
     QImage m_shown;           // the 1x panel as last drawn
     QImage m_lineDrawn;       // the line as it draws itself now
     WindowPixels m_pixels;    // its changed rows' blocks, straight into the window
+    bool m_lineBehind = false;  // the X server has shown frames m_shown has not taken
     bool m_rendering = false;
     bool m_drawingLine = false;
     bool m_forwarding = false;

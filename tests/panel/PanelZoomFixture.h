@@ -71,6 +71,26 @@ inline QString difference(const QImage &shown, const QImage &expected)
         QVERIFY2(d.isEmpty(), qPrintable(d)); \
     } while (false)
 
+// A long name scrolling on a clock the test moves.
+struct ScrollingLine
+{
+    int64_t t = 0;
+    ChimeiCtl_MX &line;
+    explicit ScrollingLine(ChimeiCtl_MX &l) : line(l)
+    {
+        line.SetClock([this] { return t; });
+        line.SetSpeed(200);  // 1 px a millisecond
+        line.SetScrollStartWait(0);
+        line.SetChimei(QStringLiteral("北海道旭川市中央区東一条通り七丁目交差点前"));
+        line.advanceScroll();
+    }
+    void step(int ms)
+    {
+        t += ms;
+        line.advanceScroll();
+    }
+};
+
 struct PanelZoomFixture
 {
     QTemporaryDir folder;

@@ -1,0 +1,54 @@
+#pragma once
+// A picture handed once to the X server, which then shows any stretch of
+// it in a window, scaled by whole pixels, on a request of a few bytes: a
+// scroll's frame costs neither its pixels nor the toolkit's buffer, at any
+// zoom. Only for a window on X whose server has the render extension;
+// elsewhere Show() is false and the caller draws its frames itself.
+//
+// What the server shows is not in the toolkit's buffer of the window. When
+// the window is exposed, the area last shown is marked for a repaint, so
+// whoever paints it must paint the frame as it stands.
+#include <QObject>
+#include <QRect>
+#include <QPointer>
+#include <QRgb>
+#include <QWindow>
+#include <cstdint>
+
+class QImage;
+class QWidget;
+
+class ServerStrip : public QObject
+{
+public:
+    ServerStrip() = default;
+    ~ServerStrip() override;
+
+    // Shows the stretch `from` of the picture (32-bit RGB at a ratio of 1)
+    // in the top-level `window`, every pixel an n x n block, its top-left at
+    // area's, and fills the rest of `area` (window coordinates) with `back`.
+    // The picture is handed to the server when it is not the one last
+    // handed. False, with nothing sent, where the window cannot take it: not
+    // on X, no render extension, not shown or exposed, high-density scaling.
+    bool Show(QWidget &window, const QImage &picture, const QRect &from, const QRect &area, int n, QRgb back);
+
+    // Lets the picture go, in the server too (a new strip on the line).
+    void Drop();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Server;
+    void load(Server &x, uint32_t drawable, const QImage &picture);
+    void watch(QWidget &window);
+
+    Server *m_server = nullptr;      // the connection's formats; null until first needed
+    bool m_unusable = false;         // no X, or no render extension there
+    qint64 m_picture = 0;            // QImage::cacheKey of the picture in the server
+    uint32_t m_pixmap = 0;
+    uint32_t m_source = 0;           // render picture on m_pixmap
+    QPointer<QWidget> m_window;      // the window last shown in
+    QPointer<QWindow> m_watched;     // its handle, watched for exposure
+    QRect m_lastArea;                // what the server last showed there
+};
