@@ -8,10 +8,10 @@
 #include <QApplication>
 #include <QTest>
 
-#define FERNOA_TEST_ON_PRIVATE_X(TestObject, screenSize) \
+#define FERNOA_TEST_ON_PRIVATE_X(TestObject, screenSize, serverArguments) \
     int main(int argc, char **argv) \
     { \
-        PrivateXServer x(screenSize); \
+        PrivateXServer x(screenSize, serverArguments); \
         if (!x.ready()) { \
             qWarning("no X server could be started"); \
             return 1; \

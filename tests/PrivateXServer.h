@@ -13,16 +13,20 @@
 class PrivateXServer
 {
 public:
-    explicit PrivateXServer(QSize screen = QSize(1280, 800))
+    // More arguments for the server, such as "-extension NAME" to run it
+    // without an extension.
+    explicit PrivateXServer(QSize screen = QSize(1280, 800), const QStringList &more = {})
     {
         const QString geometry = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
         for (int attempt = 0; attempt < 20 && m_display.isEmpty(); ++attempt) {
             const QString display = QStringLiteral(":%1").arg(QRandomGenerator::global()->bounded(300, 30000));
             // No reset when the last client leaves: a server resetting after
             // the check below refuses the next client for a while.
-            m_xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                                  QStringLiteral("0"), geometry, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                                  QStringLiteral("-noreset")});
+            const QStringList arguments = QStringList{display, QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                                      QStringLiteral("0"), geometry, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                      QStringLiteral("-noreset")}
+                                          + more;
+            m_xvfb.start(QStringLiteral("Xvfb"), arguments);
             // Xvfb names the display on its output once it accepts connections.
             QByteArray number;
             while (!number.contains('\n') && m_xvfb.waitForReadyRead(10000))

@@ -444,8 +444,11 @@ void ChimeiCtl_MX::advanceScroll()
     }
     const int shown = int(std::lround(m_position));
     if (shown != m_shownLeft) {
+        // Past the strip's end the line stays blank: nothing new to show.
+        const bool stillBlank = blankAt(m_shownLeft) && blankAt(shown);
         m_shownLeft = shown;
-        redraw(true);
+        if (!stillBlank)
+            redraw(true);
     }
     scheduleFrame(t);
     // Last: a listener may set another name.
@@ -459,8 +462,11 @@ void ChimeiCtl_MX::scheduleFrame(int64_t t)
     if (m_phase == Phase::Waiting) {
         due = std::max<int64_t>(1, m_waitEnd - t);
     } else if (m_speed > 0) {
-        // The shown place moves one pixel on once the position reaches half a pixel past it.
-        const double steps = std::ceil((m_position - (m_shownLeft - 0.5)) / (m_speed / 200.0));
+        // The shown place moves one pixel on once the position reaches half
+        // a pixel past it; on a blank line, the strip's start comes back
+        // once its end is a frame's width past the left edge.
+        const double to = blankAt(m_shownLeft) ? m_position + m_stripWidth + FrameWidth : m_position - (m_shownLeft - 0.5);
+        const double steps = std::ceil(to / (m_speed / 200.0));
         due = std::clamp<int64_t>(int64_t(steps), FrameIntervalMs, LongestFrameMs);
     }
     m_frameTimer.start(int(due));

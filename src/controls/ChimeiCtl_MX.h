@@ -148,6 +148,8 @@ private:
     void create();
     void redraw(bool now = false);
     bool showFrame();
+    // Whether the strip, its left edge there, has gone past the line's left edge.
+    bool blankAt(int shownLeft) const { return shownLeft + m_stripWidth <= 0; }
     bool covered() const;
     QRect shownStretch() const;
     void clearStrip(int width);

@@ -140,7 +140,9 @@ bool ServerStrip::Show(QWidget &window, const QImage &picture, const QRect &from
         return false;
     if (!m_server) {
         xcb_connection_t *c = connection();
-        if (!c || !takesRowsAsTheyLie(c)) {
+        // A request of an extension the server lacks would end the connection.
+        const xcb_query_extension_reply_t *render = c ? xcb_get_extension_data(c, &xcb_render_id) : nullptr;
+        if (!render || !render->present || !takesRowsAsTheyLie(c)) {
             m_unusable = true;
             return false;
         }

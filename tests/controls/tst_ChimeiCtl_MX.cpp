@@ -596,6 +596,44 @@ private slots:
         QCOMPARE(line.at(751), -10);
     }
 
+    // Past the strip's end the line is blank until the strip comes back: it
+    // is shown blank once, and the frame timer sleeps until then.
+    void blankLineIsShownOnce()
+    {
+        ClockedLine line;
+        line->SetSpeed(200);
+        line->SetScrollStartWait(0);
+        line->SetChimei(Kana.left(10));  // 390 px: blank from -390 on, back at 780
+        int shown = 0;
+        connect(line.ctl.get(), &ChimeiCtl_MX::ShownChanged, this, [&shown] { ++shown; });
+        QCOMPARE(line.at(389), -389);
+        shown = 0;
+        for (int t = 390; t < 780; t += 16)
+            QCOMPARE(line.at(t), -t);
+        QCOMPARE(shown, 1);
+        QCOMPARE(line.at(780), 0);
+        QCOMPARE(shown, 2);
+    }
+
+    void blankLineSleepsUntilTheStripComesBack()
+    {
+        auto ctl = loaded();
+        QElapsedTimer clock;
+        clock.start();
+        QList<int64_t> readings;
+        ctl->SetClock([&] {
+            readings << clock.elapsed();
+            return readings.last();
+        });
+        ctl->SetSpeed(200);
+        ctl->SetScrollStartWait(0);
+        ctl->SetChimei(Kana.left(10));
+        QTRY_VERIFY_WITH_TIMEOUT(!readings.isEmpty() && readings.last() >= 800, 5000);
+        // Frames every 16 ms until the line is blank at 390 ms; then none.
+        const auto during = std::count_if(readings.begin(), readings.end(), [](int64_t t) { return t > 430 && t < 760; });
+        QVERIFY2(during <= 1, qPrintable(QString::number(during)));
+    }
+
     void newNameTakesOver()
     {
         ClockedLine line;

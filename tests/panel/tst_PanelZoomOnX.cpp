@@ -105,6 +105,6 @@ private slots:
     }
 };
 
-FERNOA_TEST_ON_PRIVATE_X(tst_PanelZoomOnX, Screen)
+FERNOA_TEST_ON_PRIVATE_X(tst_PanelZoomOnX, Screen, {})
 
 #include "tst_PanelZoomOnX.moc"

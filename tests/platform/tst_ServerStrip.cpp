@@ -135,6 +135,6 @@ private slots:
     }
 };
 
-FERNOA_TEST_ON_PRIVATE_X(tst_ServerStrip, QSize(1024, 768))
+FERNOA_TEST_ON_PRIVATE_X(tst_ServerStrip, QSize(1024, 768), {})
 
 #include "tst_ServerStrip.moc"
