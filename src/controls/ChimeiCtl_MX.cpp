@@ -124,9 +124,6 @@ void ChimeiCtl_MX::create()
     resize(LineWidth, LineHeight);
     clearStrip(LineWidth);
     m_elapsed.start();
-    m_frameTimer.setTimerType(Qt::PreciseTimer);
-    m_frameTimer.setSingleShot(true);
-    connect(&m_frameTimer, &QTimer::timeout, this, &ChimeiCtl_MX::advanceScroll);
 }
 
 void ChimeiCtl_MX::redraw(bool now)
@@ -393,6 +390,7 @@ void ChimeiCtl_MX::startScroll()
 void ChimeiCtl_MX::stopScroll()
 {
     m_frameTimer.stop();
+    m_frameInterval = 0;
     m_phase = Phase::Idle;
     m_position = 0;
     if (m_shownLeft != 0) {
@@ -469,7 +467,19 @@ void ChimeiCtl_MX::scheduleFrame(int64_t t)
         const double steps = std::ceil(to / (m_speed / 200.0));
         due = std::clamp<int64_t>(int64_t(steps), FrameIntervalMs, LongestFrameMs);
     }
-    m_frameTimer.start(int(due));
+    // A steady scroll keeps its timer running: it is not set again every frame.
+    if (m_frameTimer.isActive() && m_frameInterval == due)
+        return;
+    m_frameInterval = int(due);
+    m_frameTimer.start(m_frameInterval, Qt::PreciseTimer, this);
+}
+
+void ChimeiCtl_MX::timerEvent(QTimerEvent *e)
+{
+    if (e->timerId() == m_frameTimer.timerId())
+        advanceScroll();
+    else
+        QWidget::timerEvent(e);
 }
 
 QVariantMap ChimeiCtl_MX::WriteProperties() const

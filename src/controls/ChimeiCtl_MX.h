@@ -5,7 +5,7 @@
 // a 3 px pitch on the strip, which can be wider than the 312 x 39 px line. A
 // name of more than eight cells scrolls: a frame timer moves the strip left
 // by Speed / 200 px for every elapsed millisecond, pausing ScrollStartWait ms
-// before each pass. The timer wakes only when the shown position changes or
+// before each pass. The timer wakes only when what the line shows changes or
 // a pause ends.
 //
 // The strip keeps what was drawn on it as a list of cells, in drawing order,
@@ -20,7 +20,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTimer>
+#include <QBasicTimer>
 #include <QVariantMap>
 #include <QWidget>
 #include <cstdint>
@@ -129,6 +129,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *e) override;
+    void timerEvent(QTimerEvent *e) override;
 
 private:
     enum class Phase { Idle, Waiting, Moving };
@@ -199,7 +200,8 @@ private:
     double m_position = 0;    // px, 0 or negative
     int64_t m_time = 0;       // ms up to which the scroll has advanced
     int64_t m_waitEnd = 0;
-    QTimer m_frameTimer;
+    QBasicTimer m_frameTimer;  // repeating: a frame every m_frameInterval ms
+    int m_frameInterval = 0;
     QElapsedTimer m_elapsed;
     Clock m_clock;
 };

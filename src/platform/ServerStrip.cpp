@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -123,6 +124,12 @@ void ServerStrip::load(Server &x, uint32_t drawable, const QImage &picture)
         }
     }
     xcb_free_gc(c, gc);
+    m_plainRows.assign(size_t(picture.height()), std::nullopt);
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        if (std::all_of(row, row + picture.width(), [&](QRgb p) { return p == row[0]; }))
+            m_plainRows[size_t(y)] = row[0] | 0xff000000;
+    }
     m_source = xcb_generate_id(c);
     xcb_render_create_picture(c, m_source, m_pixmap, x.rgb, 0, nullptr);
     static const char nearest[] = "nearest";
@@ -172,6 +179,10 @@ bool ServerStrip::Show(QWidget &window, const QImage &picture, const QRect &from
     const xcb_render_pictformat_t format = x.windowFormat(target);
     if (!format)
         return false;
+    // A frame like the last one in all but its place along the picture:
+    // the rows shown as the background then are so still.
+    const Frame frame{target, area, n, from.y(), from.height(), back};
+    const bool steady = m_pixmap && m_picture == picture.cacheKey() && !m_lastArea.isEmpty() && frame == m_last;
     if (!m_pixmap || m_picture != picture.cacheKey())
         load(x, target, picture);
 
@@ -186,8 +197,23 @@ bool ServerStrip::Show(QWidget &window, const QImage &picture, const QRect &from
         const xcb_render_transform_t transform = {fixed(1.0 / n), 0, fixed(from.x()), 0, fixed(1.0 / n), fixed(from.y()), 0, 0,
                                                   fixed(1)};
         xcb_render_set_picture_transform(c, m_source, transform);
-        xcb_render_composite(c, XCB_RENDER_PICT_OP_SRC, m_source, XCB_RENDER_PICTURE_NONE, destination, 0, 0, 0, 0,
-                             int16_t(shown.x()), int16_t(shown.y()), uint16_t(shown.width()), uint16_t(shown.height()));
+        // In bands of the picture's rows, less those of the background alone
+        // that were shown a frame before (between the rows of dots).
+        const int rows = (shown.height() + n - 1) / n;
+        for (int top = 0; top < rows;) {
+            const auto kept = [&](int r) { return steady && m_plainRows[size_t(from.y() + r)] == std::optional<QRgb>(back | 0xff000000); };
+            if (kept(top)) {
+                ++top;
+                continue;
+            }
+            int end = top + 1;
+            while (end < rows && !kept(end))
+                ++end;
+            const int y = top * n, height = std::min(end * n, shown.height()) - y;
+            xcb_render_composite(c, XCB_RENDER_PICT_OP_SRC, m_source, XCB_RENDER_PICTURE_NONE, destination, 0, int16_t(y), 0, 0,
+                                 int16_t(shown.x()), int16_t(shown.y() + y), uint16_t(shown.width()), uint16_t(height));
+            top = end;
+        }
     }
     std::vector<xcb_rectangle_t> rest;
     for (const QRect &r : QRegion(area) - QRegion(shown))
@@ -201,6 +227,7 @@ bool ServerStrip::Show(QWidget &window, const QImage &picture, const QRect &from
     xcb_flush(c);
     watch(window);
     m_lastArea = area;
+    m_last = frame;
     return true;
 }
 

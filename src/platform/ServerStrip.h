@@ -14,6 +14,8 @@
 #include <QRgb>
 #include <QWindow>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 class QImage;
 class QWidget;
@@ -43,6 +45,16 @@ private:
     void load(Server &x, uint32_t drawable, const QImage &picture);
     void watch(QWidget &window);
 
+    // What a frame was shown as, but for its place along the picture.
+    struct Frame
+    {
+        uint32_t window = 0;
+        QRect area;
+        int n = 0, top = 0, rows = 0;
+        QRgb back = 0;
+        bool operator==(const Frame &) const = default;
+    };
+
     Server *m_server = nullptr;      // the connection's formats; null until first needed
     bool m_unusable = false;         // no X, or no render extension there
     qint64 m_picture = 0;            // QImage::cacheKey of the picture in the server
@@ -50,5 +62,7 @@ private:
     uint32_t m_source = 0;           // render picture on m_pixmap
     QPointer<QWidget> m_window;      // the window last shown in
     QPointer<QWindow> m_watched;     // its handle, watched for exposure
-    QRect m_lastArea;                // what the server last showed there
+    QRect m_lastArea;                // what the server last showed there, until exposed
+    Frame m_last;
+    std::vector<std::optional<QRgb>> m_plainRows;  // the colour of each row of one colour
 };

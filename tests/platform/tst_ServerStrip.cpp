@@ -100,6 +100,28 @@ private slots:
         QVERIFY2(d.isEmpty(), qPrintable(d));
     }
 
+    // Frame after frame, a row of one colour other than the background is
+    // shown again, where the stretch has grown too; rows of the background
+    // alone stay it.
+    void rowsOfOneColourFrameAfterFrame()
+    {
+        Canvas window;
+        QImage picture = pattern(QSize(300, 4));
+        std::fill_n(reinterpret_cast<QRgb *>(picture.scanLine(1)), 300, qRgb(0, 0, 255));
+        std::fill_n(reinterpret_cast<QRgb *>(picture.scanLine(2)), 300, Back);
+        ServerStrip strip;
+        const int n = 2;
+        const QRect area(0, 0, 300, 4 * n);
+        for (const QRect &from : {QRect(250, 0, 50, 4), QRect(249, 0, 51, 4), QRect(0, 0, 150, 4), QRect(1, 0, 150, 4)}) {
+            QVERIFY(strip.Show(window, picture, from, area, n, Back));
+            QImage expected(area.size(), QImage::Format_RGB32);
+            expected.fill(Back);
+            QPainter(&expected).drawImage(QRect(QPoint(), from.size() * n), picture, from);
+            const QString d = difference(onScreen(window).copy(area), expected);
+            QVERIFY2(d.isEmpty(), qPrintable(QStringLiteral("from x %1: %2").arg(from.x()).arg(d)));
+        }
+    }
+
     // A picture changed since it was handed over is handed over again.
     void aChangedPictureIsHandedOverAgain()
     {
