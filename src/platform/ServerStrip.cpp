@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
-#include <QRegion>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -15,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <vector>
 
 #include <xcb/render.h>
 #include <xcb/xcb.h>
@@ -84,6 +82,12 @@ static bool takesRowsAsTheyLie(xcb_connection_t *c)
 ServerStrip::~ServerStrip()
 {
     Drop();
+    // A window's picture goes with the window; the window's picture is
+    // freed here only while the window stands.
+    if (m_server && qGuiApp && m_destination && m_window && m_window->internalWinId() == m_destinationWindow) {
+        xcb_render_free_picture(m_server->c, m_destination);
+        xcb_flush(m_server->c);
+    }
     delete m_server;
 }
 
@@ -187,8 +191,13 @@ bool ServerStrip::Show(QWidget &window, const QImage &picture, const QRect &from
         load(x, target, picture);
 
     xcb_connection_t *c = x.c;
-    const xcb_render_picture_t destination = xcb_generate_id(c);
-    xcb_render_create_picture(c, destination, target, format, 0, nullptr);
+    if (m_destinationWindow != target) {
+        // The picture of a window the toolkit has made anew went with the old one.
+        m_destination = xcb_generate_id(c);
+        m_destinationWindow = target;
+        xcb_render_create_picture(c, m_destination, target, format, 0, nullptr);
+    }
+    const xcb_render_picture_t destination = m_destination;
     const QRect shown = QRect(area.topLeft(), from.size() * n) & area;
     if (!shown.isEmpty()) {
         // Window pixel (i, j) of the stretch takes the picture's pixel
@@ -215,15 +224,20 @@ bool ServerStrip::Show(QWidget &window, const QImage &picture, const QRect &from
             top = end;
         }
     }
-    std::vector<xcb_rectangle_t> rest;
-    for (const QRect &r : QRegion(area) - QRegion(shown))
-        rest.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
-    if (!rest.empty()) {
+    // The rest: right of the stretch, and below it.
+    const int right = shown.isEmpty() ? area.left() : shown.right() + 1;
+    const int bottom = shown.isEmpty() ? area.top() : shown.bottom() + 1;
+    xcb_rectangle_t rest[2];
+    int restCount = 0;
+    if (right <= area.right() && bottom > area.top())
+        rest[restCount++] = {int16_t(right), int16_t(area.top()), uint16_t(area.right() + 1 - right), uint16_t(bottom - area.top())};
+    if (bottom <= area.bottom())
+        rest[restCount++] = {int16_t(area.left()), int16_t(bottom), uint16_t(area.width()), uint16_t(area.bottom() + 1 - bottom)};
+    if (restCount > 0) {
         const xcb_render_color_t colour = {uint16_t(qRed(back) * 257), uint16_t(qGreen(back) * 257), uint16_t(qBlue(back) * 257),
                                            0xffff};
-        xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, destination, colour, uint32_t(rest.size()), rest.data());
+        xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, destination, colour, uint32_t(restCount), rest);
     }
-    xcb_render_free_picture(c, destination);
     xcb_flush(c);
     watch(window);
     m_lastArea = area;

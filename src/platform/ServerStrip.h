@@ -60,6 +60,8 @@ private:
     qint64 m_picture = 0;            // QImage::cacheKey of the picture in the server
     uint32_t m_pixmap = 0;
     uint32_t m_source = 0;           // render picture on m_pixmap
+    uint32_t m_destination = 0;      // render picture on the window m_destinationWindow
+    uint32_t m_destinationWindow = 0;
     QPointer<QWidget> m_window;      // the window last shown in
     QPointer<QWindow> m_watched;     // its handle, watched for exposure
     QRect m_lastArea;                // what the server last showed there, until exposed

@@ -135,6 +135,24 @@ private slots:
         QCOMPARE(onScreen(window).copy(area), picture);
     }
 
+    // A window the toolkit makes anew is shown into anew.
+    void aWindowMadeAnewIsShownInto()
+    {
+        Canvas window;
+        const QImage picture = pattern(QSize(300, 40));
+        ServerStrip strip;
+        const QRect area(0, 0, 300, 40);
+        QVERIFY(strip.Show(window, picture, area, area, 1, Back));
+        const WId before = window.winId();
+        window.hide();
+        window.windowHandle()->destroy();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.winId() != before);
+        QVERIFY(strip.Show(window, picture, area, area, 1, Back));
+        QCOMPARE(onScreen(window).copy(area), picture);
+    }
+
     // The toolkit's buffer holds the window's last paint, the screen the
     // server's frame; once the window is exposed, the area shows what the
     // window paints now.
