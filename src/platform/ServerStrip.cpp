@@ -39,6 +39,20 @@ xcb_render_fixed_t fixed(double v)
     return xcb_render_fixed_t(std::lround(v * 65536));
 }
 
+// Whether the server takes the rows of a 32-bit RGB picture as they lie in
+// memory: 32 bits a pixel at depth 24, in this machine's byte order.
+bool takesRowsAsTheyLie(xcb_connection_t *c)
+{
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    const auto order = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? XCB_IMAGE_ORDER_LSB_FIRST : XCB_IMAGE_ORDER_MSB_FIRST;
+    if (setup->image_byte_order != order)
+        return false;
+    for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it))
+        if (it.data->depth == 24)
+            return it.data->bits_per_pixel == 32 && it.data->scanline_pad == 32;
+    return false;
+}
+
 }
 
 struct ServerStrip::Server
@@ -47,6 +61,10 @@ struct ServerStrip::Server
     xcb_render_pictformat_t rgb = 0;  // depth 24, x8r8g8b8: the pictures handed over
     std::unordered_map<xcb_visualid_t, xcb_render_pictformat_t> visualFormats;
     std::unordered_map<xcb_window_t, xcb_render_pictformat_t> windowFormats;
+
+    // The application's connection, where its server can show pictures so;
+    // null elsewhere.
+    static Server *open();
 
     // The picture format of the window's visual; 0 where it has none.
     xcb_render_pictformat_t windowFormat(xcb_window_t window)
@@ -65,23 +83,36 @@ struct ServerStrip::Server
     }
 };
 
-// Whether the server takes the rows of a 32-bit RGB picture as they lie in
-// memory: 32 bits a pixel at depth 24, in this machine's byte order.
-static bool takesRowsAsTheyLie(xcb_connection_t *c)
+ServerStrip::Server *ServerStrip::Server::open()
 {
-    const xcb_setup_t *setup = xcb_get_setup(c);
-    const auto order = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? XCB_IMAGE_ORDER_LSB_FIRST : XCB_IMAGE_ORDER_MSB_FIRST;
-    if (setup->image_byte_order != order)
-        return false;
-    for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it))
-        if (it.data->depth == 24)
-            return it.data->bits_per_pixel == 32 && it.data->scanline_pad == 32;
-    return false;
+    xcb_connection_t *c = connection();
+    // A request of an extension the server lacks would end the connection.
+    const xcb_query_extension_reply_t *render = c ? xcb_get_extension_data(c, &xcb_render_id) : nullptr;
+    if (!render || !render->present || !takesRowsAsTheyLie(c))
+        return nullptr;
+    auto server = std::make_unique<Server>();
+    server->c = c;
+    const auto version = owned(xcb_render_query_version_reply(c, xcb_render_query_version(c, 0, 11), nullptr));
+    const auto formats = owned(xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr));
+    // Transforms and filters came with 0.6.
+    if (!version || !formats || (version->major_version == 0 && version->minor_version < 6))
+        return nullptr;
+    for (auto it = xcb_render_query_pict_formats_formats_iterator(formats.get()); it.rem; xcb_render_pictforminfo_next(&it)) {
+        const xcb_render_directformat_t &d = it.data->direct;
+        if (it.data->type == XCB_RENDER_PICT_TYPE_DIRECT && it.data->depth == 24 && d.red_shift == 16 && d.red_mask == 0xff
+            && d.green_shift == 8 && d.green_mask == 0xff && d.blue_shift == 0 && d.blue_mask == 0xff && d.alpha_mask == 0)
+            server->rgb = it.data->id;
+    }
+    for (auto s = xcb_render_query_pict_formats_screens_iterator(formats.get()); s.rem; xcb_render_pictscreen_next(&s))
+        for (auto d = xcb_render_pictscreen_depths_iterator(s.data); d.rem; xcb_render_pictdepth_next(&d))
+            for (auto v = xcb_render_pictdepth_visuals_iterator(d.data); v.rem; xcb_render_pictvisual_next(&v))
+                server->visualFormats[v.data->visual] = v.data->format;
+    return server->rgb ? server.release() : nullptr;
 }
 
 ServerStrip::~ServerStrip()
 {
-    Drop();
+    drop();
     // A window's picture goes with the window; the window's picture is
     // freed here only while the window stands.
     if (m_server && qGuiApp && m_destination && m_window && m_window->internalWinId() == m_destinationWindow) {
@@ -91,7 +122,7 @@ ServerStrip::~ServerStrip()
     delete m_server;
 }
 
-void ServerStrip::Drop()
+void ServerStrip::drop()
 {
     // Not once the application, and its connection, are gone.
     if (m_server && qGuiApp && m_pixmap) {
@@ -106,7 +137,7 @@ void ServerStrip::Drop()
 
 void ServerStrip::load(Server &x, uint32_t drawable, const QImage &picture)
 {
-    Drop();
+    drop();
     xcb_connection_t *c = x.c;
     m_pixmap = xcb_generate_id(c);
     xcb_create_pixmap(c, 24, m_pixmap, drawable, uint16_t(picture.width()), uint16_t(picture.height()));
@@ -149,35 +180,12 @@ bool ServerStrip::Show(QWidget &window, const QImage &picture, const QRect &from
     QWindow *handle = window.windowHandle();
     if (!handle || !handle->isExposed() || handle->devicePixelRatio() != 1.0)
         return false;
-    if (!m_server) {
-        xcb_connection_t *c = connection();
-        // A request of an extension the server lacks would end the connection.
-        const xcb_query_extension_reply_t *render = c ? xcb_get_extension_data(c, &xcb_render_id) : nullptr;
-        if (!render || !render->present || !takesRowsAsTheyLie(c)) {
-            m_unusable = true;
-            return false;
-        }
-        m_server = new Server;
-        m_server->c = c;
-        const auto version = owned(xcb_render_query_version_reply(c, xcb_render_query_version(c, 0, 11), nullptr));
-        const auto formats = owned(xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr));
-        if (version && formats && (version->major_version > 0 || version->minor_version >= 6)) {
-            for (auto it = xcb_render_query_pict_formats_formats_iterator(formats.get()); it.rem; xcb_render_pictforminfo_next(&it)) {
-                const xcb_render_directformat_t &d = it.data->direct;
-                if (it.data->type == XCB_RENDER_PICT_TYPE_DIRECT && it.data->depth == 24 && d.red_shift == 16 && d.red_mask == 0xff
-                    && d.green_shift == 8 && d.green_mask == 0xff && d.blue_shift == 0 && d.blue_mask == 0xff && d.alpha_mask == 0)
-                    m_server->rgb = it.data->id;
-            }
-            for (auto s = xcb_render_query_pict_formats_screens_iterator(formats.get()); s.rem; xcb_render_pictscreen_next(&s))
-                for (auto d = xcb_render_pictscreen_depths_iterator(s.data); d.rem; xcb_render_pictdepth_next(&d))
-                    for (auto v = xcb_render_pictdepth_visuals_iterator(d.data); v.rem; xcb_render_pictvisual_next(&v))
-                        m_server->visualFormats[v.data->visual] = v.data->format;
-        }
-        if (!m_server->rgb) {
-            m_unusable = true;
-            return false;
-        }
+    if (!m_server && !m_unusable) {
+        m_server = Server::open();
+        m_unusable = !m_server;
     }
+    if (!m_server)
+        return false;
     Server &x = *m_server;
     const auto target = xcb_window_t(window.winId());
     const xcb_render_pictformat_t format = x.windowFormat(target);

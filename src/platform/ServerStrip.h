@@ -34,14 +34,13 @@ public:
     // on X, no render extension, not shown or exposed, high-density scaling.
     bool Show(QWidget &window, const QImage &picture, const QRect &from, const QRect &area, int n, QRgb back);
 
-    // Lets the picture go, in the server too (a new strip on the line).
-    void Drop();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Server;
+    // Lets the picture go, in the server too.
+    void drop();
     void load(Server &x, uint32_t drawable, const QImage &picture);
     void watch(QWidget &window);
 
