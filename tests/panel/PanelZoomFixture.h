@@ -71,6 +71,17 @@ inline QString difference(const QImage &shown, const QImage &expected)
         QVERIFY2(d.isEmpty(), qPrintable(d)); \
     } while (false)
 
+// Rows of the sizes a scroll is shown at: zoom and full screen.
+inline void addZoomSizes()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<bool>("fullScreen");
+    QTest::newRow("1x") << 1 << false;
+    QTest::newRow("2x") << 2 << false;
+    QTest::newRow("4x") << 4 << false;
+    QTest::newRow("full screen") << 1 << true;
+}
+
 // A long name scrolling on a clock the test moves.
 struct ScrollingLine
 {

@@ -154,15 +154,7 @@ private slots:
     // A frame of the scroll is written straight into the window, at once
     // and with no repaint: the window's pixels change inside the line's
     // (scaled) rectangle only, to what the panel draws of that moment.
-    void scrollFrameIsWrittenStraightIntoTheWindow_data()
-    {
-        QTest::addColumn<int>("zoom");
-        QTest::addColumn<bool>("fullScreen");
-        QTest::newRow("1x") << 1 << false;
-        QTest::newRow("2x") << 2 << false;
-        QTest::newRow("4x") << 4 << false;
-        QTest::newRow("full screen") << 1 << true;
-    }
+    void scrollFrameIsWrittenStraightIntoTheWindow_data() { addZoomSizes(); }
 
     void scrollFrameIsWrittenStraightIntoTheWindow()
     {

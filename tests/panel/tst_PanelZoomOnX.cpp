@@ -46,18 +46,8 @@ class tst_PanelZoomOnX : public QObject
         }
     };
 
-    static void sizes()
-    {
-        QTest::addColumn<int>("zoom");
-        QTest::addColumn<bool>("fullScreen");
-        QTest::newRow("1x") << 1 << false;
-        QTest::newRow("2x") << 2 << false;
-        QTest::newRow("4x") << 4 << false;
-        QTest::newRow("full screen") << 1 << true;
-    }
-
 private slots:
-    void scrollFramesReachTheScreen_data() { sizes(); }
+    void scrollFramesReachTheScreen_data() { addZoomSizes(); }
 
     // Each frame on the screen is the line as it stands, in blocks, and so
     // is the panel drawn by the toolkit (a grab); the toolkit's buffer of
@@ -83,7 +73,7 @@ private slots:
         QVERIFY(s.f.windowPixels().copy(s.line) == buffer);
     }
 
-    void anExposedLineShowsTheFrameAsItStands_data() { sizes(); }
+    void anExposedLineShowsTheFrameAsItStands_data() { addZoomSizes(); }
 
     void anExposedLineShowsTheFrameAsItStands()
     {
