@@ -157,8 +157,8 @@ bool ChimeiCtl_MX::covered() const
 
 bool ChimeiCtl_MX::showFrame()
 {
-    // Written straight into the window where the line shows whole in it;
-    // nothing else in the window changes for a frame.
+    // Shown by the X server, or written straight into the window, where the
+    // line shows whole in it; nothing else in the window changes for a frame.
     QWidget *top = window();
     if (top == this || !isVisible() || !updatesEnabled() || covered())
         return false;

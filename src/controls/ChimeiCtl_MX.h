@@ -188,7 +188,7 @@ private:
     // or else written straight into the window.
     ServerStrip m_server;
     WindowPixels m_pixels;
-    // The pixels of the strip from m_viewLeft on, at most a few lines wide;
+    // The pixels of the strip from m_viewLeft on, at most 16 lines wide;
     // null until needed after a change.
     mutable QImage m_view;
     mutable int m_viewLeft = 0;

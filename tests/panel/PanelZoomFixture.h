@@ -5,6 +5,7 @@
 // that takes it up to 2x. Call UseTwoScreens() before the application is
 // made.
 #include "FakeDialogs.h"
+#include "PictureDifference.h"
 
 #include "panel/Form1.h"
 #include "panel/PanelActions.h"
@@ -48,28 +49,6 @@ inline void UseTwoScreens()
 }
 
 }
-
-// Empty when the pictures are equal, else where and how they first differ.
-inline QString difference(const QImage &shown, const QImage &expected)
-{
-    if (shown.size() != expected.size())
-        return QStringLiteral("size %1x%2, expected %3x%4")
-            .arg(shown.width()).arg(shown.height()).arg(expected.width()).arg(expected.height());
-    qsizetype count = 0;
-    QString first;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            if (shown.pixel(x, y) != expected.pixel(x, y) && count++ == 0)
-                first = QStringLiteral("(%1, %2) %3, expected %4").arg(x).arg(y)
-                            .arg(shown.pixel(x, y), 8, 16).arg(expected.pixel(x, y), 8, 16);
-    return count == 0 ? QString() : QStringLiteral("%1 pixels differ, first at %2").arg(count).arg(first);
-}
-
-#define COMPARE_PICTURES(shown, expected) \
-    do { \
-        const QString d = difference((shown), (expected)); \
-        QVERIFY2(d.isEmpty(), qPrintable(d)); \
-    } while (false)
 
 // Rows of the sizes a scroll is shown at: zoom and full screen.
 inline void addZoomSizes()

@@ -2,6 +2,7 @@
 // block, and fills the rest of the area; what the toolkit shows of an
 // exposed area afterwards is painted anew, not its own stale buffer.
 #include "OnPrivateX.h"
+#include "PictureDifference.h"
 #include "platform/ServerStrip.h"
 
 #include <QPainter>
@@ -41,19 +42,6 @@ QImage pattern(QSize size)
 QImage onScreen(QWidget &window)
 {
     return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// Where two pictures first differ, empty when they are equal.
-QString difference(const QImage &shown, const QImage &expected)
-{
-    if (shown.size() != expected.size())
-        return QStringLiteral("size %1x%2").arg(shown.width()).arg(shown.height());
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            if (shown.pixel(x, y) != expected.pixel(x, y))
-                return QStringLiteral("(%1, %2) %3, expected %4").arg(x).arg(y).arg(shown.pixel(x, y), 8, 16)
-                    .arg(expected.pixel(x, y), 8, 16);
-    return {};
 }
 
 const QRgb Back = qRgb(20, 40, 60);
@@ -96,8 +84,7 @@ private slots:
                 const bool inside = dx < from.width() * n && dy < from.height() * n;
                 expected.setPixel(x, y, inside ? picture.pixel(from.x() + dx / n, from.y() + dy / n) : Back);
             }
-        const QString d = difference(onScreen(window), expected);
-        QVERIFY2(d.isEmpty(), qPrintable(d));
+        COMPARE_PICTURES(onScreen(window), expected);
     }
 
     // Frame after frame, a row of one colour other than the background is
