@@ -51,7 +51,7 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
       m_tape(std::make_unique<mdlM_Tape>([this] { return BilingualSpeech::Create(*m_sound, m_dialogs, m_additions); })),
       m_data(std::make_unique<DataIo>()),
       m_panel(std::make_unique<Form1>()),
-      m_optionDialog(std::make_unique<frmOption>(m_options, m_dialogs)),
+      m_optionDialog(std::make_unique<frmOption>(m_options, m_dialogs, nullptr, frmOption::Pages::MadeWhenShown)),
       m_model(std::make_unique<mdlModel>(*m_panel, m_dialogs, m_options, *m_optionDialog)),
       m_console(std::make_unique<frmCtl>(*m_panel, *m_data, m_options, m_dialogs, *m_sound, *m_tape,
                                          m_programName)),

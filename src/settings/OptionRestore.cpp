@@ -2,9 +2,6 @@
 
 #include "platform/RunTimeError.h"
 #include "settings/OptionStore.h"
-#include "settings/frmOption.h"
-
-#include <QComboBox>
 
 namespace {
 
@@ -15,14 +12,14 @@ int check(int v)
     return v;
 }
 
-int position(const QComboBox *list, int v)
+int position(int length, int v)
 {
-    if (v < -1 || v >= list->count())
+    if (v < -1 || v >= length)
         throw RunTimeError(RunTimeError::InvalidPropertyValue);
     return v;
 }
 
-void restoreFolderAndPanelPages(OptionStore &o, const OptionStore &saved, const frmOption &d)
+void restoreFolderAndPanelPages(OptionStore &o, const OptionStore &saved, const frmOption::ListLengths &d)
 {
     o.FareDataFolder = saved.FareDataFolder;
     o.BroadcastDataFolder = saved.BroadcastDataFolder;
@@ -41,7 +38,7 @@ void restoreFolderAndPanelPages(OptionStore &o, const OptionStore &saved, const 
     o.PanelOn2ImageFile = saved.PanelOn2ImageFile;
 }
 
-void restoreDigitPage(OptionStore &o, const OptionStore &saved, const frmOption &d)
+void restoreDigitPage(OptionStore &o, const OptionStore &saved, const frmOption::ListLengths &d)
 {
     o.DigitBackColor = saved.DigitBackColor;
     o.DigitUnlitColor = saved.DigitUnlitColor;
@@ -58,7 +55,7 @@ void restoreDigitPage(OptionStore &o, const OptionStore &saved, const frmOption 
     o.InfoDigitColumnSlot = position(d.Combo4[3], saved.InfoDigitColumnSlot);
 }
 
-void restoreStopNameSoundAndPreviewPages(OptionStore &o, const OptionStore &saved, const frmOption &d)
+void restoreStopNameSoundAndPreviewPages(OptionStore &o, const OptionStore &saved, const frmOption::ListLengths &d)
 {
     o.StopNameBackColor = saved.StopNameBackColor;
     o.StopNameForeColor = saved.StopNameForeColor;
@@ -93,14 +90,14 @@ void restoreStopNameSoundAndPreviewPages(OptionStore &o, const OptionStore &save
 
 namespace OptionRestore {
 
-void Restore(OptionStore &options, const OptionStore &saved, const frmOption &dialog,
+void Restore(OptionStore &options, const OptionStore &saved, const frmOption::ListLengths &lengths,
              const std::function<void()> &afterPanelPage, const std::function<void()> &afterDigitPage)
 {
-    restoreFolderAndPanelPages(options, saved, dialog);
+    restoreFolderAndPanelPages(options, saved, lengths);
     afterPanelPage();
-    restoreDigitPage(options, saved, dialog);
+    restoreDigitPage(options, saved, lengths);
     afterDigitPage();
-    restoreStopNameSoundAndPreviewPages(options, saved, dialog);
+    restoreStopNameSoundAndPreviewPages(options, saved, lengths);
 }
 
 }

@@ -33,7 +33,21 @@
 using Units::px;
 using namespace OptionLayout;
 
-frmOption::frmOption(OptionStore &options, Dialogs &dialogs, QWidget *parent)
+namespace {
+
+// The lists the load handler fills: the slots of the information digits,
+// and the fare data's columns.
+constexpr int SlotCount = 16;
+constexpr int ColumnCount = 150;
+
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+}
+
+frmOption::frmOption(OptionStore &options, Dialogs &dialogs, QWidget *parent, Pages pages)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_options(options),
       m_dialogs(dialogs),
@@ -46,6 +60,52 @@ frmOption::frmOption(OptionStore &options, Dialogs &dialogs, QWidget *parent)
     pal.setColor(QPalette::Window, Units::toQColor(0xC0C0C0));
     setPalette(pal);
 
+    if (pages == Pages::MadeAtOnce) {
+        makePages();
+        return;
+    }
+    // What the load handler puts into the store.
+    m_options.TicketFixedDate = today();
+}
+
+void frmOption::MakePages()
+{
+    if (m_pagesMade)
+        return;
+    // Making the controls puts their first values into the store; the
+    // options it holds stay, and the controls show them.
+    const OptionStore kept = m_options;
+    makePages();
+    m_options = kept;
+    RefreshControls();
+    if (!m_pluginToShow.isEmpty() && m_plugins) {
+        PlgInfo info{};
+        if (m_plugins->NR4_GetPlgInfo(m_pluginToShow, info) != 0)
+            showPlugin(m_pluginToShow, info);
+    }
+}
+
+void frmOption::setVisible(bool visible)
+{
+    if (visible)
+        MakePages();
+    QDialog::setVisible(visible);
+}
+
+frmOption::ListLengths frmOption::Lengths() const
+{
+    if (!m_pagesMade)
+        return {12, 5, 4, 3, ColumnCount, {SlotCount, SlotCount, SlotCount, SlotCount, ColumnCount}};
+    ListLengths lengths{int(Combo2->count()), int(Combo3->count()), int(Combo5->count()), int(Combo6->count()),
+                        int(Combo1->count()), {}};
+    for (size_t k = 0; k < Combo4.size(); ++k)
+        lengths.Combo4[k] = int(Combo4[k]->count());
+    return lengths;
+}
+
+void frmOption::makePages()
+{
+    m_pagesMade = true;
     static const std::array<QString, 6> buttonCaptions{
         QStringLiteral("運賃データと\u3000放送用データ"),
         QStringLiteral("パネルと整理券番号表示"),
@@ -108,6 +168,8 @@ bool frmOption::storable(const QString &path)
 
 void frmOption::RefreshControls()
 {
+    if (!m_pagesMade)
+        return;
     m_binder.Refresh();
     refreshPreviewCounter();
 }
@@ -116,7 +178,7 @@ void frmOption::SetOptionInfo(const OptionStore &saved, const std::function<void
 {
     try {
         OptionRestore::Restore(
-            m_options, saved, *this,
+            m_options, saved, Lengths(),
             [&] {
                 RefreshControls();
                 backlightHandling();
@@ -139,11 +201,11 @@ void frmOption::load()
     M_Degit1->SetDegitSize(0);
     M_Degit1->setFixedSize(M_Degit1->size());
     for (int k = 0; k < 4; ++k)
-        fillNumbers(Combo4[size_t(k)], 16);
-    fillNumbers(Combo1, 150);
-    fillNumbers(Combo4[4], 150);
+        fillNumbers(Combo4[size_t(k)], SlotCount);
+    fillNumbers(Combo1, ColumnCount);
+    fillNumbers(Combo4[4], ColumnCount);
     AddComboItem();
-    setLabel10(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+    setLabel10(today());
 
     // The dependent controls follow their check and option buttons.
     Check1_Click();
@@ -193,6 +255,8 @@ void frmOption::setLabel10(const QString &date)
 
 void frmOption::refreshPreviewCounter()
 {
+    if (!m_pagesMade)
+        return;
     M_Degit1->SetBackColor(m_options.DigitBackColor);
     M_Degit1->SetBaseForeColor(m_options.DigitUnlitColor);
     M_Degit1->SetDegitForeColor(m_options.DigitLitColor);
@@ -346,6 +410,16 @@ int frmOption::SetPlgin(QString &path)
     PlgInfo info{};
     if (m_plugins->NR4_GetPlgInfo(path, info) == 0)
         return 0;
+    if (m_pagesMade)
+        showPlugin(path, info);
+    else
+        m_pluginToShow = path;
+    emit PluginDescribed(path, QSize(info.PreviewWidth, info.PreviewHeight), info.CompanySwitch >= 1);
+    return 2;
+}
+
+void frmOption::showPlugin(QString &path, const PlgInfo &info)
+{
     m_plugins->NR4_SetPlgComment(path, txtPlginComment);
 
     auto can = [](int32_t flag) { return flag == 1 ? QStringLiteral("---> 可能") : QStringLiteral("---> 不可"); };
@@ -365,9 +439,6 @@ int frmOption::SetPlgin(QString &path)
                        + QStringLiteral(" \uFF5E ") + QString::number(info.StopRangeHigh));
     }
     List1->addItem(QStringLiteral("社名切り替え:") + can(info.CompanySwitch >= 1 ? 1 : 0));
-
-    emit PluginDescribed(path, QSize(info.PreviewWidth, info.PreviewHeight), info.CompanySwitch >= 1);
-    return 2;
 }
 
 void frmOption::Command1_Click()

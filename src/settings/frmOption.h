@@ -5,6 +5,10 @@
 // is changed from elsewhere (defaults, a loaded settings file) the controls
 // are refreshed from it. Created hidden at start, shown modally, hidden
 // only by "OK", which applies the options first. No close box, no cancel.
+//
+// The program makes its pages when the dialog is first shown, off the way
+// to the first paint: until then there are no controls, and the store alone
+// holds the options, as the controls would show them.
 #include "platform/Dialogs.h"
 #include "settings/OptionBinder.h"
 
@@ -28,12 +32,28 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 struct OptionStore;
+struct PlgInfo;
 
 class frmOption : public QDialog
 {
     Q_OBJECT
 public:
-    frmOption(OptionStore &options, Dialogs &dialogs, QWidget *parent = nullptr);
+    enum class Pages { MadeAtOnce, MadeWhenShown };
+    frmOption(OptionStore &options, Dialogs &dialogs, QWidget *parent = nullptr, Pages pages = Pages::MadeAtOnce);
+
+    // Makes the pages now, if they are not made yet; the store keeps what
+    // it holds, and the controls show it.
+    void MakePages();
+    bool PagesMade() const { return m_pagesMade; }
+
+    // The lengths of the lists whose positions the settings file keeps.
+    struct ListLengths
+    {
+        int Combo2, Combo3, Combo5, Combo6, Combo1;
+        std::array<int, 5> Combo4;
+        bool operator==(const ListLengths &) const = default;
+    };
+    ListLengths Lengths() const;
 
     // Page buttons and pages.
     std::array<QPushButton *, 6> Option1{};
@@ -159,6 +179,7 @@ signals:
 public slots:
     // Escape and the window's close request do nothing: only "OK" closes.
     void reject() override {}
+    void setVisible(bool visible) override;
 
 private:
     // The pages, each in its own file.
@@ -168,7 +189,10 @@ private:
     void buildPage3();  // OptionPageStopName.cpp
     void buildPage4();  // OptionPageSound.cpp
     void buildPage5();  // OptionPagePreview.cpp
+    void makePages();
     void load();
+    // The plug-in's properties in the list and its remarks in the box.
+    void showPlugin(QString &path, const PlgInfo &info);
 
     // The message that refuses a path for a character the settings file
     // cannot store; storable() shows it for a chosen path it refuses.
@@ -186,4 +210,7 @@ private:
     QStackedWidget *m_pages = nullptr;
     QStackedWidget *m_soundPages = nullptr;
     PluginBridge *m_plugins = nullptr;
+    bool m_pagesMade = false;
+    // The plug-in described before the pages were made, shown once they are.
+    QString m_pluginToShow;
 };

@@ -157,6 +157,10 @@ private slots:
 
         Run next(dir.path());
         QVERIFY(next.dialogs.messages.isEmpty());
+        // The options dialog, its pages made as when it is first shown,
+        // shows what the file held.
+        QVERIFY(!next.sim.optionDialog().PagesMade());
+        next.sim.optionDialog().MakePages();
         const OptionStore &o = next.sim.options();
         QCOMPARE(o.FareDataFolder, japaneseFolder);
         QCOMPARE(next.sim.optionDialog().Text2[0]->text(), japaneseFolder);

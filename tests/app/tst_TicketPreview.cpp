@@ -60,6 +60,8 @@ struct Fixture : SimulatorFixture
 
     Fixture()
     {
+        // The tests work the options dialog's controls, as when it is open.
+        optionDialog.MakePages();
         console.SetPlugins(&plugins);
         optionDialog.SetPlugins(&plugins);
         console.Preview().SetClock([this] { return now; });
@@ -297,6 +299,7 @@ void tst_TicketPreview::chosenSamplePrintsTheShownStop()
     const QDateTime now(QDate(2026, 4, 1), QTime(8, 15, 30));
     f.console.Preview().SetClock([now] { return now; });
     f.writeRoute(QStringLiteral("12"), Hy3Bytes::numbered(5, QStringLiteral("市民病院前")));
+    f.optionDialog.MakePages();
     f.optionDialog.chkUseSeiriPrev->setChecked(true);
     const QString path = PluginFixtures::samplePath(QStringLiteral("two-barcodes"));
     f.dialogs.fileAnswers << path;
@@ -328,7 +331,11 @@ void tst_TicketPreview::restoredAtStart()
     saved.console.PreviewPaneOpen = 1;
     SimulatorFixture f(5, saved.serialize());
     QVERIFY(f.dialogs.messages.isEmpty());
+    // The options dialog lists the plug-in's properties once it is opened.
+    QVERIFY(!f.optionDialog.PagesMade());
+    f.optionDialog.show();
     QCOMPARE(f.optionDialog.List1->count(), 10);
+    f.optionDialog.hide();
     QCOMPARE(f.console.picSeirikenPrev->size(), QSize(250, 118));
     QCOMPARE(f.console.Combo1->count(), 2);
     QCOMPARE(f.console.Combo1->currentIndex(), -1);

@@ -129,6 +129,7 @@ void tst_PanelOptions::startShowsDefaults()
         QCOMPARE(sim.panel().Degit[size_t(k)]->DegitForeColor(), 0x72D2F8u);
         QCOMPARE(sim.panel().Degit[size_t(k)]->displayText(), QString());
     }
+    sim.optionDialog().MakePages();
     QVERIFY(sim.optionDialog().Check1->isChecked());
     QCOMPARE(sim.options().TicketNumberColorOn2, 0x00C000u);
     QVERIFY(dialogs.messages.isEmpty());

@@ -2,6 +2,7 @@
 // rules, the page switch, the choosers and the folder opener.
 #include "FakeDialogs.h"
 #include "controls/M_Degit.h"
+#include "platform/RunTimeError.h"
 #include "settings/OptionStore.h"
 #include "settings/PathValidator.h"
 #include "settings/frmOption.h"
@@ -46,6 +47,73 @@ struct Fixture
     FakeDialogs dialogs;
     frmOption dialog{options, dialogs};
 };
+
+// The dialog as the program makes it: its pages made when first shown.
+struct PagesLaterFixture
+{
+    OptionStore options;
+    FakeDialogs dialogs;
+    frmOption dialog{options, dialogs, nullptr, frmOption::Pages::MadeWhenShown};
+};
+
+// What every control of the dialog shows, in the order they were made.
+QStringList controlStates(const frmOption &d)
+{
+    QStringList states;
+    for (const QWidget *w : d.findChildren<QWidget *>()) {
+        QString state = QString::fromLatin1(w->metaObject()->className());
+        state += w->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off");
+        if (w->isHidden())
+            state += QStringLiteral(" hidden");
+        if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+            state += u' ' + b->text() + (b->isChecked() ? QStringLiteral(" checked") : QString());
+        else if (const auto *c = qobject_cast<const QComboBox *>(w))
+            state += QStringLiteral(" %1 of %2").arg(c->currentIndex()).arg(c->count());
+        else if (const auto *e = qobject_cast<const QLineEdit *>(w))
+            state += u' ' + e->text();
+        else if (const auto *l = qobject_cast<const QLabel *>(w))
+            state += u' ' + l->text();
+        else if (const auto *g = qobject_cast<const QGroupBox *>(w))
+            state += u' ' + g->title();
+        else if (const auto *list = qobject_cast<const QListWidget *>(w))
+            state += QStringLiteral(" %1 lines").arg(list->count());
+        else if (const auto *box = qobject_cast<const QPlainTextEdit *>(w))
+            state += u' ' + box->toPlainText();
+        states << state;
+    }
+    return states;
+}
+
+// Saved options unlike the defaults on every page.
+OptionStore unlikeTheDefaults()
+{
+    OptionStore o;
+    o.FareDataFolder = QStringLiteral("/運賃");
+    o.TicketNumberAutoShow = 0;
+    o.TicketNumberColorOn2 = 0x123456;
+    o.TicketNumberScheme = 5;
+    o.TicketNumberZeroPad = 1;
+    o.PanelAssignMode = OptionStore::PanelAssignEach;
+    o.PanelOn1ImageSource = OptionStore::ImageUser;
+    o.PanelOn1ImageFile = QStringLiteral("/夜景.bmp");
+    o.DigitLitColor = 0x00FF00;
+    o.InfoDigitStopOrderOn = 1;
+    o.InfoDigitStopOrderSlot = 15;
+    o.InfoDigitColumnOn = 1;
+    o.InfoDigitColumnIndex = 149;
+    o.StopNameFontMode = 3;
+    o.NextStopMode = 2;
+    o.NextStopFontMode = 1;
+    o.NextStopBold = 1;
+    o.StepSoundSource = OptionStore::SoundByData;
+    o.StepSoundColumn = 42;
+    o.StepSound2 = QStringLiteral("/音/二.wav");
+    o.PreBroadcastPlayMode = OptionStore::PlayNotWaited;
+    o.TicketPreviewOn = 1;
+    o.TicketDateMode = OptionStore::DateFixed;
+    o.TicketFixedDate = QStringLiteral("2030/01/31");
+    return o;
+}
 
 // A check box and the controls that are enabled exactly while it is checked
 // (and shown, for the preview frames).
@@ -115,6 +183,10 @@ private slots:
     void unstorablePathRefused();
     void damagedPathCanBeMended();
     void noCancel();
+    void pagesMadeWhenShownStartFromTheSameOptions();
+    void pagesMadeWhenShownShowRestoredOptions();
+    void restoreBeforePagesAreMade_data();
+    void restoreBeforePagesAreMade();
 };
 
 void tst_frmOption::loadFillsLists()
@@ -680,6 +752,85 @@ void tst_frmOption::noCancel()
     f.dialog.Command4->click();
     QVERIFY(applied);  // applied first, then hidden
     QVERIFY(f.dialog.isHidden());
+}
+
+void tst_frmOption::pagesMadeWhenShownStartFromTheSameOptions()
+{
+    Fixture now;
+    PagesLaterFixture later;
+    QVERIFY(!later.dialog.PagesMade());
+    QCOMPARE(later.options, now.options);
+    QCOMPARE(later.dialog.Lengths(), now.dialog.Lengths());
+    later.dialog.MakePages();
+    QCOMPARE(later.options, now.options);
+    QCOMPARE(controlStates(later.dialog), controlStates(now.dialog));
+}
+
+void tst_frmOption::pagesMadeWhenShownShowRestoredOptions()
+{
+    Fixture now;
+    PagesLaterFixture later;
+    int backlightRuns = 0;
+    now.dialog.SetOptionInfo(unlikeTheDefaults(), [] {});
+    later.dialog.SetOptionInfo(unlikeTheDefaults(), [&] { ++backlightRuns; });
+    QCOMPARE(backlightRuns, 1);
+    QVERIFY(!later.dialog.PagesMade());
+    QCOMPARE(later.options, now.options);
+
+    later.dialog.show();
+    QVERIFY(later.dialog.PagesMade());
+    QCOMPARE(later.options, now.options);
+    QCOMPARE(later.dialog.Combo2->currentIndex(), 5);
+    QCOMPARE(later.dialog.Label10->text(), QStringLiteral("2030/01/31"));
+    QCOMPARE(controlStates(later.dialog), controlStates(now.dialog));
+}
+
+void tst_frmOption::restoreBeforePagesAreMade_data()
+{
+    QTest::addColumn<int OptionStore::*>("field");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("last numbering scheme") << &OptionStore::TicketNumberScheme << 11 << true;
+    QTest::newRow("past the numbering schemes") << &OptionStore::TicketNumberScheme << 12 << false;
+    QTest::newRow("no numbering scheme") << &OptionStore::TicketNumberScheme << -1 << true;
+    QTest::newRow("before the numbering schemes") << &OptionStore::TicketNumberScheme << -2 << false;
+    QTest::newRow("last digit slot") << &OptionStore::InfoDigitRouteSlot << 15 << true;
+    QTest::newRow("past the digit slots") << &OptionStore::InfoDigitRouteSlot << 16 << false;
+    QTest::newRow("last column") << &OptionStore::InfoDigitColumnIndex << 149 << true;
+    QTest::newRow("past the columns") << &OptionStore::InfoDigitColumnIndex << 150 << false;
+    QTest::newRow("past the sound columns") << &OptionStore::StepSoundColumn << 150 << false;
+    QTest::newRow("last name font") << &OptionStore::StopNameFontMode << 4 << true;
+    QTest::newRow("past the name fonts") << &OptionStore::StopNameFontMode << 5 << false;
+    QTest::newRow("past the 次は modes") << &OptionStore::NextStopMode << 3 << false;
+    QTest::newRow("last 次は font") << &OptionStore::NextStopFontMode << 3 << true;
+    QTest::newRow("past the 次は fonts") << &OptionStore::NextStopFontMode << 4 << false;
+    QTest::newRow("a check of 2") << &OptionStore::TicketPreviewOn << 2 << false;
+}
+
+void tst_frmOption::restoreBeforePagesAreMade()
+{
+    QFETCH(int OptionStore::*, field);
+    QFETCH(int, value);
+    QFETCH(bool, taken);
+    OptionStore saved = unlikeTheDefaults();
+    saved.*field = value;
+    // A value the lists cannot take stops the restore where it stands,
+    // whether the pages are made or not.
+    Fixture now;
+    PagesLaterFixture later;
+    for (frmOption *d : {&now.dialog, &later.dialog}) {
+        bool refused = false;
+        try {
+            d->SetOptionInfo(saved, [] {});
+        } catch (const RunTimeError &e) {
+            refused = e.number() == RunTimeError::InvalidPropertyValue;
+        }
+        QCOMPARE(refused, !taken);
+    }
+    QCOMPARE(later.options, now.options);
+    QCOMPARE(later.options.*field == value, taken);
+    later.dialog.MakePages();
+    QCOMPARE(controlStates(later.dialog), controlStates(now.dialog));
 }
 
 QTEST_MAIN(tst_frmOption)
