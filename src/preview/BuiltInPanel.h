@@ -1,6 +1,7 @@
 #pragma once
 // The built-in panel picture: the face of the fare display the counters,
-// labels and stop-name line are drawn over. Drawn here, 522 x 237 pixels.
+// labels and stop-name line are drawn over, 522 x 237 pixels. Drawn when the
+// program is built (tools/panel-picture) and carried in it as its pixels.
 #include <QImage>
 
 namespace BuiltInPanel {
