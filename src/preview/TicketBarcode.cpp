@@ -1,5 +1,7 @@
 #include "preview/TicketBarcode.h"
 
+#include "preview/ZintLibrary.h"
+
 #include <algorithm>
 #include <memory>
 #include <zint.h>
@@ -29,7 +31,7 @@ int symbology(Type type)
 
 std::optional<Symbol> encode(Type type, const QByteArray &data)
 {
-    if (data.isEmpty())
+    if (data.isEmpty() || !ZintLibrary::Load())
         return std::nullopt;
     const std::unique_ptr<zint_symbol, void (*)(zint_symbol *)> symbol(ZBarcode_Create(), ZBarcode_Delete);
     if (!symbol)

@@ -3,6 +3,7 @@
 #include "platform/RunTimeError.h"
 #include "platform/WholeFile.h"
 #include "routes/FeedError.h"
+#include "routes/ZipLibrary.h"
 
 #include <QFileInfo>
 #include <zip.h>
@@ -43,6 +44,9 @@ FeedFiles::FeedFiles(const QString &path, qint64 mostFileBytes) : m_path(path), 
     } catch (const RunTimeError &e) {
         throw FeedError(path, 0, 0, readFailure(e, MostZipBytes));
     }
+    if (!ZipLibrary::Load())
+        throw FeedError(path, 0, 0, QStringLiteral("zip files cannot be read: %1 is not installed")
+                                        .arg(QString::fromLatin1(ZipLibrary::FileName())));
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t *source = zip_source_buffer_create(m_zipBytes.constData(), zip_uint64_t(m_zipBytes.size()), 0, &error);

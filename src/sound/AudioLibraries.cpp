@@ -1,13 +1,12 @@
 #include "sound/AudioLibraries.h"
 
-#include <QtGlobal>
+#include "platform/LibraryOnDemand.h"
+
 #include <array>
-#include <mutex>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <alsa/asoundlib.h>
-#include <dlfcn.h>
 #include <fluidsynth.h>
 
 namespace {
@@ -15,39 +14,18 @@ namespace {
 enum Library { Sdl, Mixer, Alsa, Synth, LibraryCount };
 
 // The libraries of the versions the headers are of.
-constexpr std::array<const char *, LibraryCount> FileNames = {"libSDL2-2.0.so.0", "libSDL2_mixer-2.0.so.0",
-                                                              "libasound.so.2", "libfluidsynth.so.3"};
-
-// The library, loaded on the first call from any thread; null when it
-// cannot be loaded.
-void *handle(Library library)
-{
-    static std::array<std::once_flag, LibraryCount> once;
-    static std::array<void *, LibraryCount> handles{};
-    std::call_once(once[library], [library] { handles[library] = dlopen(FileNames[library], RTLD_NOW | RTLD_LOCAL); });
-    return handles[library];
-}
-
-// The library's function of that name. Called only once LoadMixer() has
-// said the libraries are there, so a missing one is of another version.
-template <typename Function>
-Function *resolve(Library library, const char *name)
-{
-    void *h = handle(library);
-    void *f = h ? dlsym(h, name) : nullptr;
-    if (!f)
-        qFatal("%s has no %s", FileNames[library], name);
-    return reinterpret_cast<Function *>(f);
-}
+std::array<LibraryOnDemand, LibraryCount> libraries{LibraryOnDemand("libSDL2-2.0.so.0"),
+                                                    LibraryOnDemand("libSDL2_mixer-2.0.so.0"),
+                                                    LibraryOnDemand("libasound.so.2"),
+                                                    LibraryOnDemand("libfluidsynth.so.3")};
 
 } // namespace
 
-// The library's function, looked up at the first call.
-#define REAL(library, name) static auto *const real = resolve<decltype(name)>(library, #name)
+#define REAL(library, name) LIBRARY_FUNCTION(libraries[library], name)
 
 bool AudioLibraries::LoadMixer()
 {
-    return handle(Sdl) && handle(Mixer) && handle(Alsa) && handle(Synth);
+    return libraries[Sdl].Load() && libraries[Mixer].Load() && libraries[Alsa].Load() && libraries[Synth].Load();
 }
 
 extern "C" {

@@ -140,11 +140,11 @@ void tst_Package::carries()
 
 void tst_Package::unpackedProgramKeepsItsSettingsInTheHome()
 {
-    // The libraries come from the ones the program links, the audio
-    // libraries it loads and the speech command from the list of what it
-    // uses without linking it.
+    // The libraries come from the ones the program links, the libraries it
+    // loads when first needed and the speech command from the list of what
+    // it uses without linking it.
     const Run depends = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_package, QStringLiteral("Depends")}, tools());
-    for (const char *package : {"libqt6widgets6", "libsdl2-mixer-2.0-0", "libfluidsynth3", "open-jtalk"})
+    for (const char *package : {"libqt6widgets6", "libsdl2-mixer-2.0-0", "libfluidsynth3", "libzip4", "libzint2.11", "open-jtalk"})
         QVERIFY2(depends.output.contains(QLatin1String(package)), qPrintable(QLatin1String(package) + QStringLiteral(": ") + depends.output));
 
     if (!ProgramUnderX::toolsInstalled())
