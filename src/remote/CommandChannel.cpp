@@ -1,48 +1,124 @@
 #include "remote/CommandChannel.h"
 
 #include <QDeadlineTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QPointer>
+#include <QFile>
+#include <QSocketNotifier>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
-// A line at its longest with its "\n"; readLine() stops one byte short of
-// the size it is given.
-constexpr qint64 LineReadSize = CommandChannel::MaxLineBytes + 2;
-
 // Whether the process at the other end of a connected local socket runs as
 // this user, by the credentials the kernel keeps for the connection.
-bool peerIsThisUser(qintptr descriptor)
+bool peerIsThisUser(int fd)
 {
     ucred peer{};
     socklen_t length = sizeof peer;
-    return ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && length == sizeof peer
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && length == sizeof peer
            && peer.uid == ::geteuid();
 }
 
-} // namespace
-
-CommandChannel::CommandChannel(QObject *parent) : QObject(parent), m_server(new QLocalServer(this))
+// The socket address of path; false when the path is too long for one.
+bool addressOf(const QString &path, sockaddr_un &address)
 {
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &CommandChannel::acceptConnections);
+    const QByteArray name = QFile::encodeName(path);
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    if (name.isEmpty() || size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    return true;
 }
 
-CommandChannel::~CommandChannel() = default;
+QString systemError(const QString &what)
+{
+    return what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Waits until fd is ready for events or the deadline passes.
+bool waitFor(int fd, short events, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        pollfd wait{fd, events, 0};
+        const int n = ::poll(&wait, 1, int(deadline.remainingTime()));
+        if (n > 0)
+            return true;
+        if (n == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+struct Descriptor
+{
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+} // namespace
+
+CommandChannel::Peer::~Peer()
+{
+    // A connection may close from its own notifier's signal: they go later.
+    for (std::unique_ptr<QSocketNotifier> *notifier : {&readable, &writable}) {
+        (*notifier)->setEnabled(false);
+        notifier->release()->deleteLater();
+    }
+    ::close(fd);
+}
+
+CommandChannel::CommandChannel(QObject *parent) : QObject(parent) {}
+
+CommandChannel::~CommandChannel()
+{
+    m_peers.clear();
+    m_accepting.reset();
+    if (m_listener >= 0)
+        ::close(m_listener);
+}
 
 bool CommandChannel::Listen(const QString &path)
 {
-    return m_server->listen(path);
+    sockaddr_un address;
+    if (!addressOf(path, address)) {
+        m_error = QStringLiteral("the socket's name is too long: ") + path;
+        return false;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        m_error = systemError(QStringLiteral("no socket"));
+        return false;
+    }
+    // A socket file left by a run that ended without removing it is
+    // replaced; any other file at the name stays.
+    struct stat left{};
+    if (::lstat(address.sun_path, &left) == 0 && S_ISSOCK(left.st_mode))
+        ::unlink(address.sun_path);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+        || ::chmod(address.sun_path, S_IRWXU) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        m_error = systemError(path);
+        ::close(fd);
+        return false;
+    }
+    m_listener = fd;
+    m_accepting = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(m_accepting.get(), &QSocketNotifier::activated, this, &CommandChannel::acceptConnections);
+    return true;
 }
 
 QString CommandChannel::ErrorString() const
 {
-    return m_server->errorString();
+    return m_error;
 }
 
 void CommandChannel::SetCommand(const QString &word, Command command)
@@ -52,55 +128,112 @@ void CommandChannel::SetCommand(const QString &word, Command command)
 
 void CommandChannel::acceptConnections()
 {
-    while (QLocalSocket *peer = m_server->nextPendingConnection()) {
-        connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-        if (!peerIsThisUser(peer->socketDescriptor())) {
-            peer->abort();
-            peer->deleteLater();
+    for (;;) {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
+        }
+        if (!peerIsThisUser(fd)) {
+            ::close(fd);
             continue;
         }
-        m_peers.insert(peer, {});
-        connect(peer, &QObject::destroyed, this, [this, peer] { m_peers.remove(peer); });
-        connect(peer, &QLocalSocket::readyRead, this, [this, peer] { serve(peer); });
-        serve(peer);
+        auto peer = std::make_unique<Peer>();
+        peer->fd = fd;
+        peer->readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        connect(peer->readable.get(), &QSocketNotifier::activated, this, [this, fd] { receive(fd); });
+        peer->writable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+        peer->writable->setEnabled(false);
+        connect(peer->writable.get(), &QSocketNotifier::activated, this, [this, fd] {
+            send(fd);
+            closeIfDone(fd);
+        });
+        m_peers.emplace(fd, std::move(peer));
+        receive(fd);
     }
 }
 
-void CommandChannel::serve(QLocalSocket *peer)
+void CommandChannel::receive(int fd)
+{
+    Peer &peer = *m_peers.at(fd);
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            peer.received.append(buffer, n);
+        } else if (n == 0) {
+            peer.sendsNoMore = true;
+            peer.readable->setEnabled(false);
+            break;
+        } else if (errno != EINTR) {
+            peer.failed = errno != EAGAIN && errno != EWOULDBLOCK;
+            break;
+        }
+    }
+    serve(fd);
+    closeIfDone(fd);
+}
+
+void CommandChannel::serve(int fd)
 {
     // A command that runs a while lets events in; lines that come for this
     // connection meanwhile wait for it, so answers stay in order.
-    if (m_peers[peer].serving)
+    Peer &peer = *m_peers.at(fd);
+    if (peer.serving)
         return;
-    m_peers[peer].serving = true;
-    const QPointer<QLocalSocket> alive(peer);
-    for (;;) {
-        if (m_peers[peer].skipping) {
-            const QByteArray part = peer->readLine(LineReadSize);
-            if (part.isEmpty())
+    peer.serving = true;
+    while (!peer.failed) {
+        const qsizetype newline = peer.received.indexOf('\n');
+        if (peer.skipping) {
+            if (newline < 0) {
+                peer.received.clear();
                 break;
-            m_peers[peer].skipping = !part.endsWith('\n');
+            }
+            peer.received.remove(0, newline + 1);
+            peer.skipping = false;
             continue;
         }
-        QByteArray line;
-        if (peer->canReadLine())
-            line = peer->readLine(LineReadSize);
-        else if (peer->bytesAvailable() > MaxLineBytes)
-            line = peer->read(LineReadSize - 1);
-        else
-            break;
         QString reply;
-        if (line.endsWith('\n')) {
-            reply = answer(line.chopped(1));
-            if (!alive)
-                return;
-        } else {
+        if (newline >= 0 && newline <= MaxLineBytes) {
+            const QByteArray line = peer.received.left(newline);
+            peer.received.remove(0, newline + 1);
+            reply = answer(line);
+        } else if (newline > MaxLineBytes || peer.received.size() > MaxLineBytes) {
             reply = QStringLiteral("error: line longer than %1 bytes").arg(MaxLineBytes);
-            m_peers[peer].skipping = true;
+            peer.skipping = true;
+        } else {
+            break;
         }
-        peer->write(reply.toUtf8() + '\n');
+        peer.unsent += reply.toUtf8() + '\n';
+        send(fd);
     }
-    m_peers[peer].serving = false;
+    peer.serving = false;
+}
+
+void CommandChannel::send(int fd)
+{
+    Peer &peer = *m_peers.at(fd);
+    while (!peer.unsent.isEmpty() && !peer.failed) {
+        const ssize_t n = ::send(fd, peer.unsent.constData(), size_t(peer.unsent.size()), MSG_NOSIGNAL);
+        if (n > 0)
+            peer.unsent.remove(0, n);
+        else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        else if (n < 0 && errno != EINTR)
+            peer.failed = true;
+    }
+    peer.writable->setEnabled(!peer.unsent.isEmpty() && !peer.failed);
+}
+
+void CommandChannel::closeIfDone(int fd)
+{
+    const auto found = m_peers.find(fd);
+    if (found == m_peers.end())
+        return;
+    const Peer &peer = *found->second;
+    if (!peer.serving && (peer.failed || (peer.sendsNoMore && peer.unsent.isEmpty())))
+        m_peers.erase(found);
 }
 
 QString CommandChannel::answer(const QByteArray &line) const
@@ -125,15 +258,45 @@ QString CommandChannel::answer(const QByteArray &line) const
 CommandChannel::Answer CommandChannel::Ask(const QString &path, const QString &request, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(int(deadline.remainingTime())) || !peerIsThisUser(socket.socketDescriptor()))
+    sockaddr_un address;
+    if (!addressOf(path, address))
         return {Reply::NoServer, {}};
-    socket.write(request.toUtf8() + '\n');
-    while (!socket.canReadLine()) {
-        if (socket.bytesAvailable() > MaxAnswerBytes || deadline.hasExpired()
-            || !socket.waitForReadyRead(int(deadline.remainingTime())))
+    const Descriptor socket{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)};
+    if (socket.fd < 0)
+        return {Reply::NoServer, {}};
+    // A server whose queue of connections is full takes this one later.
+    while (::connect(socket.fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        if (errno != EAGAIN && errno != EINTR)
+            return {Reply::NoServer, {}};
+        if (deadline.hasExpired())
+            return {Reply::NoServer, {}};
+        ::poll(nullptr, 0, 10);
+    }
+    if (!peerIsThisUser(socket.fd))
+        return {Reply::NoServer, {}};
+
+    QByteArray unsent = request.toUtf8() + '\n';
+    while (!unsent.isEmpty()) {
+        const ssize_t n = ::send(socket.fd, unsent.constData(), size_t(unsent.size()), MSG_NOSIGNAL);
+        if (n > 0)
+            unsent.remove(0, n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(socket.fd, POLLOUT, deadline))
+            continue;
+        else
             return {Reply::NoAnswer, {}};
     }
-    return {Reply::Answered, QString::fromUtf8(socket.readLine(MaxAnswerBytes + 2).trimmed())};
+    QByteArray received;
+    while (!received.contains('\n')) {
+        if (received.size() > MaxAnswerBytes || !waitFor(socket.fd, POLLIN, deadline))
+            return {Reply::NoAnswer, {}};
+        char buffer[4096];
+        const ssize_t n = ::read(socket.fd, buffer, sizeof buffer);
+        if (n > 0)
+            received.append(buffer, n);
+        else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+            return {Reply::NoAnswer, {}};
+    }
+    return {Reply::Answered, QString::fromUtf8(received.left(received.indexOf('\n')).trimmed())};
 }

@@ -20,13 +20,18 @@
 //
 // The socket file is readable and writable by its owner only, and a peer
 // that runs as another user is disconnected at once, on both sides.
+//
+// It is the system's own local socket, served from the event loop: the
+// program links no network library for it.
+#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 class CommandChannel : public QObject
 {
@@ -65,18 +70,33 @@ public:
     static Answer Ask(const QString &path, const QString &request, int timeoutMs);
 
 private:
+    // One connection: what came and is not yet answered, what is answered
+    // and not yet sent.
     struct Peer
     {
+        int fd = -1;
+        std::unique_ptr<QSocketNotifier> readable, writable;
+        QByteArray received, unsent;
         bool serving = false;   // a command of this connection is running
         bool skipping = false;  // the rest of an over-long line is thrown away
+        bool sendsNoMore = false;  // the other end has sent all it will
+        bool failed = false;       // the connection broke
+        ~Peer();
     };
 
     void acceptConnections();
-    void serve(QLocalSocket *peer);
+    void receive(int fd);
+    void serve(int fd);
+    void send(int fd);
+    // Closes the connection once it has broken, or once the other end has
+    // sent all and has its answers; not while a command of it runs.
+    void closeIfDone(int fd);
     // The answer to one line as received, without its "\n".
     QString answer(const QByteArray &line) const;
 
-    QLocalServer *m_server;
+    int m_listener = -1;
+    std::unique_ptr<QSocketNotifier> m_accepting;
+    QString m_error;
     QHash<QString, Command> m_commands;
-    QHash<const QLocalSocket *, Peer> m_peers;
+    std::unordered_map<int, std::unique_ptr<Peer>> m_peers;
 };

@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLockFile>
 
 QString OneInstance::SocketPath(const QString &settingsFile, const QString &runtimeFolder)
@@ -42,7 +41,6 @@ OneInstance::Start OneInstance::Claim()
     case CommandChannel::Reply::NoServer:
         break;
     }
-    QLocalServer::removeServer(m_socketPath);
     if (!m_channel.Listen(m_socketPath)) {
         m_error = m_channel.ErrorString();
         return Start::Unguarded;

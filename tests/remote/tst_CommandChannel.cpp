@@ -6,6 +6,7 @@
 // a peer of another user is refused on either side.
 #include "remote/CommandChannel.h"
 
+#include <QDir>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -81,6 +82,31 @@ sockaddr_un addressOf(const QString &path)
     return address;
 }
 
+// What a client on a plain socket reads back after sending all of sent
+// before it reads, shutting its sending side after it when told, until the
+// given number of lines has come or the channel closes. Blocking.
+QByteArray sendAllThenRead(const QString &path, const QByteArray &sent, int lines, bool shutSending)
+{
+    QByteArray received;
+    const sockaddr_un address = addressOf(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
+        && ::send(fd, sent.constData(), size_t(sent.size()), MSG_NOSIGNAL) == ssize_t(sent.size())) {
+        if (shutSending)
+            ::shutdown(fd, SHUT_WR);
+        char buffer[65536];
+        pollfd wait{fd, POLLIN, 0};
+        while (received.count('\n') < lines && ::poll(&wait, 1, 3000) == 1) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            received.append(buffer, n);
+        }
+    }
+    ::close(fd);
+    return received;
+}
+
 // Waits for a forked child while this thread serves; its exit status, or
 // -1 when it did not end normally.
 int waitForChild(pid_t child)
@@ -100,6 +126,9 @@ private slots:
     void requestsAnsweredInOrder_data();
     void requestsAnsweredInOrder();
     void waitingCommandKeepsItsConnectionsOrder();
+    void answersBeyondTheSocketsBufferArriveWhole();
+    void clientThatHasSentAllGetsItsAnswers();
+    void clientGoneWhileItsCommandRuns();
     void socketIsTheOwnersOnly();
     void peerOfAnotherUserIsRefused();
     void serverOfAnotherUserIsNone();
@@ -205,6 +234,79 @@ void tst_CommandChannel::waitingCommandKeepsItsConnectionsOrder()
     QCOMPARE(first, QByteArray("ok waited\nok a\n"));
     QCOMPARE(other, QByteArray("ok b\n"));
     QCOMPARE(ran, (QStringList{QStringLiteral("wait"), QStringLiteral("b"), QStringLiteral("waited"), QStringLiteral("a")}));
+}
+
+// A client that sends many requests before it reads: the answers wait for it
+// beyond what the socket holds, whole and in order.
+void tst_CommandChannel::answersBeyondTheSocketsBufferArriveWhole()
+{
+    QTemporaryDir runtime;
+    const QString path = runtime.filePath(QStringLiteral("channel"));
+    CommandChannel channel;
+    channel.SetCommand(QStringLiteral("echo"), [](const QString &arguments) { return QStringLiteral("ok ") + arguments; });
+    QVERIFY(channel.Listen(path));
+
+    QByteArray sent, expected;
+    for (int i = 0; i < 400; ++i) {
+        const QByteArray words = QByteArray::number(i) + ' ' + QByteArray(4000, char('a' + i % 26));
+        sent += "echo " + words + '\n';
+        expected += "ok " + words + '\n';
+    }
+    QByteArray received;
+    whileServing([&] { received = sendAllThenRead(path, sent, 400, false); });
+    QCOMPARE(received.size(), expected.size());
+    QCOMPARE(received, expected);
+}
+
+// One that shuts its sending side after the requests still reads the answers.
+void tst_CommandChannel::clientThatHasSentAllGetsItsAnswers()
+{
+    QTemporaryDir runtime;
+    const QString path = runtime.filePath(QStringLiteral("channel"));
+    CommandChannel channel;
+    channel.SetCommand(QStringLiteral("echo"), [](const QString &arguments) { return QStringLiteral("ok ") + arguments; });
+    QVERIFY(channel.Listen(path));
+
+    QByteArray received;
+    whileServing([&] { received = sendAllThenRead(path, "echo a\necho b\n", 2, true); });
+    QCOMPARE(received, QByteArray("ok a\nok b\n"));
+}
+
+// A client that leaves while its command runs: the command ends, its
+// connection is closed, and the channel serves the next client.
+void tst_CommandChannel::clientGoneWhileItsCommandRuns()
+{
+    QTemporaryDir runtime;
+    const QString path = runtime.filePath(QStringLiteral("channel"));
+    CommandChannel channel;
+    std::atomic<bool> waiting = false;
+    bool waited = false;
+    channel.SetCommand(QStringLiteral("wait"), [&](const QString &) {
+        waiting = true;
+        QEventLoop loop;
+        QTimer::singleShot(300, &loop, &QEventLoop::quit);
+        loop.exec();
+        waited = true;
+        return QStringLiteral("ok waited");
+    });
+    channel.SetCommand(QStringLiteral("echo"), [](const QString &arguments) { return QStringLiteral("ok ") + arguments; });
+    QVERIFY(channel.Listen(path));
+    const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size(); };
+    const qsizetype before = openFiles();
+
+    const sockaddr_un address = addressOf(path);
+    whileServing([&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+            return;
+        ::send(fd, "wait\necho late\n", 16, MSG_NOSIGNAL);
+        while (!waiting)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::close(fd);
+    });
+    QVERIFY(QTest::qWaitFor([&] { return waited; }, 3000));
+    QCOMPARE(exchange(path, "echo next\n", 1), QByteArray("ok next\n"));
+    QTRY_COMPARE(openFiles(), before);
 }
 
 void tst_CommandChannel::socketIsTheOwnersOnly()
