@@ -8,14 +8,15 @@
 // Run when the program is built, on the toolkit's offscreen platform.
 #include "controls/SegmentFace.h"
 #include "platform/Faces.h"
+#include "platform/RunTimeError.h"
 #include "platform/Units.h"
+#include "platform/WholeFile.h"
 #include "preview/BuiltInPanel.h"
 
 #include <QFont>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QSaveFile>
 #include <QPainter>
 #include <cstdio>
 
@@ -97,11 +98,11 @@ int main(int argc, char **argv)
         return 1;
     }
     const QImage picture = draw();
-    QSaveFile pixels(QString::fromLocal8Bit(argv[1]));
-    const qint64 size = picture.sizeInBytes();
-    if (!pixels.open(QIODevice::WriteOnly) || pixels.write(reinterpret_cast<const char *>(picture.constBits()), size) != size
-        || !pixels.commit()) {
-        std::fprintf(stderr, "panel-picture: cannot write %s\n", argv[1]);
+    try {
+        WholeFile::Replace(QString::fromLocal8Bit(argv[1]),
+                           QByteArray(reinterpret_cast<const char *>(picture.constBits()), picture.sizeInBytes()));
+    } catch (const RunTimeError &e) {
+        std::fprintf(stderr, "panel-picture: cannot write %s: %s\n", argv[1], e.what());
         return 1;
     }
     return 0;
