@@ -94,6 +94,9 @@ void frmOption::setVisible(bool visible)
 
 frmOption::ListLengths frmOption::Lengths() const
 {
+    // What the pages hold once made: 12 numbering schemes, 5 choices of the
+    // name's face, 4 of 「次は」's faces and 3 of its forms, the columns and
+    // the slots.
     if (!m_pagesMade)
         return {12, 5, 4, 3, ColumnCount, {SlotCount, SlotCount, SlotCount, SlotCount, ColumnCount}};
     ListLengths lengths{int(Combo2->count()), int(Combo3->count()), int(Combo5->count()), int(Combo6->count()),
