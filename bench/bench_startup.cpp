@@ -3,8 +3,9 @@
 //
 // BM_ProgramStartToPanelPainted starts this program again as a fresh
 // process (bench_startup --child) that does what the program's main does
-// (the application, the toolkit's Japanese captions, the simulator in an
-// empty program folder, start-up) and reports when the panel has first been
+// (the application, the toolkit's Japanese captions, the claim on the
+// settings file and its command channel, the simulator in an empty program
+// folder, start-up) and reports when the panel has first been
 // painted and flushed: the wall-clock time from the start of the process,
 // the parts of it, the CPU time the process used up to then and the shared
 // libraries it had loaded. Run it with QT_QPA_PLATFORM=xcb on an X server
@@ -13,6 +14,7 @@
 #include "ResidentSize.h"
 
 #include "app/DataIo.h"
+#include "app/RemoteCommands.h"
 #include "panel/FirstPaint.h"
 #include "panel/Form1.h"
 #include "app/Simulator.h"
@@ -20,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FontSetupAhead.h"
 #include "platform/QtJapanese.h"
+#include "remote/OneInstance.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -67,8 +70,14 @@ int child(int argc, char **argv)
     installQtJapanese(app);
     const int64_t application = nanoseconds(CLOCK_MONOTONIC);
     QTemporaryDir dir;
+    // The claim on the settings file, served from then on.
+    OneInstance instance(dir.filePath(QStringLiteral("channel")));
+    if (instance.Claim() != OneInstance::Start::First)
+        return 1;
     Dialogs dialogs;
     Simulator simulator(dir.path(), QStringLiteral("fernoa4"), dialogs);
+    RemoteCommands commands(simulator);
+    commands.Install(instance.Channel());
     const int64_t built = nanoseconds(CLOCK_MONOTONIC);
     simulator.SetExitHandler([] {});
     simulator.start();
