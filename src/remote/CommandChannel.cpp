@@ -83,8 +83,12 @@ CommandChannel::~CommandChannel()
 {
     m_peers.clear();
     m_accepting.reset();
-    if (m_listener >= 0)
-        ::close(m_listener);
+    if (m_listener < 0)
+        return;
+    ::close(m_listener);
+    struct stat now{};
+    if (::lstat(m_socketFile.constData(), &now) == 0 && now.st_dev == m_socketDevice && now.st_ino == m_socketInode)
+        ::unlink(m_socketFile.constData());
 }
 
 bool CommandChannel::Listen(const QString &path)
@@ -110,6 +114,12 @@ bool CommandChannel::Listen(const QString &path)
         ::close(fd);
         return false;
     }
+    struct stat bound{};
+    if (::lstat(address.sun_path, &bound) == 0) {
+        m_socketDevice = bound.st_dev;
+        m_socketInode = bound.st_ino;
+    }
+    m_socketFile = address.sun_path;
     m_listener = fd;
     m_accepting = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     connect(m_accepting.get(), &QSocketNotifier::activated, this, &CommandChannel::acceptConnections);

@@ -29,6 +29,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <sys/types.h>
 #include <unordered_map>
 
 class QSocketNotifier;
@@ -49,7 +50,8 @@ public:
     ~CommandChannel() override;
 
     // Serves the socket at path, replacing a socket file left there. False
-    // when it cannot; ErrorString() tells why.
+    // when it cannot; ErrorString() tells why. The socket file goes with the
+    // channel, unless another has taken its name meanwhile.
     bool Listen(const QString &path);
     QString ErrorString() const;
 
@@ -95,6 +97,9 @@ private:
     QString answer(const QByteArray &line) const;
 
     int m_listener = -1;
+    QByteArray m_socketFile;
+    dev_t m_socketDevice = 0;
+    ino_t m_socketInode = 0;
     std::unique_ptr<QSocketNotifier> m_accepting;
     QString m_error;
     QHash<QString, Command> m_commands;

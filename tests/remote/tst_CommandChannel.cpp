@@ -7,6 +7,7 @@
 #include "remote/CommandChannel.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -130,6 +131,7 @@ private slots:
     void clientThatHasSentAllGetsItsAnswers();
     void clientGoneWhileItsCommandRuns();
     void socketIsTheOwnersOnly();
+    void socketFileGoesWithTheChannel();
     void peerOfAnotherUserIsRefused();
     void serverOfAnotherUserIsNone();
 };
@@ -320,6 +322,28 @@ void tst_CommandChannel::socketIsTheOwnersOnly()
     QVERIFY(S_ISSOCK(info.st_mode));
     QCOMPARE(info.st_mode & 0777, mode_t(0700));
     QCOMPARE(info.st_uid, ::geteuid());
+}
+
+// The socket file is removed when the channel ends; one that took its name
+// meanwhile (a later run's) stays.
+void tst_CommandChannel::socketFileGoesWithTheChannel()
+{
+    QTemporaryDir runtime;
+    const QString path = runtime.filePath(QStringLiteral("channel"));
+    {
+        CommandChannel channel;
+        QVERIFY(channel.Listen(path));
+        QVERIFY(QFileInfo::exists(path));
+    }
+    QVERIFY(!QFileInfo::exists(path));
+
+    auto first = std::make_unique<CommandChannel>();
+    QVERIFY(first->Listen(path));
+    CommandChannel later;
+    QVERIFY(later.Listen(path));
+    first.reset();
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(CommandChannel::Ask(path, QStringLiteral("raise"), 0).reply, CommandChannel::Reply::NoAnswer);
 }
 
 // Even where the socket's mode would let another user in, the channel
