@@ -1,5 +1,6 @@
 // The options dialog: its lists, the store behind its controls, the enable
 // rules, the page switch, the choosers and the folder opener.
+#include "EveryOptionSet.h"
 #include "FakeDialogs.h"
 #include "controls/M_Degit.h"
 #include "platform/RunTimeError.h"
@@ -82,37 +83,6 @@ QStringList controlStates(const frmOption &d)
         states << state;
     }
     return states;
-}
-
-// Saved options unlike the defaults on every page.
-OptionStore unlikeTheDefaults()
-{
-    OptionStore o;
-    o.FareDataFolder = QStringLiteral("/運賃");
-    o.TicketNumberAutoShow = 0;
-    o.TicketNumberColorOn2 = 0x123456;
-    o.TicketNumberScheme = 5;
-    o.TicketNumberZeroPad = 1;
-    o.PanelAssignMode = OptionStore::PanelAssignEach;
-    o.PanelOn1ImageSource = OptionStore::ImageUser;
-    o.PanelOn1ImageFile = QStringLiteral("/夜景.bmp");
-    o.DigitLitColor = 0x00FF00;
-    o.InfoDigitStopOrderOn = 1;
-    o.InfoDigitStopOrderSlot = 15;
-    o.InfoDigitColumnOn = 1;
-    o.InfoDigitColumnIndex = 149;
-    o.StopNameFontMode = 3;
-    o.NextStopMode = 2;
-    o.NextStopFontMode = 1;
-    o.NextStopBold = 1;
-    o.StepSoundSource = OptionStore::SoundByData;
-    o.StepSoundColumn = 42;
-    o.StepSound2 = QStringLiteral("/音/二.wav");
-    o.PreBroadcastPlayMode = OptionStore::PlayNotWaited;
-    o.TicketPreviewOn = 1;
-    o.TicketDateMode = OptionStore::DateFixed;
-    o.TicketFixedDate = QStringLiteral("2030/01/31");
-    return o;
 }
 
 // A check box and the controls that are enabled exactly while it is checked
@@ -771,8 +741,8 @@ void tst_frmOption::pagesMadeWhenShownShowRestoredOptions()
     Fixture now;
     PagesLaterFixture later;
     int backlightRuns = 0;
-    now.dialog.SetOptionInfo(unlikeTheDefaults(), [] {});
-    later.dialog.SetOptionInfo(unlikeTheDefaults(), [&] { ++backlightRuns; });
+    now.dialog.SetOptionInfo(everyOptionSet(), [] {});
+    later.dialog.SetOptionInfo(everyOptionSet(), [&] { ++backlightRuns; });
     QCOMPARE(backlightRuns, 1);
     QVERIFY(!later.dialog.PagesMade());
     QCOMPARE(later.options, now.options);
@@ -780,8 +750,8 @@ void tst_frmOption::pagesMadeWhenShownShowRestoredOptions()
     later.dialog.show();
     QVERIFY(later.dialog.PagesMade());
     QCOMPARE(later.options, now.options);
-    QCOMPARE(later.dialog.Combo2->currentIndex(), 5);
-    QCOMPARE(later.dialog.Label10->text(), QStringLiteral("2030/01/31"));
+    QCOMPARE(later.dialog.Combo2->currentIndex(), 11);
+    QCOMPARE(later.dialog.Label10->text(), QStringLiteral("2027/01/02"));
     QCOMPARE(controlStates(later.dialog), controlStates(now.dialog));
 }
 
@@ -812,7 +782,7 @@ void tst_frmOption::restoreBeforePagesAreMade()
     QFETCH(int OptionStore::*, field);
     QFETCH(int, value);
     QFETCH(bool, taken);
-    OptionStore saved = unlikeTheDefaults();
+    OptionStore saved = everyOptionSet();
     saved.*field = value;
     // A value the lists cannot take stops the restore where it stands,
     // whether the pages are made or not.
