@@ -181,6 +181,19 @@ public:
         return tool(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, name});
     }
 
+    // Whether one window is above another in the X server's stacking order;
+    // with no window manager both are children of the root, which xwininfo
+    // lists top-most first.
+    bool above(const QString &upperId, const QString &lowerId)
+    {
+        const QString children = tool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+        const auto at = [&children](const QString &id) {
+            return children.indexOf(QStringLiteral("0x%1 ").arg(id.toULongLong(), 0, 16));
+        };
+        const qsizetype upper = at(upperId), lower = at(lowerId);
+        return upper >= 0 && lower >= 0 && upper < lower;
+    }
+
     // Waits for the program to end; false when it runs on.
     bool waitForExit(int timeoutMs) { return program.waitForFinished(timeoutMs); }
 

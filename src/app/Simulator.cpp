@@ -205,9 +205,14 @@ void Simulator::EditAutoRun()
 
 void Simulator::start()
 {
-    // Opening the sound device can take a tenth of a second; the panel is
-    // on screen first. A sound asked for before then opens it at once.
-    m_firstPaint = std::make_unique<FirstPaint>(*m_panel, [this] { m_sound->OpenDevice(); });
+    // The panel is on screen first, then the console, whose first paint (its
+    // fonts and glyphs) takes longer than the panel's. Opening the sound
+    // device, which can take a tenth of a second, waits for both; a sound
+    // asked for before then opens it at once.
+    m_panelPainted = std::make_unique<FirstPaint>(*m_panel, [this] {
+        m_consolePainted = std::make_unique<FirstPaint>(*m_console, [this] { m_sound->OpenDevice(); });
+        showConsole();
+    });
     m_model->ResetCounters();
     // Applying the defaults reads the console's backlight buttons: the
     // console's load handler runs when start-up first touches it.
@@ -216,17 +221,26 @@ void Simulator::start()
     // On top or not before the panel's window is made.
     m_panelStream->Restore();
     m_panel->show();
-
-    m_console->show();
-    m_console->raise();
-
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    m_panel->move(screen.topLeft());
-    const QRect console = m_console->frameGeometry();
-    m_console->move(screen.x() + screen.width() - console.width(), screen.y() + screen.height() - console.height());
+    m_panel->move(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
 
     m_panel->SetRoundRegion();
     m_panel->update();
     m_settings->LoadSettingsFile(*m_settingsBinding);
     m_panelZoom->Restore();
+}
+
+void Simulator::showConsole()
+{
+    m_console->show();
+    m_console->raise();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect console = m_console->frameGeometry();
+    m_console->move(screen.x() + screen.width() - console.width(), screen.y() + screen.height() - console.height());
+    // Beside or above a panel grown over that place.
+    m_panelZoom->TellCovered();
+    // A route opened for editing at start stays in front and takes the keys.
+    if (m_routeEditor && m_routeEditor->isVisible()) {
+        m_routeEditor->raise();
+        m_routeEditor->activateWindow();
+    }
 }

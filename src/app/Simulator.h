@@ -75,6 +75,9 @@ private:
     // Sets the route as the keypad would (系統, its digits, 区間 1,
     // リセット); false while the display is cleared, when nothing is set.
     bool setRouteAsTheKeypadDoes(const QString &route);
+    // Shows the console at the screen's bottom right, once the panel is on
+    // screen.
+    void showConsole();
 
     QString m_programFolder;
     QString m_programName;
@@ -100,7 +103,8 @@ private:
     std::unique_ptr<PanelOptions> m_panelOptions;
     std::unique_ptr<mdlIniIoEx> m_settings;
     std::unique_ptr<SettingsBinding> m_settingsBinding;
-    std::unique_ptr<FirstPaint> m_firstPaint;
+    std::unique_ptr<FirstPaint> m_panelPainted;
+    std::unique_ptr<FirstPaint> m_consolePainted;
     std::function<void()> m_exitHandler;
     std::unique_ptr<RouteEditor> m_routeEditor;
     std::unique_ptr<AutoRun> m_autoRun;

@@ -196,10 +196,10 @@ void PanelZoom::apply()
         m_panel.update();
     }
     emit Changed();
-    tellCovered();
+    TellCovered();
 }
 
-void PanelZoom::tellCovered()
+void PanelZoom::TellCovered()
 {
     const QRect panel = m_fullScreen ? QRect(m_panel.pos() + m_offset, m_baseSize * m_scale) : m_panel.frameGeometry();
     emit Covers(panel, screen()->availableGeometry(), m_fullScreen);

@@ -66,6 +66,8 @@ public:
     // the full-screen panel.
     QString FullScreenScreen() const { return m_screenName; }
     void SetFullScreenScreen(const QString &name);
+    // Tells again what the panel covers (Covers), for a window shown since.
+    void TellCovered();
 
 signals:
     // The size or the full-screen choice has been applied.
@@ -92,7 +94,6 @@ private:
     void lineChanged();
     QRegion takeLine();
     void paintScaled(const QRegion &region);
-    void tellCovered();
     bool forwardMouse(QEvent *event);
 
     Form1 &m_panel;

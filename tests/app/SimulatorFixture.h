@@ -7,6 +7,7 @@
 #include "FakeDialogs.h"
 #include "Hy3Bytes.h"
 #include "ShownName.h"
+#include "StartSimulator.h"
 
 #include "app/DataIo.h"
 #include "panel/Form1.h"
@@ -47,7 +48,8 @@ struct SimulatorFixture
         }
         sim.SetExitHandler([this] { ++exits; });
         console.SetLampTestPause(lampTestPause);
-        sim.start();
+        if (!startSimulator(sim))
+            qFatal("the console was not shown");
         QDir(folder.path()).mkdir(QStringLiteral("fare"));
         options.FareDataFolder = fareFolder();
         optionDialog.RefreshControls();

@@ -1,6 +1,7 @@
 // The console window: its layout at start, the load handler, the close
 // question, the version box and its place at start-up.
 #include "ConsoleFixture.h"
+#include "StartSimulator.h"
 
 #include "app/Simulator.h"
 
@@ -240,7 +241,7 @@ private slots:
     {
         FakeDialogs dialogs;
         Simulator simulator(QDir::tempPath(), QStringLiteral("fernoa4"), dialogs);
-        simulator.start();
+        QVERIFY(startSimulator(simulator));
         QVERIFY(simulator.console().isVisible());
         QVERIFY(simulator.panel().isVisible());
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();

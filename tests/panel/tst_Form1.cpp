@@ -1,4 +1,5 @@
 #include "FakeDialogs.h"
+#include "StartSimulator.h"
 
 #include "panel/Form1.h"
 #include "app/Simulator.h"
@@ -116,7 +117,7 @@ private slots:
         Simulator sim(dir.path(), QStringLiteral("fernoa4"), dialogs);
         int ended = 0;
         sim.SetExitHandler([&ended] { ++ended; });
-        sim.start();
+        QVERIFY(startSimulator(sim));
         QVERIFY(!sim.panel().close());
         QVERIFY(sim.panel().isVisible());
         QCOMPARE(dialogs.messages.size(), 1);

@@ -9,6 +9,7 @@
 
 #include "FakeDialogs.h"
 #include "NamedPipe.h"
+#include "StartSimulator.h"
 #include "app/ConsoleReach.h"
 #include "app/Simulator.h"
 #include "app/frmCtl.h"
@@ -613,6 +614,29 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("fernoa4.in4"))));
     }
 
+    // Restored grown over the console's place at the bottom right, the panel
+    // moves the console aside when the console is shown after it.
+    void simulatorShowsItsConsoleBesideAGrownPanel()
+    {
+        QTemporaryDir dir;
+        writeAdditions(dir.filePath(QStringLiteral("fernoa4.ini")), {{"Zoom", 2}});
+        SettingsRecords settings;
+        settings.panel = {800 * Units::TwipsPerPixel, 500 * Units::TwipsPerPixel};
+        QFile file(dir.filePath(QStringLiteral("fernoa4.in4")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(settings.serialize()) > 0);
+        file.close();
+        FakeDialogs dialogs;
+        Simulator sim(dir.path(), QStringLiteral("fernoa4"), dialogs);
+        sim.SetExitHandler([] {});
+        QVERIFY(startSimulator(sim));
+        QCOMPARE(sim.panelZoom().Zoom(), 2);
+        QCOMPARE(sim.panel().frameGeometry(), QRect(800, 500, 1044, 474));
+        const QRect console = sim.console().frameGeometry();
+        QVERIFY(!console.intersects(sim.panel().frameGeometry()));
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(console));
+    }
+
     // The simulator's panel keeps its console reachable: started full
     // screen, the console is shown on the screen; grown over it, the panel
     // moves it aside.
@@ -623,7 +647,7 @@ private slots:
         FakeDialogs dialogs;
         Simulator sim(dir.path(), QStringLiteral("fernoa4"), dialogs);
         sim.SetExitHandler([] {});
-        sim.start();
+        QVERIFY(startSimulator(sim));
         QVERIFY(sim.panelZoom().FullScreen());
         QWidget &console = sim.console();
         QVERIFY(console.isVisible());

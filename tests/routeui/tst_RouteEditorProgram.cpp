@@ -75,6 +75,11 @@ private slots:
         QVERIFY(x.start({}, {QStringLiteral("--edit"), QStringLiteral("5.hy3")}));
         const QString editor = x.window(QStringLiteral("路線データの編集 - 5.hy3"));
         QVERIFY(!editor.isEmpty());
+        // In front of the console, which is shown after the panel.
+        const QString console = x.window(QStringLiteral("集中操作盤"));
+        QVERIFY(!console.isEmpty());
+        QVERIFY(x.above(editor, console));
+        QVERIFY(!x.above(console, editor));
         x.click(editor, firstCell);
         const auto type = [&x](const QStringList &keys) {
             for (const QString &k : keys)

@@ -1,0 +1,113 @@
+// The panel is on screen first: the simulator shows its console once the
+// panel has been painted, and opens the sound device (which can take a tenth
+// of a second) once the console has been painted too. A sound asked for
+// before then opens the device at once and plays; a panel that is not
+// painted holds neither back for long.
+#include "SimulatorFixture.h"
+
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QScreen>
+
+namespace {
+
+// What the console and the sound layer were at the first paints of the
+// panel and of the console.
+class AtFirstPaints : public QObject
+{
+public:
+    AtFirstPaints(Simulator &sim) : m_sim(sim)
+    {
+        sim.panel().installEventFilter(this);
+        sim.console().installEventFilter(this);
+    }
+    bool panelPainted = false;
+    bool consolePainted = false;
+    bool consoleShownAtPanel = false;
+    bool panelPaintedAtConsole = false;
+    QString driverAtPanel;
+    QString driverAtConsole;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (watched == &m_sim.panel() && !panelPainted) {
+            panelPainted = true;
+            consoleShownAtPanel = m_sim.console().isVisible();
+            driverAtPanel = m_sim.sound().AudioDriver();
+        } else if (watched == &m_sim.console() && !consolePainted) {
+            consolePainted = true;
+            panelPaintedAtConsole = panelPainted;
+            driverAtConsole = m_sim.sound().AudioDriver();
+        }
+        return false;
+    }
+
+private:
+    Simulator &m_sim;
+};
+
+}
+
+class tst_AfterFirstPaint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void consoleAndSoundDeviceFollowThePanel()
+    {
+        QTemporaryDir folder;
+        FakeDialogs dialogs;
+        Simulator sim(folder.path(), QStringLiteral("fernoa4"), dialogs);
+        sim.SetExitHandler([] {});
+        AtFirstPaints seen(sim);
+        sim.start();
+        QVERIFY(!sim.console().isVisible());
+        QVERIFY(sim.sound().AudioDriver().isEmpty());
+        QVERIFY(QTest::qWaitForWindowExposed(&sim.panel()));
+        QTRY_VERIFY(sim.console().isVisible());
+        QTRY_COMPARE(sim.sound().AudioDriver(), QStringLiteral("dummy"));
+        QVERIFY(seen.panelPainted);
+        QVERIFY(!seen.consoleShownAtPanel);
+        QVERIFY(seen.driverAtPanel.isEmpty());
+        QVERIFY(seen.consolePainted);
+        QVERIFY(seen.panelPaintedAtConsole);
+        QVERIFY(seen.driverAtConsole.isEmpty());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(sim.console().frameGeometry().bottomRight(), screen.bottomRight());
+    }
+
+    void soundBeforeThenOpensItAndPlays()
+    {
+        QTemporaryDir folder;
+        FakeDialogs dialogs;
+        Simulator sim(folder.path(), QStringLiteral("fernoa4"), dialogs);
+        sim.SetExitHandler([] {});
+        sim.start();
+        QVERIFY(sim.sound().AudioDriver().isEmpty());
+        sim.sound().PlaySoundFile(SimulatorFixture::sample(QStringLiteral("announce1.wav")), QStringLiteral("S1"), 0, 0);
+        QCOMPARE(sim.sound().AudioDriver(), QStringLiteral("dummy"));
+        QVERIFY(sim.sound().IsPlaying(QStringLiteral("S1")));
+    }
+
+    // A panel that is not painted (here hidden at once; on X, placed off
+    // every screen) still lets the console come and the device open.
+    void unpaintedPanelHoldsNothingBack()
+    {
+        QTemporaryDir folder;
+        FakeDialogs dialogs;
+        Simulator sim(folder.path(), QStringLiteral("fernoa4"), dialogs);
+        sim.SetExitHandler([] {});
+        AtFirstPaints seen(sim);
+        sim.start();
+        sim.panel().hide();
+        QTRY_VERIFY_WITH_TIMEOUT(sim.console().isVisible(), 5000);
+        QTRY_COMPARE(sim.sound().AudioDriver(), QStringLiteral("dummy"));
+        QVERIFY(!seen.panelPainted);
+    }
+};
+
+QTEST_MAIN(tst_AfterFirstPaint)
+#include "tst_AfterFirstPaint.moc"
