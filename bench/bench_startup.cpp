@@ -8,8 +8,9 @@
 // folder, start-up) and reports when the panel has first been
 // painted and flushed: the wall-clock time from the start of the process,
 // the parts of it, the CPU time the process used up to then and the shared
-// libraries it had loaded. Run it with QT_QPA_PLATFORM=xcb on an X server
-// to include the window system.
+// libraries it had loaded; then when the console, shown after the panel,
+// has been painted. Run it with QT_QPA_PLATFORM=xcb on an X server to
+// include the window system.
 #include "BenchMain.h"
 #include "ResidentSize.h"
 
@@ -25,6 +26,7 @@
 #include "remote/OneInstance.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -56,6 +58,36 @@ int librariesLoaded()
     return int(files.size());
 }
 
+// Reports when the console's first paint has been flushed, and ends the
+// child. The report is queued at the paint ahead of what the simulator does
+// then (opening the sound device): shown, the console takes this filter
+// again, in front of the one the simulator installed before showing it.
+class ConsolePainted : public QObject
+{
+public:
+    explicit ConsolePainted(QWidget &console) { console.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            watched->installEventFilter(this);
+        } else if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    std::printf("console %lld\n", static_cast<long long>(nanoseconds(CLOCK_MONOTONIC)));
+                    std::fflush(stdout);
+                    QCoreApplication::exit(0);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
 // Whether the audio driver was chosen by who runs the benchmark; if not, the
 // child opens the default one, as the program does.
 bool audioDriverGiven = false;
@@ -83,15 +115,16 @@ int child(int argc, char **argv)
     simulator.start();
     std::printf("started %lld\n", static_cast<long long>(nanoseconds(CLOCK_MONOTONIC)));
     // Watching from here on, it reports before the simulator's own work
-    // after the first paint.
+    // after the first paint: the panel's, then the console's, which is shown
+    // once the panel is on screen.
     FirstPaint report(simulator.panel(), [=] {
         const int64_t painted = nanoseconds(CLOCK_MONOTONIC), cpu = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
         std::printf("main %lld application %lld built %lld painted %lld cpu %lld libraries %d\n",
                     static_cast<long long>(entered), static_cast<long long>(application), static_cast<long long>(built),
                     static_cast<long long>(painted), static_cast<long long>(cpu), librariesLoaded());
         std::fflush(stdout);
-        QCoreApplication::exit(0);
     });
+    ConsolePainted console(simulator.console());
     return app.exec();
 }
 
@@ -99,7 +132,7 @@ int child(int argc, char **argv)
 
 static void BM_ProgramStartToPanelPainted(benchmark::State &state)
 {
-    double toMain = 0, toApplication = 0, toBuilt = 0, toStarted = 0, cpu = 0, libraries = 0;
+    double toMain = 0, toApplication = 0, toBuilt = 0, toStarted = 0, toConsole = 0, cpu = 0, libraries = 0;
     for (auto _ : state) {
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -113,13 +146,14 @@ static void BM_ProgramStartToPanelPainted(benchmark::State &state)
             state.SkipWithError("the child did not finish");
             break;
         }
-        // "started T" and "main T application T built T painted T cpu T".
+        // "started T", "main T application T built T painted T cpu T" and
+        // "console T".
         QMap<QByteArray, int64_t> at;
         const QList<QByteArray> words = process.readAllStandardOutput().simplified().split(' ');
         for (qsizetype i = 0; i + 1 < words.size(); i += 2)
             at.insert(words[i], words[i + 1].toLongLong());
-        if (!at.contains("painted")) {
-            state.SkipWithError("the child did not paint its panel");
+        if (!at.contains("painted") || !at.contains("console")) {
+            state.SkipWithError("the child did not paint its panel and its console");
             break;
         }
         const auto ms = [&](const char *name) { return double(at.value(name) - spawned) * 1e-6; };
@@ -127,6 +161,7 @@ static void BM_ProgramStartToPanelPainted(benchmark::State &state)
         toApplication += ms("application");
         toBuilt += ms("built");
         toStarted += ms("started");
+        toConsole += ms("console");
         cpu += double(at.value("cpu")) * 1e-6;
         libraries += double(at.value("libraries"));
         state.SetIterationTime(ms("painted") * 1e-3);
@@ -136,6 +171,7 @@ static void BM_ProgramStartToPanelPainted(benchmark::State &state)
     state.counters["application_ms"] = toApplication / n;
     state.counters["built_ms"] = toBuilt / n;
     state.counters["started_ms"] = toStarted / n;
+    state.counters["console_painted_ms"] = toConsole / n;
     state.counters["cpu_ms"] = cpu / n;
     state.counters["libraries_at_paint"] = libraries / n;
 }
