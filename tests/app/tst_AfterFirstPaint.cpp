@@ -49,6 +49,15 @@ private:
     Simulator &m_sim;
 };
 
+// A simulator in a temporary program folder, not started yet.
+struct Unstarted
+{
+    QTemporaryDir folder;
+    FakeDialogs dialogs;
+    Simulator sim{folder.path(), QStringLiteral("fernoa4"), dialogs};
+    Unstarted() { sim.SetExitHandler([] {}); }
+};
+
 }
 
 class tst_AfterFirstPaint : public QObject
@@ -58,10 +67,8 @@ class tst_AfterFirstPaint : public QObject
 private slots:
     void consoleAndSoundDeviceFollowThePanel()
     {
-        QTemporaryDir folder;
-        FakeDialogs dialogs;
-        Simulator sim(folder.path(), QStringLiteral("fernoa4"), dialogs);
-        sim.SetExitHandler([] {});
+        Unstarted run;
+        Simulator &sim = run.sim;
         AtFirstPaints seen(sim);
         sim.start();
         QVERIFY(!sim.console().isVisible());
@@ -81,10 +88,8 @@ private slots:
 
     void soundBeforeThenOpensItAndPlays()
     {
-        QTemporaryDir folder;
-        FakeDialogs dialogs;
-        Simulator sim(folder.path(), QStringLiteral("fernoa4"), dialogs);
-        sim.SetExitHandler([] {});
+        Unstarted run;
+        Simulator &sim = run.sim;
         sim.start();
         QVERIFY(sim.sound().AudioDriver().isEmpty());
         sim.sound().PlaySoundFile(SimulatorFixture::sample(QStringLiteral("announce1.wav")), QStringLiteral("S1"), 0, 0);
@@ -96,10 +101,8 @@ private slots:
     // every screen) still lets the console come and the device open.
     void unpaintedPanelHoldsNothingBack()
     {
-        QTemporaryDir folder;
-        FakeDialogs dialogs;
-        Simulator sim(folder.path(), QStringLiteral("fernoa4"), dialogs);
-        sim.SetExitHandler([] {});
+        Unstarted run;
+        Simulator &sim = run.sim;
         AtFirstPaints seen(sim);
         sim.start();
         sim.panel().hide();
