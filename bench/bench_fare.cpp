@@ -2,7 +2,8 @@
 // painted.
 #include "BenchMain.h"
 
-#include "app/DataIo.h"
+#include "operation/ConsoleOperations.h"
+#include "operation/DataIo.h"
 #include "panel/Form1.h"
 #include "panel/StopNameLanguages.h"
 #include "routes/Hy3Format.h"
@@ -67,7 +68,8 @@ void runDispData(benchmark::State &state, bool languages)
     Form1 panel;
     mdlSndAPI sound(QStringLiteral("fernoa4"));
     mdlM_Tape tape({});
-    frmCtl console(panel, data, options, dialogs, sound, tape, QStringLiteral("fernoa4"));
+    ConsoleOperations operations{data};
+    frmCtl console(panel, operations, options, dialogs, sound, tape, QStringLiteral("fernoa4"));
     const QByteArray file = route301();
     data.LoadFareRows(Hy3Format::ReadRows(file, Hy3Format::ReadRowCount(file)));
     data.SetFareRowCount(301);

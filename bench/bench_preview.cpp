@@ -4,7 +4,8 @@
 // and the pane painted.
 #include "BenchMain.h"
 
-#include "app/DataIo.h"
+#include "operation/ConsoleOperations.h"
+#include "operation/DataIo.h"
 #include "panel/Form1.h"
 #include "routes/Hy3Format.h"
 #include "app/TicketPreview.h"
@@ -30,7 +31,8 @@ struct Console
     mdlSndAPI sound{QStringLiteral("fernoa4")};
     TicketPlugins plugins;
     mdlM_Tape tape{{}};
-    frmCtl console{panel, data, options, dialogs, sound, tape, QStringLiteral("fernoa4")};
+    ConsoleOperations operations{data};
+    frmCtl console{panel, operations, options, dialogs, sound, tape, QStringLiteral("fernoa4")};
 
     explicit Console(const char *plugin, int nameRepeats = 1)
     {

@@ -6,7 +6,8 @@
 #include "BenchMain.h"
 #include "FirstSound.h"
 
-#include "app/DataIo.h"
+#include "operation/ConsoleOperations.h"
+#include "operation/DataIo.h"
 #include "app/TapeFrame.h"
 #include "panel/Form1.h"
 #include "app/frmCtl.h"
@@ -106,7 +107,8 @@ struct Console
     FirstSound first{256};
     AdditionsFile additions{dir.filePath(QStringLiteral("fernoa4.ini"))};
     mdlM_Tape tape{[this] { return BilingualSpeech::Create(sound, dialogs, additions); }};
-    frmCtl console{panel, data, options, dialogs, sound, tape, QStringLiteral("fernoa4")};
+    ConsoleOperations operations{data};
+    frmCtl console{panel, operations, options, dialogs, sound, tape, QStringLiteral("fernoa4")};
     int rows = 0;
 
     Console()
@@ -114,8 +116,8 @@ struct Console
         options.BroadcastDataFolder = dir.path();
         // The tape's state reaches the console's tape frame as the simulator
         // wires it; without it "送り" stays disabled.
-        QObject::connect(&tape, &mdlM_Tape::SpeechAvailabilityChanged, console.grpM_Tape, &TapeFrame::ShowSpeechAvailable);
-        QObject::connect(&tape, &mdlM_Tape::BroadcastDataLoaded, console.grpM_Tape, &TapeFrame::ShowBroadcastData);
+        QObject::connect(&tape, &mdlM_Tape::SpeechAvailabilityChanged, &operations, &ConsoleOperations::TakeSpeechAvailable);
+        QObject::connect(&tape, &mdlM_Tape::BroadcastDataLoaded, &operations, &ConsoleOperations::TakeBroadcastData);
         console.Form_Load();
     }
     SpeechEngine &engine() { return *tape.Engine(); }

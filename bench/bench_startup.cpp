@@ -14,7 +14,7 @@
 #include "BenchMain.h"
 #include "ResidentSize.h"
 
-#include "app/DataIo.h"
+#include "operation/DataIo.h"
 #include "app/RemoteCommands.h"
 #include "panel/FirstPaint.h"
 #include "panel/Form1.h"

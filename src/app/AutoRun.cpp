@@ -1,6 +1,6 @@
 #include "app/AutoRun.h"
 
-#include "app/DataIo.h"
+#include "operation/DataIo.h"
 #include "app/RunningTimes.h"
 #include "app/frmCtl.h"
 #include "platform/AdditionsFile.h"
@@ -18,9 +18,10 @@ const QString FactorKey = QStringLiteral("SpeedFactor");
 
 } // namespace
 
-AutoRun::AutoRun(frmCtl &console, DataIo &data, mdlM_Tape &tape, AdditionsFile &additions,
+AutoRun::AutoRun(ConsoleOperations &operations, mdlM_Tape &tape, AdditionsFile &additions,
                  std::function<QString()> broadcastFolder)
-    : m_console(console), m_data(data), m_tape(tape), m_additions(additions), m_broadcastFolder(std::move(broadcastFolder))
+    : m_operations(operations), m_data(operations.Data()), m_tape(tape), m_additions(additions),
+      m_broadcastFolder(std::move(broadcastFolder))
 {
     const QVariantHash kept = m_additions.Values(Group);
     bool dwellOk = false, factorOk = false;
@@ -34,60 +35,39 @@ AutoRun::AutoRun(frmCtl &console, DataIo &data, mdlM_Tape &tape, AdditionsFile &
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &AutoRun::press);
-    connect(&m_console, &frmCtl::Busy, this, [this](bool busy) { m_busy = busy; });
-    connect(&m_console, &frmCtl::RouteSet, this, [this](const QString &routeText) { routeSet(routeText); });
-    // Nothing more is pressed once the program is closing.
-    connect(&m_console, &frmCtl::Closing, this, [this] { SetRunning(false); });
-
-    // The user's presses of the step controls; a key press clicks its
-    // button, so it comes here too.
-    std::vector<QPushButton *> steps{m_console.Check1, m_console.Command2[0], m_console.Command2[1],
-                                     m_console.cmdTapeBack, m_console.cmdTapeNext, m_console.cmdTapeStop};
-    steps.insert(steps.end(), m_console.CommandButton1.begin(), m_console.CommandButton1.end());
-    for (QPushButton *b : steps)
-        connect(b, &QPushButton::pressed, this, &AutoRun::userPressed);
-    // The entry panel of a リセット pressed counts for the route set its
-    // click runs (connected after the console's own handler, which it
-    // follows).
-    for (int i = 0; i < 2; ++i) {
-        connect(m_console.Command1[size_t(i)], &QPushButton::pressed, this, [this, i] {
-            m_pressedEntryPanel = i;
-            userPressed();
-        });
-        connect(m_console.Command1[size_t(i)], &QPushButton::clicked, this, [this] { m_pressedEntryPanel.reset(); });
-    }
-    std::vector<QListWidget *> lists(m_console.List2.begin(), m_console.List2.end());
-    lists.insert(lists.end(), m_console.List3.begin(), m_console.List3.end());
-    for (QListWidget *l : lists)
-        connect(l, &QListWidget::currentRowChanged, this, &AutoRun::userPressed);
+    connect(&m_operations, &ConsoleOperations::AutoRunChanged, this, &AutoRun::runningChanged);
+    connect(&m_operations, &ConsoleOperations::RouteSet, this,
+            [this](const QString &routeText, int16_t, EntryPanel panel) { routeSet(routeText, panel); });
+    connect(&m_operations, &ConsoleOperations::UserPressed, this, &AutoRun::userPressed);
 }
 
 bool AutoRun::SetRunning(bool on)
 {
-    if (on && !m_running && m_data.FareRowCount() > 0 && m_console.Command2[1]->isEnabled()) {
-        m_running = true;
+    m_operations.SetAutoRun(on);
+    return IsRunning();
+}
+
+void AutoRun::runningChanged(bool running)
+{
+    if (running)
         schedule();
-        emit RunningChanged(true);
-    } else if (!on && m_running) {
-        m_running = false;
+    else
         m_timer.stop();
-        emit RunningChanged(false);
-    }
-    return m_running;
+    emit RunningChanged(running);
 }
 
 void AutoRun::SetDwell(int ms, double factor)
 {
     m_fixedDwell = std::clamp(ms, ShortestDwell, LongestDwell);
     m_speedFactor = std::isfinite(factor) ? std::clamp(factor, LeastFactor, MostFactor) : 1.0;
-    if (m_running)
+    if (IsRunning())
         schedule();
     m_additions.Write(Group, {{DwellKey, m_fixedDwell / 1000.0}, {FactorKey, m_speedFactor}});
 }
 
 bool AutoRun::tapeCanStep() const
 {
-    return m_console.cmdTapeNext->isEnabled() && m_tape.GetTapePosition() < m_tape.GetTapeRowCount();
+    return canPress(Press::Tape) && m_tape.GetTapePosition() < m_tape.GetTapeRowCount();
 }
 
 AutoRun::Press AutoRun::nextPress() const
@@ -99,13 +79,15 @@ AutoRun::Press AutoRun::nextPress() const
 
 bool AutoRun::canPress(Press p) const
 {
+    // The control on and the console not held; a busy console waits in press().
+    const auto on = [this](const Check &check) { return check.offered() && !m_operations.IsHeld(); };
     switch (p) {
     case Press::Tape:
-        return m_console.cmdTapeNext->isEnabled();
+        return on(m_operations.CanPressTape(TapeButton::Forward));
     case Press::Data:
-        return m_console.Command2[1]->isEnabled();
+        return on(m_operations.CanStep(Step::Forward));
     case Press::Restart:
-        return m_console.Command1[size_t(m_entryPanel)]->isEnabled();
+        return on(m_operations.CanSetRoute());
     }
     return false;
 }
@@ -129,10 +111,10 @@ void AutoRun::schedule()
 
 void AutoRun::press()
 {
-    if (!m_running)
+    if (!IsRunning())
         return;
     const Press p = nextPress();
-    if (m_busy || m_pressing || !canPress(p)) {
+    if (m_operations.IsBusy() || m_pressing || !canPress(p)) {
         m_timer.start(RetryWait);
         return;
     }
@@ -140,13 +122,13 @@ void AutoRun::press()
     m_routeSetSeen = false;
     switch (p) {
     case Press::Tape:
-        m_console.cmdTapeNext_Click();
+        m_operations.PressTape(TapeButton::Forward);
         break;
     case Press::Data:
-        m_console.Command2_Click(1);
+        m_operations.StepData(Step::Forward);
         break;
     case Press::Restart:
-        m_console.Command1_Click(m_entryPanel);
+        m_operations.SetRoute(m_entryPanel);
         break;
     }
     m_pressing = false;
@@ -156,19 +138,18 @@ void AutoRun::press()
         SetRunning(false);
         return;
     }
-    if (m_running)
+    if (IsRunning())
         schedule();
 }
 
-void AutoRun::routeSet(const QString &routeText)
+void AutoRun::routeSet(const QString &routeText, EntryPanel panel)
 {
     if (m_pressing) {
         m_routeSetSeen = true;
     } else {
-        m_entryPanel = m_pressedEntryPanel.value_or(1);
+        m_entryPanel = panel;
         SetRunning(false);
     }
-    m_pressedEntryPanel.reset();
     m_runningTimes = RunningTimes::Read(m_broadcastFolder(), QString::number(routeText.toInt()), m_data.FareRowCount())
                          .value_or(std::vector<int>());
 }

@@ -9,21 +9,23 @@
 // The wait before a press is the fixed dwell, or, where the route has
 // running times (RunningTimes) and the press steps the data from row n,
 // the seconds from stop n to stop n + 1 divided by the speed factor, at
-// least ShortestRunningWait. It presses nothing while the console is busy
-// (the lamp test, a waited cue) or the control it would press is off (the
-// options open). Any press of a step control by the user (the entry keys
-// and lists, リセット, the data steps, the tape's 戻し, 送り and ■, 表示消去)
-// or a route set from elsewhere switches it off; its own presses do not.
+// least ShortestRunningWait. Its presses are the console's operations
+// (ConsoleOperations), which also keep whether it runs: it presses nothing
+// while their check refuses (the console busy with the lamp test or a
+// waited cue, held by the options, the control off). Any press of a step
+// control by the user (the entry keys and lists, リセット, the data steps,
+// the tape's 戻し, 送り and ■, 表示消去, on the console or through the
+// command channel) or a route set from elsewhere switches it off; its own
+// presses do not.
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <functional>
-#include <optional>
 #include <vector>
 
+#include "operation/ConsoleOperations.h"
+
 class AdditionsFile;
-class DataIo;
-class frmCtl;
 class mdlM_Tape;
 
 class AutoRun : public QObject
@@ -40,16 +42,17 @@ public:
     static constexpr int RetryWait = 100;  // ms
 
     // broadcastFolder: where the route's tape, and its running times, are.
-    AutoRun(frmCtl &console, DataIo &data, mdlM_Tape &tape, AdditionsFile &additions,
+    AutoRun(ConsoleOperations &operations, mdlM_Tape &tape, AdditionsFile &additions,
             std::function<QString()> broadcastFolder);
 
-    // On only while a route is set and its data step can be pressed (the
-    // display shown, the console not held by the options); switching on at
-    // any other time does nothing. Returns whether it runs.
+    // On only as the operations' check allows it: a route set and its data
+    // step on (the display shown, the console neither busy nor held by the
+    // options); switching on at any other time does nothing. Returns
+    // whether it runs.
     bool SetRunning(bool on);
-    bool IsRunning() const { return m_running; }
+    bool IsRunning() const { return m_operations.AutoRunning(); }
     // Key A: on when off, off when on.
-    void Toggle() { SetRunning(!m_running); }
+    void Toggle() { SetRunning(!IsRunning()); }
 
     // The fixed dwell (ms) and the factor the running times are divided by,
     // as the additions file keeps them (5 s and 1 when not set there).
@@ -75,25 +78,22 @@ private:
     bool canPress(Press p) const;
     int waitBefore(Press p) const;
     void schedule();
+    void runningChanged(bool running);
     void press();
-    void routeSet(const QString &routeText);
+    void routeSet(const QString &routeText, EntryPanel panel);
     void userPressed();
 
-    frmCtl &m_console;
-    DataIo &m_data;
+    ConsoleOperations &m_operations;
+    const DataIo &m_data;
     mdlM_Tape &m_tape;
     AdditionsFile &m_additions;
     std::function<QString()> m_broadcastFolder;
     QTimer m_timer;
-    bool m_running = false;
-    bool m_busy = false;      // the console holds its input
     bool m_pressing = false;  // one of its own presses runs
     bool m_routeSetSeen = false;
     int m_fixedDwell = 5000;
     double m_speedFactor = 1;
     std::vector<int> m_runningTimes;
-    // The entry panel whose リセット set the route (the keypad unless the
-    // user's last press was the lists' one), and the one just pressed.
-    int m_entryPanel = 1;
-    std::optional<int> m_pressedEntryPanel;
+    // The entry panel whose リセット set the route.
+    EntryPanel m_entryPanel = EntryPanel::Keypad;
 };

@@ -3,7 +3,6 @@
 #include "app/frmCtl.h"
 
 #include "app/ConsoleLook.h"
-#include "app/CueSounds.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -63,6 +62,7 @@ void frmCtl::buildEntryPanels()
         List2[size_t(i)]->installEventFilter(this);
         List2[size_t(i)]->viewport()->installEventFilter(this);
         connect(List2[size_t(i)], &QListWidget::itemClicked, this, [this, i] { List2_Click(i); });
+        connect(List2[size_t(i)], &QListWidget::currentRowChanged, this, [this] { m_operations.ReportUserPress(); });
     }
     Picture1 = new QFrame(lists);
     place(Picture1, 1065, 825, 165, 465);
@@ -73,6 +73,7 @@ void frmCtl::buildEntryPanels()
         List3[size_t(i)]->installEventFilter(this);
         List3[size_t(i)]->viewport()->installEventFilter(this);
         connect(List3[size_t(i)], &QListWidget::itemClicked, this, [this, i] { List3_Click(i); });
+        connect(List3[size_t(i)], &QListWidget::currentRowChanged, this, [this] { m_operations.ReportUserPress(); });
     }
     Command1[0] = new QPushButton(QStringLiteral("リセット"), lists);
     place(Command1[0], 105, 1455, 1845, 315);
@@ -112,41 +113,31 @@ void frmCtl::buildEntryPanels()
             setFace(key, Yellow, Qt::black);
         }
         connect(key, &QPushButton::clicked, this, [this, k] { CommandButton1_Click(k); });
+        reportPresses(key);
         CommandButton1[size_t(k)] = key;
     }
     Command1[1] = new QPushButton(QStringLiteral("リセット"), keypad);
     place(Command1[1], 330, 2250, 1380, 315);
 
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        reportPresses(Command1[size_t(i)]);
+    }
 }
 
 void frmCtl::CommandButton1_Click(int index)
 {
-    CueSounds::PlayKeypadCue(m_sound, m_options);
-    if (index <= 9) {
-        const bool route = m_keypadTarget == -1;
-        QLabel *target = route ? Label2[0] : Label2[2];
-        if (target->text().size() >= (route ? 5 : 3))
-            return;
-        target->setText(target->text() + QString::number(index));
-    } else if (index == 10) {
-        m_keypadTarget = -1;
-        Label2[0]->clear();
-    } else {
-        m_keypadTarget = 0;
-        Label2[2]->clear();
-    }
+    m_operations.PressKey(KeypadKey(std::clamp(index, 0, 11)));
 }
 
 void frmCtl::List2_Click(int)
 {
-    CueSounds::PlayRouteListCue(m_sound, m_options);
+    m_operations.ChooseListDigit(true);
 }
 
 void frmCtl::List3_Click(int)
 {
-    CueSounds::PlaySectionListCue(m_sound, m_options);
+    m_operations.ChooseListDigit(false);
 }
 
 void frmCtl::Frame1_DblClick(int index)

@@ -1,28 +1,19 @@
 #include "app/RemoteCommands.h"
 
-#include "app/AutoRun.h"
-#include "app/DataIo.h"
-#include "app/RouteSetting.h"
 #include "app/Simulator.h"
-#include "app/frmCtl.h"
 #include "controls/M_Degit.h"
+#include "operation/ConsoleOperations.h"
 #include "panel/Form1.h"
 #include "panel/PanelActions.h"
 #include "remote/CommandChannel.h"
-#include "sound/mdlM_Tape.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLabel>
-#include <QPushButton>
 #include <QTimer>
-
-#include <memory>
 
 namespace {
 
@@ -61,53 +52,54 @@ QJsonValue shownBy(const M_Degit &counter)
     return number ? QJsonValue(value) : QJsonValue(text);
 }
 
+QString refused(const Check &check)
+{
+    return error(oneLine(check.refusal()));
+}
+
 } // namespace
 
-RemoteCommands::RemoteCommands(Simulator &simulator) : m_simulator(simulator)
+RemoteCommands::RemoteCommands(Simulator &simulator) : m_simulator(simulator), m_operations(simulator.operations())
 {
-    frmCtl &c = simulator.console();
-    connect(&c, &frmCtl::Busy, this, [this](bool busy) { m_busy = std::max(0, m_busy + (busy ? 1 : -1)); });
+    ConsoleOperations &o = m_operations;
     auto none = [](std::function<QString()> run) {
         return [run = std::move(run)](const QString &arguments) {
             return arguments.trimmed().isEmpty() ? run() : error(QStringLiteral("takes no argument"));
         };
     };
+    auto tape = [this, &o](TapeButton button) {
+        return [this, &o, button] { return press(o.CanPressTape(button), [&o, button] { o.PressTape(button); }); };
+    };
+    // The answer of an operation that is no press of an entry or step control.
+    auto answered = [](const Check &check) { return check.allowed() ? Ok : refused(check); };
     const QStringList onOff{QStringLiteral("on"), QStringLiteral("off")};
     const QStringList lights{QStringLiteral("off"), QStringLiteral("on1"), QStringLiteral("on2")};
     m_commands = {
-        {QStringLiteral("route"), true, [this](const QString &a) { return route(a, 10, 5); }},
-        {QStringLiteral("section"), true, [this](const QString &a) { return route(a, 11, 3); }},
+        {QStringLiteral("route"), true, [this](const QString &a) { return route(a, false); }},
+        {QStringLiteral("section"), true, [this](const QString &a) { return route(a, true); }},
         {QStringLiteral("reset"), true, none([this] { return reset(); })},
         {QStringLiteral("next"), true, none([this] { return step(1); })},
         {QStringLiteral("back"), true, none([this] { return step(0); })},
-        {QStringLiteral("clear"), true, none([this, &c] {
-             const QString pressed = press(c.Check1, QStringLiteral("表示消去"));
-             return pressed != Ok ? pressed : c.Check1->isChecked() ? QStringLiteral("ok on") : QStringLiteral("ok off");
+        {QStringLiteral("clear"), true, none([this, &o] {
+             const QString pressed = press(o.CanToggleCleared(), [&o] { o.ToggleCleared(); });
+             return pressed != Ok ? pressed : o.IsCleared() ? QStringLiteral("ok on") : QStringLiteral("ok off");
          })},
-        {QStringLiteral("tape-next"), true, none([this, &c] { return press(c.cmdTapeNext, QStringLiteral("送り")); })},
-        {QStringLiteral("tape-back"), true, none([this, &c] { return press(c.cmdTapeBack, QStringLiteral("戻し")); })},
-        {QStringLiteral("tape-stop"), true, none([this, &c] { return press(c.cmdTapeStop, QStringLiteral("■")); })},
-        {QStringLiteral("backlight"), true, [this, &c, lights](const QString &a) {
+        {QStringLiteral("tape-next"), true, none(tape(TapeButton::Forward))},
+        {QStringLiteral("tape-back"), true, none(tape(TapeButton::Back))},
+        {QStringLiteral("tape-stop"), true, none(tape(TapeButton::Stop))},
+        {QStringLiteral("backlight"), true, [&o, lights, answered](const QString &a) {
              const int i = choice(a, lights);
-             return i < 0 ? choose(lights) : press(c.Option4[size_t(i)], QStringLiteral("バックライト ") + c.Option4[size_t(i)]->text());
+             return i < 0 ? choose(lights) : answered(o.SetBacklight(i));
          }},
-        {QStringLiteral("late-night"), true, [this, &c, onOff](const QString &a) {
+        {QStringLiteral("late-night"), true, [&o, onOff, answered](const QString &a) {
              const int i = choice(a, onOff);
-             if (i < 0)
-                 return choose(onOff);
-             if (c.Check2->isEnabled() && c.Check2->isChecked() == (i == 0))
-                 return Ok;
-             return press(c.Check2, QStringLiteral("深夜料金"));
+             return i < 0 ? choose(onOff) : answered(o.SetLateNight(i == 0));
          }},
         {QStringLiteral("zoom"), true, [this](const QString &a) { return zoom(a); }},
         {QStringLiteral("fullscreen"), true, [this](const QString &a) { return fullScreen(a); }},
-        {QStringLiteral("auto-run"), false, [this, onOff](const QString &a) {
+        {QStringLiteral("auto-run"), false, [&o, onOff, answered](const QString &a) {
              const int i = choice(a, onOff);
-             if (i < 0)
-                 return choose(onOff);
-             if (!m_simulator.autoRun().SetRunning(i == 0) && i == 0)
-                 return error(QStringLiteral("no route is set, or データ送り is disabled"));
-             return Ok;
+             return i < 0 ? choose(onOff) : answered(o.SetAutoRun(i == 0));
          }},
         {QStringLiteral("edit"), true, [this](const QString &a) { return edit(a); }},
         {QStringLiteral("state"), false, none([this] { return QStringLiteral("ok ") + State(); })},
@@ -128,65 +120,57 @@ void RemoteCommands::Install(CommandChannel &channel) const
 QString RemoteCommands::held() const
 {
     // Clicks made now would wait until the console is free again.
-    if (m_busy > 0)
-        return error(QStringLiteral("the console is busy (lamp test or a waited sound)"));
+    if (m_operations.IsBusy())
+        return error(ConsoleOperations::BusyRefusal);
     if (QApplication::activeModalWidget())
-        return error(QStringLiteral("a dialog is open"));
+        return error(ConsoleOperations::HeldRefusal);
     return {};
 }
 
-QString RemoteCommands::route(const QString &arguments, int button, int maxDigits)
+QString RemoteCommands::press(const Check &check, const std::function<void()> &run)
 {
+    if (!check.allowed())
+        return refused(check);
+    m_operations.ReportUserPress();
+    run();
+    return Ok;
+}
+
+QString RemoteCommands::route(const QString &arguments, bool section)
+{
+    const int maxDigits = section ? 3 : 5;
     const QString digits = arguments.trimmed();
     const bool plain = !digits.isEmpty() && digits.size() <= maxDigits
                        && std::all_of(digits.cbegin(), digits.cend(), [](QChar d) { return d >= u'0' && d <= u'9'; });
     if (!plain)
         return error(QStringLiteral("give one to %1 digits 0-9").arg(maxDigits));
-    frmCtl &c = m_simulator.console();
-    if (!c.CommandButton1[size_t(button)]->isEnabled())
-        return error(QStringLiteral("the keypad is disabled"));
-    c.CommandButton1[size_t(button)]->click();
-    for (QChar d : digits)
-        c.CommandButton1[size_t(d.digitValue())]->click();
-    return Ok;
+    ConsoleOperations &o = m_operations;
+    // 系統 or 区間, then the digits, each a press of its key.
+    return press(o.CanPressKey(), [&] {
+        o.PressKey(section ? KeypadKey::Section : KeypadKey::Route);
+        for (QChar d : digits) {
+            o.ReportUserPress();
+            o.PressKey(DigitKey(d.digitValue()));
+        }
+    });
 }
 
 QString RemoteCommands::reset()
 {
-    frmCtl &c = m_simulator.console();
-    if (!c.Command1[1]->isEnabled())
-        return error(QStringLiteral("リセット is disabled"));
-    // A route the console would refuse is told here instead of in a
-    // message box that would hold the answer until someone closes it.
-    const auto trial = std::make_unique<DataIo>();  // a whole table: too big for the stack
-    const RouteSetting::Result tried =
-        RouteSetting::Take(*trial, m_simulator.options().FareDataFolder, c.Label2[0]->text(), c.Label2[2]->text());
-    if (!tried.taken())
-        return error(oneLine(tried.message));
-    c.Command1[1]->click();
-    return Ok;
+    // A route the console would refuse is answered with its message instead
+    // of a message box that would hold the answer until someone closes it.
+    Check set = m_operations.CanSetRoute();
+    if (set.allowed()) {
+        m_operations.ReportUserPress();
+        set = m_operations.SetRoute(EntryPanel::Keypad, ConsoleOperations::Refused::Answered);
+    }
+    return set.allowed() ? Ok : refused(set);
 }
 
 QString RemoteCommands::step(int index)
 {
-    frmCtl &c = m_simulator.console();
-    const QString name = index == 1 ? QStringLiteral("データ送り") : QStringLiteral("データ戻し");
-    if (!c.Command2[size_t(index)]->isEnabled())
-        return error(name + QStringLiteral(" is disabled"));
-    const DataIo &data = m_simulator.data();
-    if (index == 1 && data.FarePosition() >= data.FareRowCount() - 1)
-        return error(QStringLiteral("at the last row"));
-    if (index == 0 && data.FarePosition() <= 0)
-        return error(QStringLiteral("at the first row"));
-    return press(c.Command2[size_t(index)], name);
-}
-
-QString RemoteCommands::press(QAbstractButton *button, const QString &name)
-{
-    if (!button->isEnabled())
-        return error(name + QStringLiteral(" is disabled"));
-    button->click();
-    return Ok;
+    const Step s = index == 1 ? Step::Forward : Step::Back;
+    return press(m_operations.CanStep(s), [this, s] { m_operations.StepData(s); });
 }
 
 QString RemoteCommands::zoom(const QString &arguments)
@@ -225,13 +209,13 @@ QString RemoteCommands::edit(const QString &path)
 
 QString RemoteCommands::State() const
 {
-    const DataIo &data = m_simulator.data();
-    frmCtl &c = m_simulator.console();
+    const ConsoleOperations &o = m_operations;
+    const DataIo &data = o.Data();
     const bool routeSet = data.FareRowCount() > 0;
     const int row = routeSet ? data.FarePosition() + 1 : 0;
     QJsonArray counters;
     for (int i = 1; i <= 16; ++i)
-        counters.append(shownBy(*m_simulator.panel().Degit[size_t(i)]));
+        counters.append(shownBy(*std::as_const(m_simulator).panel().Degit[size_t(i)]));
     const QJsonObject state{
         {QStringLiteral("route"), data.RouteText()},
         {QStringLiteral("section"), data.SectionNo()},
@@ -239,11 +223,11 @@ QString RemoteCommands::State() const
         {QStringLiteral("rowCount"), routeSet ? int(data.FareRowCount()) : 0},
         {QStringLiteral("stopName"), routeSet ? data.FareTable(row).StopName : QString()},
         {QStringLiteral("counters"), counters},
-        {QStringLiteral("cleared"), c.Check1->isChecked()},
-        {QStringLiteral("tapeRow"), int(m_simulator.tape().GetTapePosition())},
-        {QStringLiteral("lateNight"), c.Check2->isChecked()},
-        {QStringLiteral("backlight"), QStringList{QStringLiteral("off"), QStringLiteral("on1"), QStringLiteral("on2")}.at(c.BacklightIndex())},
-        {QStringLiteral("autoRun"), m_simulator.autoRun().IsRunning()},
+        {QStringLiteral("cleared"), o.IsCleared()},
+        {QStringLiteral("tapeRow"), int(o.TapeRow())},
+        {QStringLiteral("lateNight"), o.LateNight()},
+        {QStringLiteral("backlight"), QStringList{QStringLiteral("off"), QStringLiteral("on1"), QStringLiteral("on2")}.at(o.Backlight())},
+        {QStringLiteral("autoRun"), o.AutoRunning()},
     };
     return QString::fromUtf8(QJsonDocument(state).toJson(QJsonDocument::Compact));
 }

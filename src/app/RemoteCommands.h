@@ -1,11 +1,11 @@
 #pragma once
 // The commands of the command channel that drive a running program: each
-// does what the console's own control does, through that control, so the
-// cues, the lamp test and the disabled states are the same as a click's.
-// A command that acts is refused ("error: ...") and changes nothing while
-// its control is disabled, while the lamp test or a waited cue holds the
-// console, or while a dialog is open; "state" reads, and is answered
-// always.
+// runs the console's operation (ConsoleOperations) that its control runs,
+// so the cues, the lamp test and the refusals are the same as a click's.
+// A command that acts is refused ("error: " and the operation's refusal)
+// and changes nothing while its check refuses it: its control off, the
+// lamp test or a waited cue holding the console, or a dialog open; "state"
+// reads, and is answered always.
 //
 //   route N          系統 and the digits N (one to five) on the keypad
 //   section N        区間 and the digits N (one to three)
@@ -22,7 +22,8 @@
 //   zoom 1|2|3|4, fullscreen on|off
 //                    the panel's sizes and full screen, as its menu sets them
 //   auto-run on|off  the route run by itself, as key A switches it; "on"
-//                    is an error while no route is set or stepping is off
+//                    is an error while no route is set or stepping is off,
+//                    and while the console is busy
 //   edit PATH        the route editor on the file at the absolute PATH, as
 //                    --edit at start opens it
 //   state            "ok " and one JSON object: route (text as entered), section,
@@ -34,8 +35,9 @@
 #include <functional>
 #include <vector>
 
+class Check;
 class CommandChannel;
-class QAbstractButton;
+class ConsoleOperations;
 class Simulator;
 
 class RemoteCommands : public QObject
@@ -59,15 +61,17 @@ private:
     };
 
     QString held() const;
-    QString route(const QString &arguments, int button, int maxDigits);
+    QString route(const QString &arguments, bool section);
     QString reset();
     QString step(int index);
-    QString press(QAbstractButton *button, const QString &name);
+    // A press of an entry or step control: refused by its check, else
+    // reported to auto-run and run.
+    QString press(const Check &check, const std::function<void()> &run);
     QString zoom(const QString &arguments);
     QString fullScreen(const QString &arguments);
     QString edit(const QString &path);
 
     Simulator &m_simulator;
-    int m_busy = 0;
+    ConsoleOperations &m_operations;
     std::vector<Command> m_commands;
 };

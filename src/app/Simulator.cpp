@@ -5,9 +5,9 @@
 #include "app/AutoRunLamp.h"
 #include "app/ConsoleKeys.h"
 #include "app/ConsoleReach.h"
-#include "app/DataIo.h"
+#include "operation/ConsoleOperations.h"
+#include "operation/DataIo.h"
 #include "app/SettingsBinding.h"
-#include "app/TapeFrame.h"
 #include "app/TicketPreview.h"
 #include "app/frmCtl.h"
 #include "controls/M_Degit.h"
@@ -50,10 +50,11 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
       m_plugins(std::make_unique<TicketPlugins>()),
       m_tape(std::make_unique<mdlM_Tape>([this] { return BilingualSpeech::Create(*m_sound, m_dialogs, m_additions); })),
       m_data(std::make_unique<DataIo>()),
+      m_operations(std::make_unique<ConsoleOperations>(*m_data)),
       m_panel(std::make_unique<Form1>()),
       m_optionDialog(std::make_unique<frmOption>(m_options, m_dialogs, nullptr, frmOption::Pages::MadeWhenShown)),
       m_model(std::make_unique<mdlModel>(*m_panel, m_dialogs, m_options, *m_optionDialog)),
-      m_console(std::make_unique<frmCtl>(*m_panel, *m_data, m_options, m_dialogs, *m_sound, *m_tape,
+      m_console(std::make_unique<frmCtl>(*m_panel, *m_operations, m_options, m_dialogs, *m_sound, *m_tape,
                                          m_programName)),
       m_keys(std::make_unique<ConsoleKeys>(*m_console, *m_panel)),
       m_panelZoom(std::make_unique<PanelZoom>(*m_panel, m_additions, m_dialogs)),
@@ -66,7 +67,7 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
       m_settings(std::make_unique<mdlIniIoEx>(m_programFolder, m_programName, m_dialogs)),
       m_settingsBinding(std::make_unique<SettingsBinding>(*m_panel, *m_console, *m_optionDialog, m_options,
                                                           *m_panelOptions)),
-      m_autoRun(std::make_unique<AutoRun>(*m_console, *m_data, *m_tape, m_additions,
+      m_autoRun(std::make_unique<AutoRun>(*m_operations, *m_tape, m_additions,
                                           [this] { return m_options.BroadcastDataFolder; })),
       m_autoRunLamp(new AutoRunLamp(m_console.get()))
 {
@@ -74,7 +75,10 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
     // close question for the panel, and stays reachable beside or above
     // the grown panel.
     QObject::connect(m_panel.get(), &Form1::CounterDialogOpen, m_console.get(),
-                     [this](bool open) { m_console->setEnabled(!open); });
+                     [this](bool open) {
+                         m_console->setEnabled(!open);
+                         m_operations->SetHeld(open);
+                     });
     QObject::connect(m_panel.get(), &Form1::CloseAsked, m_console.get(), [this] { m_console->close(); });
     QObject::connect(m_panelZoom.get(), &PanelZoom::Covers, m_console.get(),
                      [this](const QRect &panel, const QRect &area, bool wholeScreen) {
@@ -99,12 +103,15 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
     QObject::connect(m_optionDialog.get(), &frmOption::CompanyListCleared, m_console.get(),
                      [this] { m_console->Preview().ClearCompanies(); });
 
-    // The tape's state on the console's tape frame; the settings file
-    // written and the program ended when the console closes.
-    QObject::connect(m_tape.get(), &mdlM_Tape::SpeechAvailabilityChanged, m_console->grpM_Tape,
-                     &TapeFrame::ShowSpeechAvailable);
-    QObject::connect(m_tape.get(), &mdlM_Tape::BroadcastDataLoaded, m_console->grpM_Tape,
-                     &TapeFrame::ShowBroadcastData);
+    // The tape's state goes to the operations, which the console's tape
+    // frame follows; the settings file written, the auto-run stopped and
+    // the program ended when the console closes.
+    QObject::connect(m_tape.get(), &mdlM_Tape::SpeechAvailabilityChanged, m_operations.get(),
+                     &ConsoleOperations::TakeSpeechAvailable);
+    QObject::connect(m_tape.get(), &mdlM_Tape::BroadcastDataLoaded, m_operations.get(),
+                     &ConsoleOperations::TakeBroadcastData);
+    // Nothing more is pressed once the program is closing.
+    QObject::connect(m_console.get(), &frmCtl::Closing, m_autoRun.get(), [this] { m_autoRun->SetRunning(false); });
     QObject::connect(m_console.get(), &frmCtl::Closing, m_console.get(),
                      [this] { m_settings->SaveSettingsFile(*m_settingsBinding); });
     QObject::connect(m_console.get(), &frmCtl::Closed, m_console.get(), [this] { m_exitHandler(); });
@@ -147,14 +154,15 @@ void Simulator::SetExitHandler(std::function<void()> handler)
 bool Simulator::setRouteAsTheKeypadDoes(const QString &route)
 {
     // 系統, the digits, 区間 1, リセット; nothing while the display is cleared.
-    if (m_console->Check1->isChecked())
+    ConsoleOperations &o = *m_operations;
+    if (!o.CanSetRoute().allowed())
         return false;
-    m_console->CommandButton1_Click(10);
+    o.PressKey(KeypadKey::Route);
     for (QChar digit : route)
-        m_console->CommandButton1_Click(digit.digitValue());
-    m_console->CommandButton1_Click(11);
-    m_console->CommandButton1_Click(1);
-    m_console->Command1_Click(1);
+        o.PressKey(DigitKey(digit.digitValue()));
+    o.PressKey(KeypadKey::Section);
+    o.PressKey(KeypadKey::Digit1);
+    o.SetRoute(EntryPanel::Keypad);
     return true;
 }
 

@@ -12,6 +12,7 @@
 class AutoRun;
 class AutoRunLamp;
 class ConsoleKeys;
+class ConsoleOperations;
 class DataIo;
 class Dialogs;
 class FirstPaint;
@@ -45,19 +46,23 @@ public:
     // application's event loop unless a test sets another.
     void SetExitHandler(std::function<void()> handler);
 
+    // What the console can do now, and doing it: for the console, the
+    // command channel, auto-run and the route windows.
+    ConsoleOperations &operations() { return *m_operations; }
+    const DataIo &data() const { return *m_data; }
+    // The command channel's state and the panel's menu commands.
+    const Form1 &panel() const { return *m_panel; }
+    PanelActions &panelActions() { return *m_panelActions; }
+    // Reached by tests and benchmarks.
     Form1 &panel() { return *m_panel; }
     mdlSndAPI &sound() { return *m_sound; }
     mdlM_Tape &tape() { return *m_tape; }
     frmCtl &console() { return *m_console; }
     PanelZoom &panelZoom() { return *m_panelZoom; }
-    PanelStream &panelStream() { return *m_panelStream; }
     PanelMenu &panelMenu() { return *m_panelMenu; }
-    PanelActions &panelActions() { return *m_panelActions; }
     DataIo &data() { return *m_data; }
     frmOption &optionDialog() { return *m_optionDialog; }
     OptionStore &options() { return m_options; }
-    Dialogs &dialogs() { return m_dialogs; }
-    mdlIniIoEx &settingsFile() { return *m_settings; }
     TicketPlugins &plugins() { return *m_plugins; }
     AutoRun &autoRun() { return *m_autoRun; }
     // "自動運転の設定...": the dwell and speed factor, modal.
@@ -90,6 +95,7 @@ private:
     std::unique_ptr<mdlM_Tape> m_tape;
     OptionStore m_options;
     std::unique_ptr<DataIo> m_data;
+    std::unique_ptr<ConsoleOperations> m_operations;
     std::unique_ptr<Form1> m_panel;
     std::unique_ptr<frmOption> m_optionDialog;
     std::unique_ptr<mdlModel> m_model;

@@ -29,6 +29,14 @@ TapeFrame::TapeFrame(QWidget *parent) : QGroupBox(QStringLiteral("音合使用�
     setEnabled(false);
 }
 
+void TapeFrame::Show(bool speechAvailable, bool frameOn, bool buttonsOn)
+{
+    setTitle(speechAvailable ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可"));
+    setEnabled(frameOn);
+    for (QPushButton *b : {cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet})
+        b->setEnabled(buttonsOn);
+}
+
 void TapeFrame::ShowSpeechAvailable(bool available)
 {
     setTitle(available ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可"));

@@ -14,6 +14,10 @@ public:
 
     QPushButton *cmdTapeBack = nullptr, *cmdTapeNext = nullptr, *cmdTapeStop = nullptr, *cmdTapeSet = nullptr;
 
+    // As the console's operations say: whether the tape can speak (the
+    // title), the frame on, its buttons on.
+    void Show(bool speechAvailable, bool frameOn, bool buttonsOn);
+
 public slots:
     // The title tells whether the tape can speak; the frame follows it.
     void ShowSpeechAvailable(bool available);

@@ -1,6 +1,6 @@
 #include "app/TicketPreview.h"
 
-#include "app/DataIo.h"
+#include "operation/DataIo.h"
 #include "platform/Cp932.h"
 #include "platform/PluginBridge.h"
 #include "preview/PreviewPane.h"

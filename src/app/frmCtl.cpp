@@ -2,8 +2,6 @@
 
 #include "app/ConsoleLook.h"
 #include "app/CueSounds.h"
-#include "app/DataIo.h"
-#include "app/RouteSetting.h"
 #include "app/TapeFrame.h"
 #include "panel/Form1.h"
 #include "app/TicketPreview.h"
@@ -49,11 +47,12 @@ QString chosenEntry(const QListWidget *list)
 
 } // namespace
 
-frmCtl::frmCtl(Form1 &panel, DataIo &data, const OptionStore &options, Dialogs &dialogs, mdlSndAPI &sound,
-               mdlM_Tape &tape, QString programName, QWidget *parent)
+frmCtl::frmCtl(Form1 &panel, ConsoleOperations &operations, const OptionStore &options, Dialogs &dialogs,
+               mdlSndAPI &sound, mdlM_Tape &tape, QString programName, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_panel(panel),
-      m_data(data),
+      m_operations(operations),
+      m_data(operations.Data()),
       m_options(options),
       m_dialogs(dialogs),
       m_sound(sound),
@@ -71,17 +70,54 @@ frmCtl::frmCtl(Form1 &panel, DataIo &data, const OptionStore &options, Dialogs &
     buildOperatingControls();
     buildPreviewPane();
     keepFocusOffTheCoveredPanel();
+
+    m_operations.SetEffects(this);
+    ConsoleOperations &o = m_operations;
+    connect(&o, &ConsoleOperations::ChecksChanged, this, &frmCtl::followOperations);
+    connect(&o, &ConsoleOperations::EntryChanged, this, &frmCtl::showEntry);
+    connect(&o, &ConsoleOperations::ClearedChanged, this, [this](bool cleared) {
+        const QSignalBlocker quiet(Check1);
+        Check1->setChecked(cleared);
+    });
+    connect(&o, &ConsoleOperations::BacklightChanged, this,
+            [this](int index) { Option4[size_t(index)]->setChecked(true); });
+    connect(&o, &ConsoleOperations::LateNightChanged, this, [this](bool on) {
+        const QSignalBlocker quiet(Check2);
+        Check2->setChecked(on);
+    });
+    connect(&o, &ConsoleOperations::BusyChanged, this, &frmCtl::Busy);
+    connect(&o, &ConsoleOperations::RouteSet, this,
+            [this](const QString &routeText, int16_t sectionNo) { emit RouteSet(routeText, sectionNo); });
+    connect(&o, &ConsoleOperations::RouteRefused, this, &frmCtl::message);
+    followOperations();
 }
 
-frmCtl::~frmCtl() = default;
-
-template<typename PlayCue> void frmCtl::playCue(bool waited, PlayCue play)
+frmCtl::~frmCtl()
 {
-    if (waited)
-        emit Busy(true);
-    play();
-    if (waited)
-        emit Busy(false);
+    m_operations.SetEffects(nullptr);
+}
+
+void frmCtl::followOperations()
+{
+    const bool entry = m_operations.CanPressKey().offered();
+    Frame1[0]->setEnabled(entry);
+    Frame1[1]->setEnabled(entry);
+    Command2[0]->setEnabled(m_operations.CanStep(Step::Back).offered());
+    Command2[1]->setEnabled(m_operations.CanStep(Step::Forward).offered());
+    Check1->setEnabled(m_operations.CanToggleCleared().offered());
+    Frame6->setEnabled(m_operations.CanSetLateNight(true).offered());
+    grpM_Tape->Show(m_operations.SpeechAvailable(), m_operations.TapeFrameOn(), m_operations.TapeButtonsOn());
+}
+
+void frmCtl::showEntry()
+{
+    Label2[0]->setText(m_operations.RouteEntered());
+    Label2[2]->setText(m_operations.SectionEntered());
+}
+
+void frmCtl::reportPresses(QAbstractButton *button)
+{
+    connect(button, &QAbstractButton::pressed, this, [this] { m_operations.ReportUserPress(); });
 }
 
 void frmCtl::buildOperatingControls()
@@ -91,6 +127,7 @@ void frmCtl::buildOperatingControls()
     Check1->setCheckable(true);
     Check1->setEnabled(false);
     connect(Check1, &QPushButton::toggled, this, [this] { Check1_Click(); });
+    reportPresses(Check1);
 
     const std::array<QString, 2> stepCaptions{QStringLiteral("データ戻し"), QStringLiteral("データ送り")};
     for (int i = 0; i < 2; ++i) {
@@ -102,6 +139,7 @@ void frmCtl::buildOperatingControls()
         setFace(b, Yellow, Qt::black);
         b->setEnabled(false);
         connect(b, &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+        reportPresses(b);
         Command2[size_t(i)] = b;
     }
 
@@ -114,14 +152,16 @@ void frmCtl::buildOperatingControls()
     connect(cmdTapeBack, &QPushButton::clicked, this, &frmCtl::cmdTapeBack_Click);
     connect(cmdTapeStop, &QPushButton::clicked, this, &frmCtl::cmdTapeStop_Click);
     connect(cmdTapeSet, &QPushButton::clicked, this, &frmCtl::cmdTapeSet_Click);
+    for (QPushButton *b : {cmdTapeBack, cmdTapeNext, cmdTapeStop})
+        reportPresses(b);
     // The tape's pre-broadcast cues follow the console's cue rules.
     connect(&m_tape, &mdlM_Tape::SteppedForward, this, [this](int16_t flag) {
-        playCue(m_options.PreBroadcastPlayMode == OptionStore::PlayWaited,
-                [&] { CueSounds::PlayTapeForwardCue(m_sound, m_options, flag); });
+        m_operations.RunCue(m_options.PreBroadcastPlayMode == OptionStore::PlayWaited,
+                            [&] { CueSounds::PlayTapeForwardCue(m_sound, m_options, flag); });
     });
     connect(&m_tape, &mdlM_Tape::SteppedBack, this, [this](int16_t flag) {
-        playCue(m_options.PreBroadcastPlayMode == OptionStore::PlayWaited,
-                [&] { CueSounds::PlayTapeBackCue(m_sound, m_options, flag); });
+        m_operations.RunCue(m_options.PreBroadcastPlayMode == OptionStore::PlayWaited,
+                            [&] { CueSounds::PlayTapeBackCue(m_sound, m_options, flag); });
     });
 
     // Backlight.
@@ -169,6 +209,7 @@ void frmCtl::buildOperatingControls()
     Check2->setAutoFillBackground(true);
     setFace(Check2, QColor(0, 0, 128), QColor(255, 255, 192));
     setEnabledTextColour(Check2, QPalette::WindowText, QColor(255, 255, 192));
+    connect(Check2, &QCheckBox::toggled, this, &frmCtl::Check2_Click);
 
     Command4 = new QPushButton(QStringLiteral("設定..."), this);
     place(Command4, 3450, 2250, 840, 300);
@@ -199,7 +240,7 @@ void frmCtl::Form_Load()
 
 int frmCtl::BacklightIndex() const
 {
-    return Option4[0]->isChecked() ? 0 : Option4[1]->isChecked() ? 1 : 2;
+    return m_operations.Backlight();
 }
 
 void frmCtl::message(const QString &text)
@@ -224,46 +265,8 @@ void frmCtl::pauseHoldingInput(int ms)
 
 void frmCtl::Command1_Click(int index)
 {
-    CueSounds::PlayRouteSetCue(m_sound, m_options);
-    QString routeText, sectionText;
-    if (index == 0) {
-        for (const QListWidget *l : List2)
-            routeText += chosenEntry(l);
-        for (const QListWidget *l : List3)
-            sectionText += chosenEntry(l);
-    } else {
-        routeText = Label2[0]->text();
-        sectionText = Label2[2]->text();
-    }
-    const RouteSetting::Result result = RouteSetting::Take(m_data, m_options.FareDataFolder, routeText, sectionText);
-    if (!result.taken()) {
-        message(result.message);
-        return;
-    }
-    // The tape and the stop names follow the route only once its fares are
-    // taken: a refused route keeps those of the route still shown.
-    m_tape.LoadBroadcastData(m_options.BroadcastDataFolder, result.routeNumber);
-    m_panel.LoadStopNames(m_options.BroadcastDataFolder, result.routeNumber);
-
-    // "系統設定" without the 次は prefix during the lamp test.
-    m_panel.ShowCaption(QStringLiteral("系統設定"));
-
-    // Lamp test: every place lit as 8, painted, held for the pause.
-    emit Busy(true);
-    m_panel.ResetCounters(true);
-    paintHoldingInput();
-    pauseHoldingInput(m_lampTestPause);
-    emit Busy(false);
-    for (int i = 1; i <= 16; ++i)
-        m_panel.SetCounterValue(i, 0);
-
-    Command2[0]->setEnabled(true);
-    Command2[1]->setEnabled(true);
-    Check1->setEnabled(true);
-    m_preview->CaptureRouteSetDate();
-
-    DispData(int16_t(m_data.FarePosition() + 1));
-    emit RouteSet(routeText, m_data.SectionNo());
+    // A refused route comes back as RouteRefused, shown in a message box.
+    m_operations.SetRoute(index == 0 ? EntryPanel::Lists : EntryPanel::Keypad);
 }
 
 void frmCtl::DispData(int16_t n)
@@ -272,7 +275,7 @@ void frmCtl::DispData(int16_t n)
 
     // Fares from the section's counter on; late night doubles all but -1.
     // A doubled fare beyond 16 bits is shown cut to the counter's places.
-    const bool lateNight = Check2->isChecked();
+    const bool lateNight = m_operations.LateNight();
     for (int i = m_data.SectionNo(); i <= 16; ++i) {
         int32_t v = row.Values[size_t(i)];
         if (lateNight && v != -1)
@@ -308,34 +311,22 @@ void frmCtl::DispData(int16_t n)
 
 void frmCtl::Command2_Click(int index)
 {
-    if (index == 0) {
-        if (m_data.FarePosition() <= 0)
-            return;
-        m_data.SetFarePosition(int16_t(m_data.FarePosition() - 1));
-    } else {
-        if (m_data.FarePosition() >= m_data.FareRowCount() - 1)
-            return;
-        m_data.SetFarePosition(int16_t(m_data.FarePosition() + 1));
-    }
-    const DataIo::FareRow &next = m_data.FareTable(m_data.FarePosition() + 1);
-    playCue(m_options.StepSoundPlayMode == OptionStore::PlayWaited, [&] {
-        CueSounds::PlayStepCue(m_sound, m_options, std::span<const int16_t, 150>(next.Values.data() + 1, 150));
-    });
-    DispData(int16_t(m_data.FarePosition() + 1));
+    m_operations.StepData(index == 0 ? Step::Back : Step::Forward);
 }
 
 void frmCtl::Check1_Click()
 {
-    if (Check1->isChecked()) {
-        m_panel.ClearStopName();
-        m_panel.ResetCounters(false);
-        for (QWidget *w : std::initializer_list<QWidget *>{Frame1[0], Frame1[1], Command2[0], Command2[1], grpM_Tape, Frame6})
-            w->setEnabled(false);
-    } else {
-        for (QWidget *w : std::initializer_list<QWidget *>{Frame1[0], Frame1[1], Command2[0], Command2[1], Frame6})
-            w->setEnabled(true);
-        grpM_Tape->setEnabled(m_tape.SpeechAvailable());
-        DispData(int16_t(m_data.FarePosition() + 1));
+    if (!m_operations.SetCleared(Check1->isChecked()).allowed()) {
+        const QSignalBlocker quiet(Check1);
+        Check1->setChecked(m_operations.IsCleared());
+    }
+}
+
+void frmCtl::Check2_Click()
+{
+    if (!m_operations.SetLateNight(Check2->isChecked()).allowed()) {
+        const QSignalBlocker quiet(Check2);
+        Check2->setChecked(m_operations.LateNight());
     }
 }
 
@@ -356,8 +347,10 @@ void frmCtl::Command4_Click()
 {
     m_panel.setEnabled(false);
     setEnabled(false);
+    m_operations.SetHeld(true);
     if (m_showOptions)
         m_showOptions();
+    m_operations.SetHeld(false);
     m_panel.setEnabled(true);
     setEnabled(true);
     // Changed colours and faces show on the current stop name at once.
@@ -371,6 +364,11 @@ void frmCtl::HScroll1_Change(int index)
 }
 
 void frmCtl::Option4_Click(int index)
+{
+    m_operations.SetBacklight(index);
+}
+
+void frmCtl::ApplyBacklight(int index)
 {
     const std::array<uint32_t, 3> colours{m_options.TicketNumberColorOff, m_options.TicketNumberColorOn1,
                                           m_options.TicketNumberColorOn2};
@@ -413,21 +411,17 @@ void frmCtl::Option4_Click(int index)
 
 void frmCtl::cmdTapeNext_Click()
 {
-    m_tape.TapeForward();
-    if (m_tape.GetTapeLinkFlag(m_tape.GetTapePosition()) == 1)
-        Command2_Click(1);
+    m_operations.PressTape(TapeButton::Forward);
 }
 
 void frmCtl::cmdTapeBack_Click()
 {
-    m_tape.TapeBack();
-    if (m_tape.GetTapeLinkFlag(m_tape.GetTapePosition()) == 1)
-        Command2_Click(0);
+    m_operations.PressTape(TapeButton::Back);
 }
 
 void frmCtl::cmdTapeStop_Click()
 {
-    m_tape.StopSpeech();
+    m_operations.PressTape(TapeButton::Stop);
 }
 
 void frmCtl::cmdTapeSet_Click()
@@ -451,3 +445,116 @@ void frmCtl::closeEvent(QCloseEvent *e)
     emit Closed();
 }
 
+
+QString frmCtl::FareDataFolder() const
+{
+    return m_options.FareDataFolder;
+}
+
+void frmCtl::ListEntry(QString &route, QString &section) const
+{
+    route.clear();
+    section.clear();
+    for (const QListWidget *l : List2)
+        route += chosenEntry(l);
+    for (const QListWidget *l : List3)
+        section += chosenEntry(l);
+}
+
+void frmCtl::PlayKeypadCue()
+{
+    CueSounds::PlayKeypadCue(m_sound, m_options);
+}
+
+void frmCtl::PlayRouteListCue()
+{
+    CueSounds::PlayRouteListCue(m_sound, m_options);
+}
+
+void frmCtl::PlaySectionListCue()
+{
+    CueSounds::PlaySectionListCue(m_sound, m_options);
+}
+
+void frmCtl::PlayRouteSetCue()
+{
+    CueSounds::PlayRouteSetCue(m_sound, m_options);
+}
+
+bool frmCtl::StepCueWaits() const
+{
+    return m_options.StepSoundPlayMode == OptionStore::PlayWaited;
+}
+
+void frmCtl::PlayStepCue(int16_t row)
+{
+    const DataIo::FareRow &next = m_data.FareTable(row);
+    CueSounds::PlayStepCue(m_sound, m_options, std::span<const int16_t, 150>(next.Values.data() + 1, 150));
+}
+
+void frmCtl::LoadRoute(const QString &routeNumber)
+{
+    m_tape.LoadBroadcastData(m_options.BroadcastDataFolder, routeNumber);
+    m_panel.LoadStopNames(m_options.BroadcastDataFolder, routeNumber);
+}
+
+void frmCtl::ShowRouteSetCaption()
+{
+    // "系統設定" without the 次は prefix during the lamp test.
+    m_panel.ShowCaption(QStringLiteral("系統設定"));
+}
+
+void frmCtl::LightEveryPlace()
+{
+    m_panel.ResetCounters(true);
+}
+
+void frmCtl::HoldLampTest()
+{
+    // Painted, then held for the pause.
+    paintHoldingInput();
+    pauseHoldingInput(m_lampTestPause);
+}
+
+void frmCtl::EndLampTest()
+{
+    for (int i = 1; i <= 16; ++i)
+        m_panel.SetCounterValue(i, 0);
+    m_preview->CaptureRouteSetDate();
+}
+
+void frmCtl::ShowRow(int16_t n)
+{
+    DispData(n);
+}
+
+void frmCtl::ClearDisplay()
+{
+    m_panel.ClearStopName();
+    m_panel.ResetCounters(false);
+}
+
+void frmCtl::TapeForward()
+{
+    m_tape.TapeForward();
+}
+
+void frmCtl::TapeBack()
+{
+    m_tape.TapeBack();
+}
+
+void frmCtl::StopSpeech()
+{
+    m_tape.StopSpeech();
+}
+
+int32_t frmCtl::TapeRow() const
+{
+    return m_tape.GetTapePosition();
+}
+
+int16_t frmCtl::TapeLinkFlag(int32_t row) const
+{
+    return m_tape.GetTapeLinkFlag(row);
+}

@@ -4,9 +4,13 @@
 // the late-night switch, the backlight buttons, the scroll bars, the
 // settings and version buttons. Closing it, after a question, ends the
 // program. Its entry panels, preview side and settings state are built and
-// kept in ConsoleEntryPanels.cpp, ConsolePreview.cpp and ConsoleStateIo.cpp;
-// the route's file is taken over by RouteSetting.
+// kept in ConsoleEntryPanels.cpp, ConsolePreview.cpp and ConsoleStateIo.cpp.
+// The console is a view of its operations (ConsoleOperations): its handlers
+// ask them, its controls are on as their checks say, and it carries out
+// what they do on the panel, the sounds and the tape (ConsoleEffects).
 #include "app/TapeFrame.h"
+#include "operation/ConsoleEffects.h"
+#include "operation/ConsoleOperations.h"
 
 #include <QWidget>
 #include <array>
@@ -24,6 +28,7 @@ class PluginBridge;
 class PreviewPane;
 class TicketPreview;
 struct OptionStore;
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -34,12 +39,12 @@ class QMenu;
 class QPushButton;
 class QScrollBar;
 
-class frmCtl : public QWidget
+class frmCtl : public QWidget, private ConsoleEffects
 {
     Q_OBJECT
 public:
-    frmCtl(Form1 &panel, DataIo &data, const OptionStore &options, Dialogs &dialogs, mdlSndAPI &sound,
-           mdlM_Tape &tape, QString programName, QWidget *parent = nullptr);
+    frmCtl(Form1 &panel, ConsoleOperations &operations, const OptionStore &options, Dialogs &dialogs,
+           mdlSndAPI &sound, mdlM_Tape &tape, QString programName, QWidget *parent = nullptr);
     ~frmCtl() override;
 
     // Entry panels: 0 digit lists, 1 keypad.
@@ -95,6 +100,8 @@ public:
     void Check4_Click();                   // widens or narrows the console for the preview pane
     void HScroll1_Change(int index);       // scroll speed or interval moved
     void Option4_Click(int index);         // backlight OFF, ON1, ON2: panel picture and label colour
+    // "深夜料金" switched; a refused switch goes back.
+    void Check2_Click();
     void picSeirikenPrev_MouseDown(Qt::MouseButton button, const QPoint &globalPos);  // right button: MnuHide
     void MnuHideCopy_Click();              // the preview's image onto the clipboard
 
@@ -109,7 +116,7 @@ public:
     // The selected backlight button: 0 OFF, else 1 ON1, else 2.
     int BacklightIndex() const;
 
-    int16_t KeypadTarget() const { return m_keypadTarget; }
+    int16_t KeypadTarget() const { return m_operations.KeypadTarget(); }
     int16_t ConsoleEntryPanel() const { return m_consoleEntryPanel; }
 
     // The lamp test's pause in milliseconds (3000 unless a test shortens it).
@@ -150,10 +157,37 @@ private:
     void keepFocusOffTheCoveredPanel();
     void paintHoldingInput();
     void pauseHoldingInput(int ms);
-    // Runs a cue, reporting the console busy while a waited one holds it.
-    template<typename PlayCue> void playCue(bool waited, PlayCue play);
+    // The controls as the operations' checks and state say.
+    void followOperations();
+    void showEntry();
+    // A press of an entry or step control by the user.
+    void reportPresses(QAbstractButton *button);
+
+    // ConsoleEffects: what the operations do.
+    QString FareDataFolder() const override;
+    void ListEntry(QString &route, QString &section) const override;
+    void PlayKeypadCue() override;
+    void PlayRouteListCue() override;
+    void PlaySectionListCue() override;
+    void PlayRouteSetCue() override;
+    bool StepCueWaits() const override;
+    void PlayStepCue(int16_t row) override;
+    void LoadRoute(const QString &routeNumber) override;
+    void ShowRouteSetCaption() override;
+    void LightEveryPlace() override;
+    void HoldLampTest() override;
+    void EndLampTest() override;
+    void ShowRow(int16_t n) override;
+    void ClearDisplay() override;
+    void TapeForward() override;
+    void TapeBack() override;
+    void StopSpeech() override;
+    int32_t TapeRow() const override;
+    int16_t TapeLinkFlag(int32_t row) const override;
+    void ApplyBacklight(int index) override;
 
     Form1 &m_panel;
+    ConsoleOperations &m_operations;
     DataIo &m_data;
     const OptionStore &m_options;
     Dialogs &m_dialogs;
@@ -161,7 +195,6 @@ private:
     mdlM_Tape &m_tape;
     QString m_programName;
 
-    int16_t m_keypadTarget = 0;
     int16_t m_consoleEntryPanel = 0;
     int m_lampTestPause = 3000;
     std::function<void()> m_showOptions;

@@ -7,7 +7,8 @@
 #include "Hy3Bytes.h"
 #include "ShownName.h"
 
-#include "app/DataIo.h"
+#include "operation/ConsoleOperations.h"
+#include "operation/DataIo.h"
 #include "app/TapeFrame.h"
 #include "panel/Form1.h"
 #include "app/frmCtl.h"
@@ -30,10 +31,11 @@ struct ConsoleFixture
     FakeDialogs dialogs;
     OptionStore options;
     DataIo data;
+    ConsoleOperations operations{data};
     Form1 panel;
     mdlSndAPI sound{QStringLiteral("fernoa4")};
     mdlM_Tape tape;
-    frmCtl console{panel, data, options, dialogs, sound, tape, QStringLiteral("fernoa4")};
+    frmCtl console{panel, operations, options, dialogs, sound, tape, QStringLiteral("fernoa4")};
     int exits = 0;
 
     // engine: the tape's speech engine; none when not given.
@@ -42,9 +44,9 @@ struct ConsoleFixture
         options.FareDataFolder = folder.path();
         console.SetLampTestPause(5);
         QObject::connect(&console, &frmCtl::Closed, [this] { ++exits; });
-        QObject::connect(&tape, &mdlM_Tape::SpeechAvailabilityChanged, console.grpM_Tape,
-                         &TapeFrame::ShowSpeechAvailable);
-        QObject::connect(&tape, &mdlM_Tape::BroadcastDataLoaded, console.grpM_Tape, &TapeFrame::ShowBroadcastData);
+        QObject::connect(&tape, &mdlM_Tape::SpeechAvailabilityChanged, &operations,
+                         &ConsoleOperations::TakeSpeechAvailable);
+        QObject::connect(&tape, &mdlM_Tape::BroadcastDataLoaded, &operations, &ConsoleOperations::TakeBroadcastData);
         console.Form_Load();
         panel.show();
         console.show();

@@ -9,7 +9,7 @@
 #include "ShownName.h"
 #include "StartSimulator.h"
 
-#include "app/DataIo.h"
+#include "operation/DataIo.h"
 #include "panel/Form1.h"
 #include "app/Simulator.h"
 #include "app/frmCtl.h"

@@ -74,7 +74,7 @@ struct TapeFixture : SpeechLogFirst, ConsoleFixture
         options.BroadcastDataFolder = folder.path();
         writeFile(folder.filePath(QStringLiteral("1tp.csv")), Cp932::encode(tapeText).value());
         writeRoute(QStringLiteral("1"), numbered(rows));
-        autoRun = std::make_unique<AutoRun>(console, data, tape, additions, [this] { return options.BroadcastDataFolder; });
+        autoRun = std::make_unique<AutoRun>(operations, tape, additions, [this] { return options.BroadcastDataFolder; });
         autoRun->SetDwell(Dwell, 1);
         QObject::connect(&console, &frmCtl::RowShown, [this](int16_t n) { log.calls << QStringLiteral("row %1").arg(n); });
     }
@@ -424,7 +424,7 @@ private slots:
         if (!ini.isEmpty())
             QVERIFY(writeFile(path, ini));
         AdditionsFile additions(path);
-        AutoRun a(f.console, f.data, f.sim.tape(), additions, [] { return QString(); });
+        AutoRun a(f.sim.operations(), f.sim.tape(), additions, [] { return QString(); });
         QCOMPARE(a.FixedDwell(), dwell);
         QCOMPARE(a.SpeedFactor(), factor);
     }
@@ -457,7 +457,7 @@ private slots:
         QCOMPARE(f.sim.autoRun().FixedDwell(), 1500);
         QCOMPARE(f.sim.autoRun().SpeedFactor(), 12.0);
         AdditionsFile again(ini);
-        AutoRun next(f.console, f.data, f.sim.tape(), again, [] { return QString(); });
+        AutoRun next(f.sim.operations(), f.sim.tape(), again, [] { return QString(); });
         QCOMPARE(next.FixedDwell(), 1500);
         QCOMPARE(next.SpeedFactor(), 12.0);
         QCOMPARE(again.Values(QStringLiteral("Panel")).value(QStringLiteral("Zoom")).toInt(), 2);

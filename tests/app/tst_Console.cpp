@@ -220,7 +220,8 @@ private slots:
         ConsoleFixture f;
         VersionDialogs dialogs;
         dialogs.panel = &f.panel;
-        frmCtl console(f.panel, f.data, f.options, dialogs, f.sound, f.tape, QStringLiteral("fernoa4"));
+        ConsoleOperations operations(f.data);
+        frmCtl console(f.panel, operations, f.options, dialogs, f.sound, f.tape, QStringLiteral("fernoa4"));
         console.show();
         const QString year = QString::number(QDate::currentDate().year());
         f.click(console.Command8);

@@ -4,7 +4,7 @@
 #include "Hy3Bytes.h"
 #include "NamedPipe.h"
 
-#include "app/DataIo.h"
+#include "operation/DataIo.h"
 #include "routes/Hy3Format.h"
 #include "platform/RunTimeError.h"
 

@@ -9,7 +9,7 @@
 #include "FileWatch.h"
 #include "NamedPipe.h"
 
-#include "app/DataIo.h"
+#include "operation/DataIo.h"
 #include "app/TapeFrame.h"
 #include "platform/AdditionsFile.h"
 #include "platform/Cp932.h"

@@ -3,8 +3,8 @@
 #include "ConsoleInput.h"
 #include "Hy3Bytes.h"
 
-#include "app/DataIo.h"
-#include "app/RouteSetting.h"
+#include "operation/DataIo.h"
+#include "operation/RouteSetting.h"
 #include "platform/RunTimeError.h"
 
 #include <QDir>

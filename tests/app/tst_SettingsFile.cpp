@@ -2,7 +2,7 @@
 // exit the next run restores at start, byte layout included.
 #include "FakeDialogs.h"
 
-#include "app/DataIo.h"
+#include "operation/DataIo.h"
 #include "panel/Form1.h"
 #include "app/Simulator.h"
 #include "app/frmCtl.h"

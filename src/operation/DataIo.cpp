@@ -1,4 +1,4 @@
-#include "app/DataIo.h"
+#include "operation/DataIo.h"
 
 #include "platform/Cp932.h"
 #include "platform/RunTimeError.h"
