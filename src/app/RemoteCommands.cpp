@@ -5,6 +5,7 @@
 #include "operation/ConsoleOperations.h"
 #include "panel/Form1.h"
 #include "panel/PanelActions.h"
+#include "panel/PanelZoom.h"
 #include "remote/CommandChannel.h"
 
 #include <QAction>
@@ -179,10 +180,9 @@ QString RemoteCommands::zoom(const QString &arguments)
     const int i = choice(arguments, sizes);
     if (i < 0)
         return choose(sizes);
-    QAction *size = m_simulator.panelActions().Size(i + 1);
-    if (!size->isEnabled())
+    if (i + 1 > m_simulator.panelZoom().LargestFitting())
         return error(QStringLiteral("the panel at %1x does not fit its screen").arg(i + 1));
-    size->trigger();
+    m_simulator.panelActions().Size(i + 1)->trigger();
     return Ok;
 }
 

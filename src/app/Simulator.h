@@ -50,15 +50,15 @@ public:
     // command channel, auto-run and the route windows.
     ConsoleOperations &operations() { return *m_operations; }
     const DataIo &data() const { return *m_data; }
-    // The command channel's state and the panel's menu commands.
+    // The command channel's state and the panel's sizes.
     const Form1 &panel() const { return *m_panel; }
     PanelActions &panelActions() { return *m_panelActions; }
+    PanelZoom &panelZoom() { return *m_panelZoom; }
     // Reached by tests and benchmarks.
     Form1 &panel() { return *m_panel; }
     mdlSndAPI &sound() { return *m_sound; }
     mdlM_Tape &tape() { return *m_tape; }
     frmCtl &console() { return *m_console; }
-    PanelZoom &panelZoom() { return *m_panelZoom; }
     PanelMenu &panelMenu() { return *m_panelMenu; }
     DataIo &data() { return *m_data; }
     frmOption &optionDialog() { return *m_optionDialog; }

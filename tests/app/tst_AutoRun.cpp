@@ -9,6 +9,7 @@
 
 #include "app/AutoRun.h"
 #include "app/AutoRunDialog.h"
+#include "operation/RecordingEffects.h"
 #include "panel/PanelMenu.h"
 #include "platform/AdditionsFile.h"
 #include "platform/Cp932.h"
@@ -461,6 +462,33 @@ private slots:
         QCOMPARE(next.FixedDwell(), 1500);
         QCOMPARE(next.SpeedFactor(), 12.0);
         QCOMPARE(again.Values(QStringLiteral("Panel")).value(QStringLiteral("Zoom")).toInt(), 2);
+    }
+
+    // Auto-run presses the console's operations, not its widgets: on the
+    // operations alone, with no console at all, it steps the route, and a
+    // user's press reported to them stops it.
+    void runsOnTheOperationsAlone()
+    {
+        QTemporaryDir dir;
+        auto data = std::make_unique<DataIo>();
+        ConsoleOperations ops(*data);
+        RecordingEffects fx;
+        fx.fareFolder = dir.path();
+        ops.SetEffects(&fx);
+        ConsoleInput::writeRoute(dir.path(), QStringLiteral("1"), numbered(4));
+        ops.PressKey(KeypadKey::Route);
+        ops.PressKey(KeypadKey::Digit1);
+        QVERIFY(ops.SetRoute(EntryPanel::Keypad).allowed());
+        mdlM_Tape tape({});
+        AdditionsFile additions(dir.filePath(QStringLiteral("fernoa4.ini")));
+        AutoRun a(ops, tape, additions, [] { return QString(); });
+        a.SetDwell(Dwell, 1);
+        QVERIFY(a.SetRunning(true));
+        QVERIFY(ops.AutoRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(fx.calls.contains(QStringLiteral("show 3")), 5000);
+        ops.ReportUserPress();
+        QVERIFY(!a.IsRunning());
+        QVERIFY(!ops.AutoRunning());
     }
 };
 

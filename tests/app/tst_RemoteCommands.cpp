@@ -7,6 +7,7 @@
 
 #include "app/AutoRun.h"
 #include "app/RemoteCommands.h"
+#include "operation/ConsoleOperations.h"
 #include "panel/PanelActions.h"
 #include "panel/PanelZoom.h"
 #include "remote/CommandChannel.h"
@@ -141,6 +142,8 @@ private slots:
     void badLinesAreRefused_data();
     void badLinesAreRefused();
     void heldWhileTheLampTestRuns();
+    void autoRunRefusedWhileBusy();
+    void answersComeFromTheOperations();
     void stateTellsTheDisplay();
     void editOpensTheRouteEditor();
 };
@@ -340,6 +343,55 @@ void tst_RemoteCommands::heldWhileTheLampTestRuns()
     QVERIFY(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
     QCOMPARE(r.ask("next"), QByteArray("error: a dialog is open"));
     QCOMPARE(r.state().value(QStringLiteral("row")).toInt(), 2);
+}
+
+// "auto-run on" during the lamp test is refused as the other commands are,
+// and the route set that follows leaves it off.
+void tst_RemoteCommands::autoRunRefusedWhileBusy()
+{
+    Remote r(600);
+    QVERIFY(r.ask("route 1") == "ok" && r.ask("section 1") == "ok" && r.ask("reset") == "ok");
+    QVERIFY(r.ask("route 2") == "ok");
+    std::atomic<bool> busy = false;
+    connect(&r.f.sim.operations(), &ConsoleOperations::BusyChanged, this, [&busy](bool b) { busy = b; });
+    std::atomic<bool> done = false;
+    QByteArray resetAnswer, autoRunAnswer;
+    std::thread client([&] {
+        auto ask = [&](const QString &line) { return CommandChannel::Ask(r.path, line, 10000).line.toUtf8(); };
+        std::thread lampTest([&] { resetAnswer = ask(QStringLiteral("reset")); });
+        while (!busy)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        autoRunAnswer = ask(QStringLiteral("auto-run on"));
+        lampTest.join();
+        done = true;
+    });
+    QVERIFY(QTest::qWaitFor([&] { return done.load(); }, 15000));
+    client.join();
+    QCOMPARE(autoRunAnswer, QByteArray("error: the console is busy (lamp test or a waited sound)"));
+    QCOMPARE(resetAnswer, QByteArray("ok"));
+    QVERIFY(!r.f.sim.autoRun().IsRunning());
+    QCOMPARE(r.state().value(QStringLiteral("autoRun")).toBool(true), false);
+    QCOMPARE(r.ask("auto-run on"), QByteArray("ok"));
+    QVERIFY(r.f.sim.autoRun().IsRunning());
+}
+
+// The answers are the operations' checks: held by them, with no dialog
+// and no control of the console touched, a command is refused in their
+// words; let go, it runs.
+void tst_RemoteCommands::answersComeFromTheOperations()
+{
+    Remote r;
+    QVERIFY(r.ask("route 2") == "ok" && r.ask("section 2") == "ok" && r.ask("reset") == "ok");
+    ConsoleOperations &ops = r.f.sim.operations();
+    ops.SetHeld(true);
+    QCOMPARE(r.ask("next"), QByteArray("error: a dialog is open"));
+    QCOMPARE(r.ask("clear"), QByteArray("error: a dialog is open"));
+    QCOMPARE(ops.Data().FarePosition(), 1);
+    ops.SetHeld(false);
+    QCOMPARE(r.ask("next"), QByteArray("ok"));
+    QCOMPARE(ops.Data().FarePosition(), 2);
+    QCOMPARE(r.ask("clear"), QByteArray("ok on"));
+    QVERIFY(ops.IsCleared());
 }
 
 void tst_RemoteCommands::stateTellsTheDisplay()
