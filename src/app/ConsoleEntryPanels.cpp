@@ -101,14 +101,14 @@ void frmCtl::buildEntryPanels()
         } else if (k == 0) {
             place(key, 330, 1815, 450, 405);
         } else {
-            place(key, k == 10 ? 810 : 1290, 1815, 450, 390);
+            place(key, KeypadKey(k) == KeypadKey::Route ? 810 : 1290, 1815, 450, 390);
         }
         if (k <= 9) {
             key->setText(QString::number(k));
             key->setFont(propFont(15.75, true));
             setFace(key, KeyFace, Qt::black);
         } else {
-            key->setText(k == 10 ? QStringLiteral("系統") : QStringLiteral("区間"));
+            key->setText(KeypadKey(k) == KeypadKey::Route ? QStringLiteral("系統") : QStringLiteral("区間"));
             key->setFont(propFont(8.25));
             setFace(key, Yellow, Qt::black);
         }

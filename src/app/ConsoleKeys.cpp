@@ -49,9 +49,9 @@ ConsoleKeys::ConsoleKeys(frmCtl &console, Form1 &panel) : m_console(console), m_
                    [&c, k] { return c.CommandButton1[size_t(k)]; });
     }
     bindButton({{Qt::Key_R, false}, {Qt::Key_Slash, true}}, QStringLiteral("R / テンキー /"),
-               [&c] { return c.CommandButton1[10]; });
+               [&c] { return c.CommandButton1[size_t(KeypadKey::Route)]; });
     bindButton({{Qt::Key_S, false}, {Qt::Key_Asterisk, true}}, QStringLiteral("S / テンキー *"),
-               [&c] { return c.CommandButton1[11]; });
+               [&c] { return c.CommandButton1[size_t(KeypadKey::Section)]; });
     // The "リセット" of the entry panel in front: the panel double-clicked
     // last went behind the other.
     bindButton({{Qt::Key_Return, false}, {Qt::Key_Enter, true}}, QStringLiteral("Enter"),

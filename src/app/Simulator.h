@@ -78,7 +78,8 @@ public:
 
 private:
     // Sets the route as the keypad would (系統, its digits, 区間 1,
-    // リセット); false while the display is cleared, when nothing is set.
+    // リセット), through the console's operations; false while they refuse
+    // a route set (the display cleared), when nothing is set.
     bool setRouteAsTheKeypadDoes(const QString &route);
     // Shows the console at the screen's bottom right, once the panel is on
     // screen.

@@ -118,13 +118,12 @@ Check ConsoleOperations::PressKey(KeypadKey key)
     if (!check.allowed())
         return check;
     m_effects->PlayKeypadCue();
-    const int k = int(key);
-    if (k <= 9) {
+    if (key <= KeypadKey::Digit9) {
         const bool route = m_keypadTarget == -1;
         QString &target = route ? m_routeEntered : m_sectionEntered;
         if (target.size() >= (route ? 5 : 3))
             return check;
-        target += QString::number(k);
+        target += QString::number(int(key));
     } else if (key == KeypadKey::Route) {
         m_keypadTarget = -1;
         m_routeEntered.clear();

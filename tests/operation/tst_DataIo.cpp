@@ -1,7 +1,7 @@
 // The fare table and the reader of .hy3 files: the byte layout, the refusals
 // and the state they leave.
 #include "DeviceNode.h"
-#include "Hy3Bytes.h"
+#include "app/Hy3Bytes.h"
 #include "NamedPipe.h"
 
 #include "operation/DataIo.h"

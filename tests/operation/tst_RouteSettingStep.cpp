@@ -1,7 +1,7 @@
 // The route-setting step on its own: what it takes over and the result it
 // returns, with no console and no message box.
-#include "ConsoleInput.h"
-#include "Hy3Bytes.h"
+#include "app/ConsoleInput.h"
+#include "app/Hy3Bytes.h"
 
 #include "operation/DataIo.h"
 #include "operation/RouteSetting.h"
