@@ -74,6 +74,7 @@ private slots:
     void runningTimesNotGiven();
     void brokenFeeds_data();
     void brokenFeeds();
+    void importedRouteRoundTrips();
 };
 
 void tst_FeedImport::listing()
@@ -332,6 +333,24 @@ void tst_FeedImport::brokenFeeds()
     QCOMPARE(r.err, expected);
     QCOMPARE(r.status, 1);
     QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
+}
+
+// An imported route with stops where nobody boards (ticket 0, the last stop
+// among them) is a fare table: dumped, and built again byte for byte.
+void tst_FeedImport::importedRouteRoundTrips()
+{
+    QTemporaryDir dir;
+    const QString feedPath = dir.filePath(QStringLiteral("feed"));
+    QVERIFY(FeedFixture::writeFolder(feedPath, FeedFixture::twoRoutes()));
+    QCOMPARE(hy3tool({QStringLiteral("gtfs-import"), feedPath, QStringLiteral("R1"), QStringLiteral("12"), dir.path()}).status, 0);
+    const Run table = hy3tool({QStringLiteral("dump-table"), dir.filePath(QStringLiteral("12.hy3"))});
+    QCOMPARE(table.err, QString());
+    QCOMPARE(table.status, 0);
+    QCOMPARE(QString::fromUtf8(table.out), QStringLiteral("駅前\n180,市役所\n210,170,中央公園,0\n240,210,,緑町,3\n1200,240,,0,若葉台,0\n"));
+    QVERIFY(FeedFixture::writeFile(dir.filePath(QStringLiteral("12.csv")), table.out));
+    const Run built = hy3tool({QStringLiteral("build-table"), dir.filePath(QStringLiteral("12.csv")), dir.filePath(QStringLiteral("again.hy3"))});
+    QCOMPARE(built.status, 0);
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("again.hy3"))), readAll(dir.filePath(QStringLiteral("12.hy3"))));
 }
 
 QTEST_GUILESS_MAIN(tst_FeedImport)
