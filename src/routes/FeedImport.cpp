@@ -8,6 +8,7 @@
 #include "routes/FeedError.h"
 #include "routes/FeedFiles.h"
 #include "routes/FeedTable.h"
+#include "routes/ReplaceTogether.h"
 #include "routes/StopNames.h"
 
 #include <QDir>
@@ -465,9 +466,49 @@ QByteArray Readings(const Import &import, const QByteArray &old)
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
 }
 
+namespace {
+
+QString in(const QString &folder, const QString &name)
+{
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
+// The files of route number: fare data, tape, names, running times.
+struct RouteFiles
+{
+    QString fareData, tape, names, times;
+    RouteFiles(int number, const QString &fareFolder, const QString &broadcastFolder)
+        : fareData(in(fareFolder, QStringLiteral("%1.hy3").arg(number))),
+          tape(in(broadcastFolder, QStringLiteral("%1tp.csv").arg(number))),
+          names(in(broadcastFolder, StopNames::FileName(QString::number(number)))),
+          times(in(broadcastFolder, QStringLiteral("%1times.csv").arg(number)))
+    {
+    }
+};
+
+}
+
+QStringList Existing(int number, const QString &fareFolder, const QString &broadcastFolder)
+{
+    const RouteFiles f(number, fareFolder, broadcastFolder);
+    QStringList there;
+    for (const QString &path : {f.fareData, f.tape, f.names, f.times})
+        if (QFileInfo::exists(path))
+            there << path;
+    return there;
+}
+
+int FirstFree(const QString &fareFolder, const QString &broadcastFolder)
+{
+    int number = 1;
+    while (number < MostRouteNumber && !Existing(number, fareFolder, broadcastFolder).isEmpty())
+        ++number;
+    return number;
+}
+
 void Write(const Import &import, int number, const QString &fareFolder, const QString &broadcastFolder)
 {
-    const auto in = [](const QString &folder, const QString &name) { return folder.isEmpty() ? name : QDir(folder).filePath(name); };
+    const RouteFiles route(number, fareFolder, broadcastFolder);
     const QString readingsPath = in(broadcastFolder, QStringLiteral("readings.csv"));
     QByteArray old;
     try {
@@ -476,24 +517,19 @@ void Write(const Import &import, int number, const QString &fareFolder, const QS
         if (e.number() != RunTimeError::FileNotFound)
             throw FeedError(readingsPath, 0, 0, QStringLiteral("cannot read: %1").arg(e.description()));
     }
-    QList<QPair<QString, QByteArray>> files{
-        {in(fareFolder, QStringLiteral("%1.hy3").arg(number)), Hy3Format::Write(import.rows)},
-        {in(broadcastFolder, QStringLiteral("%1tp.csv").arg(number)), Tape(import)},
-        {in(broadcastFolder, StopNames::FileName(QString::number(number))), Names(import)},
+    // All files or none: a failure puts back what was replaced.
+    std::vector<ReplaceTogether::Change> files{
+        {route.fareData, Hy3Format::Write(import.rows)},
+        {route.tape, Tape(import)},
+        {route.names, Names(import)},
         {readingsPath, Readings(import, old)},
+        {route.times, import.runningTimes.empty() ? std::nullopt : std::optional(Times(import))},
     };
-    const QString timesPath = in(broadcastFolder, QStringLiteral("%1times.csv").arg(number));
-    if (!import.runningTimes.empty())
-        files.append({timesPath, Times(import)});
-    for (const auto &[path, bytes] : files) {
-        try {
-            WholeFile::Replace(path, bytes);
-        } catch (const RunTimeError &e) {
-            throw FeedError(path, 0, 0, QStringLiteral("cannot write: %1").arg(e.description()));
-        }
+    try {
+        ReplaceTogether::Apply(files);
+    } catch (const ReplaceTogether::Failure &f) {
+        throw FeedError(f.path, 0, 0, QStringLiteral("cannot write: %1").arg(f.why));
     }
-    if (import.runningTimes.empty() && QFileInfo(timesPath).isFile() && !QFile::remove(timesPath))
-        throw FeedError(timesPath, 0, 0, QStringLiteral("cannot remove the running times of an earlier import"));
 }
 
 }

@@ -73,11 +73,19 @@ QByteArray Times(const Import &import);
 // are; written in CP932 unless old was UTF-8.
 QByteArray Readings(const Import &import, const QByteArray &old);
 
+// The files of route number that Write replaces (NUMBER.hy3, NUMBERtp.csv,
+// NUMBERnames.csv, NUMBERtimes.csv) that are there now, as paths.
+QStringList Existing(int number, const QString &fareFolder, const QString &broadcastFolder);
+
+// The lowest route number from 1 that has none of those files.
+int FirstFree(const QString &fareFolder, const QString &broadcastFolder);
+
 // Writes NUMBER.hy3 into fareFolder and NUMBERtp.csv, NUMBERnames.csv,
 // NUMBERtimes.csv and readings.csv into broadcastFolder, each replaced
 // whole; an empty folder is the current one. Without running times, an
 // older NUMBERtimes.csv is removed, so no other trip's times stay beside
-// the route. Throws FeedError naming the file that failed.
+// the route. All files are written or none: on a failure every file is as
+// it was. Throws FeedError naming the file that failed.
 void Write(const Import &import, int number, const QString &fareFolder, const QString &broadcastFolder);
 
 }

@@ -5,7 +5,10 @@
 #include "../app/Hy3Bytes.h"
 #include "FeedFixture.h"
 
+#include "SmallDisk.h"
+#include "routes/FeedError.h"
 #include "routes/FeedFiles.h"
+#include "routes/FeedImport.h"
 
 #include <QProcess>
 #include <QtEndian>
@@ -75,6 +78,8 @@ private slots:
     void brokenFeeds_data();
     void brokenFeeds();
     void importedRouteRoundTrips();
+    void failedWriteChangesNothing_data();
+    void failedWriteChangesNothing();
 };
 
 void tst_FeedImport::listing()
@@ -351,6 +356,59 @@ void tst_FeedImport::importedRouteRoundTrips()
     const Run built = hy3tool({QStringLiteral("build-table"), dir.filePath(QStringLiteral("12.csv")), dir.filePath(QStringLiteral("again.hy3"))});
     QCOMPARE(built.status, 0);
     QCOMPARE(readAll(dir.filePath(QStringLiteral("again.hy3"))), readAll(dir.filePath(QStringLiteral("12.hy3"))));
+}
+
+// An import that cannot write one of its files leaves every file as it
+// was, in both folders: none replaced, none added, no temporary left.
+void tst_FeedImport::failedWriteChangesNothing_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("failing");  // the file named in the message
+    QTest::newRow("running times a folder") << false << QStringLiteral("5times.csv");
+    // The broadcast folder has room for the tape but not the names after it.
+    QTest::newRow("full disk after the tape") << true << QStringLiteral("5names.csv");
+}
+
+void tst_FeedImport::failedWriteChangesNothing()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, failing);
+    QTemporaryDir dir;
+    QVERIFY(FeedFixture::writeFolder(dir.filePath(QStringLiteral("feed")), FeedFixture::twoRoutes()));
+    const QString fares = dir.filePath(QStringLiteral("fares"));
+    QString broadcast = dir.filePath(QStringLiteral("broadcast"));
+    QVERIFY(QDir().mkpath(fares) && QDir().mkpath(broadcast));
+    std::optional<SmallDisk> disk;
+    if (fullDisk) {
+        disk.emplace(broadcast, 16 * 1024);
+        if (!disk->mounted())
+            QSKIP(disk->whyNot());
+        broadcast = disk->path();
+    }
+    const QMap<QString, QByteArray> before{
+        {fares + QStringLiteral("/5.hy3"), QByteArray("old fare data")},
+        {broadcast + QStringLiteral("/5tp.csv"), QByteArray(3000, 'T')},
+        {broadcast + QStringLiteral("/5names.csv"), QByteArray(3000, 'N')},
+        {broadcast + QStringLiteral("/readings.csv"), cp932(QStringLiteral("東雲橋,しののめばし\r\n"))},
+    };
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QVERIFY(FeedFixture::writeFile(it.key(), it.value()));
+    if (!fullDisk)
+        QVERIFY(QDir().mkpath(broadcast + QStringLiteral("/5times.csv")));
+    const QStringList faresBefore = QDir(fares).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList broadcastBefore = QDir(broadcast).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    const FeedImport::Import import = FeedImport::Read(FeedFiles(dir.filePath(QStringLiteral("feed"))), {QStringLiteral("R1"), 0, {}});
+    try {
+        FeedImport::Write(import, 5, fares, broadcast);
+        QFAIL("the import was written");
+    } catch (const FeedError &e) {
+        QVERIFY2(e.text().contains(failing), qPrintable(e.text()));
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QCOMPARE(readAll(it.key()), it.value());
+    QCOMPARE(QDir(fares).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), faresBefore);
+    QCOMPARE(QDir(broadcast).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), broadcastBefore);
 }
 
 QTEST_GUILESS_MAIN(tst_FeedImport)
