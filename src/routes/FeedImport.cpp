@@ -59,6 +59,8 @@ public:
     Fares(const FeedFiles &files, const QString &route);
     // The fare between zones with the zones passed; -1 when none applies.
     int between(const QString &from, const QString &to, const QSet<QString> &passed) const;
+    // Why the feed may have no fare for the route, when it gives none.
+    const Message &whyNone() const { return m_whyNone; }
 
 private:
     struct Contains
@@ -81,12 +83,15 @@ private:
     QHash<QString, int> m_from, m_to;
     int m_flat = -1;
     std::vector<Contains> m_contains;
+    Message m_whyNone;
 };
 
 Fares::Fares(const FeedFiles &files, const QString &route)
 {
-    if (!files.has(QStringLiteral("fare_attributes.txt")))
+    if (!files.has(QStringLiteral("fare_attributes.txt"))) {
+        m_whyNone = {QStringLiteral("it has no fare_attributes.txt"), QStringLiteral("fare_attributes.txt がありません")};
         return;
+    }
     QHash<QString, int> prices;
     {
         const QByteArray bytes = files.read(QStringLiteral("fare_attributes.txt"));
@@ -98,8 +103,12 @@ Fares::Fares(const FeedFiles &files, const QString &route)
     if (!files.has(QStringLiteral("fare_rules.txt"))) {
         if (prices.size() == 1)
             m_flat = prices.begin().value();
+        m_whyNone = {QStringLiteral("fare_attributes.txt has %1 fares, but no fare_rules.txt says where they apply").arg(prices.size()),
+                     QStringLiteral("fare_attributes.txt に運賃が %1 件ありますが、どこに適用するかを示す fare_rules.txt がありません").arg(prices.size())};
         return;
     }
+    m_whyNone = {QStringLiteral("no rule of fare_rules.txt applies to route %1 and its zones").arg(quoted(route)),
+                 QStringLiteral("fare_rules.txt に路線 %1 とその区域に当てはまる規則がありません").arg(quoted(route))};
     const QByteArray bytes = files.read(QStringLiteral("fare_rules.txt"));
     FeedTable t(bytes, QStringLiteral("fare_rules.txt"));
     const int id = t.required("fare_id"), routeId = t.column("route_id"), origin = t.column("origin_id"),
@@ -318,18 +327,58 @@ Import Read(const FeedFiles &files, const Choice &choice, const FeedRoutes::Prog
             out.stops.back().english = translations.english(feed.stops[size_t(pattern.stops[size_t(i)])]);
     }
     const auto stopText = [&](int i) { return QStringLiteral("%1 (stop %2)").arg(out.stops[size_t(i)].name).arg(i + 1); };
+    const auto stopJapanese = [&](int i) { return QStringLiteral("%1 (停留所 %2)").arg(out.stops[size_t(i)].name).arg(i + 1); };
     int lowest = 0;
+    bool anyFare = false;
+    std::vector<std::vector<int>> missing(issuer.size()), large(issuer.size());  // later stops, by ticket
     for (int k = 0; k < int(issuer.size()); ++k)
         for (int j = issuer[size_t(k)] + 1; j < n; ++j) {
             const int f = fare[size_t(issuer[size_t(k)])][size_t(j)];
+            anyFare = anyFare || f >= 0;
             if (f < 0)
-                out.warnings << QStringLiteral("no fare from %1 to %2; the counter shows 0").arg(stopText(issuer[size_t(k)]), stopText(j));
+                missing[size_t(k)].push_back(j);
             else if (f > CounterDigits)
-                out.warnings << QStringLiteral("the fare from %1 to %2 is %3 yen; the counters show three digits")
-                                    .arg(stopText(issuer[size_t(k)]), stopText(j)).arg(f);
+                large[size_t(k)].push_back(j);
             if (f > 0 && (lowest == 0 || f < lowest))
                 lowest = f;
         }
+    out.noFares = !anyFare && n > 1;
+    if (out.noFares)
+        out.warnings.push_back({QStringLiteral("this feed has no fares for this route (%1); every fare is written as 0").arg(fares.whyNone().english),
+                                QStringLiteral("このデータにはこの路線の運賃がありません (%1)。運賃はすべて 0 になります。").arg(fares.whyNone().japanese)});
+    // One warning a boarding stop and kind, however many stops it names.
+    const auto stopsText = [](const std::vector<int> &js, const auto &text, const QString &more, const QString &and_, const QString &comma) {
+        constexpr size_t Named = 3;
+        QStringList names;
+        for (size_t m = 0; m < std::min(js.size(), Named); ++m)
+            names << text(js[m]);
+        if (js.size() > Named)
+            return names.join(comma) + more.arg(js.size() - Named);
+        const QString last = names.takeLast();
+        return names.isEmpty() ? last : names.join(comma) + and_ + last;
+    };
+    const auto english = [&](const std::vector<int> &js) { return stopsText(js, stopText, QStringLiteral(" and %1 more stops"), QStringLiteral(" and "), QStringLiteral(", ")); };
+    const auto japanese = [&](const std::vector<int> &js) { return stopsText(js, stopJapanese, QStringLiteral(" ほか %1 停留所"), QStringLiteral("、"), QStringLiteral("、")); };
+    for (size_t k = 0; k < issuer.size(); ++k) {
+        const int from = issuer[k];
+        if (const std::vector<int> &js = large[k]; !js.empty()) {
+            int least = MostFare, most = 0;
+            for (int j : js) {
+                least = std::min(least, fare[size_t(from)][size_t(j)]);
+                most = std::max(most, fare[size_t(from)][size_t(j)]);
+            }
+            const QString yen = least == most ? QString::number(least) : QStringLiteral("%1 to %2").arg(least).arg(most);
+            const QString text = js.size() == 1 ? QStringLiteral("the fare from %1 to %2 is %3 yen; the counters show three digits")
+                                                : QStringLiteral("the fares from %1 to %2 are %3 yen; the counters show three digits");
+            out.warnings.push_back({text.arg(stopText(from), english(js), yen),
+                                    QStringLiteral("%1 から %2 までの運賃は %3 円です。運賃表示器は 3 桁までしか表示できません。")
+                                        .arg(stopJapanese(from), japanese(js), least == most ? QString::number(least) : QStringLiteral("%1～%2").arg(least).arg(most))});
+        }
+        if (const std::vector<int> &js = missing[k]; !js.empty() && !out.noFares)
+            out.warnings.push_back({QStringLiteral("no fare from %1 to %2; %3 0").arg(stopText(from), english(js),
+                                                                                  js.size() == 1 ? QStringLiteral("the counter shows") : QStringLiteral("the counters show")),
+                                    QStringLiteral("%1 から %2 までの運賃がありません。0 と表示します。").arg(stopJapanese(from), japanese(js))});
+    }
 
     for (int j = 0; j < n; ++j) {
         const FeedRoutes::Stop &named = feed.named(pattern.stops[size_t(j)]);

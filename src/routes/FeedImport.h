@@ -37,6 +37,12 @@ struct ImportedStop
     int ticket = 0;  // 0 where nobody boards
 };
 
+// A message in English (hy3tool) and in Japanese (the program).
+struct Message
+{
+    QString english, japanese;
+};
+
 struct Import
 {
     QString route;
@@ -47,7 +53,10 @@ struct Import
     // each, the seconds from the stop before (0 at the first); empty when
     // its stop times do not give them.
     std::vector<int> runningTimes;
-    QStringList warnings;
+    // One a boarding stop and kind of fault: fares missing, fares of four
+    // digits; or one alone when the feed has no fare for the route.
+    std::vector<Message> warnings;
+    bool noFares = false;
 };
 
 // The route as chosen; throws FeedError.

@@ -285,7 +285,13 @@ void FeedImportDialog::showImport()
         }
     }
     m_stops->resizeColumnsToContents();
-    m_warnings->setPlainText(m_imported.warnings.isEmpty() ? QStringLiteral("なし") : m_imported.warnings.join(u'\n'));
+    QStringList warnings;
+    for (const FeedImport::Message &w : m_imported.warnings)
+        warnings << w.japanese;
+    m_warnings->setPlainText(warnings.isEmpty() ? QStringLiteral("なし") : warnings.join(u'\n'));
+    // Said before the import, where it is seen first.
+    if (m_imported.noFares)
+        m_status->setText(QStringLiteral("%1 停留所。%2").arg(m_imported.stops.size()).arg(m_imported.warnings.front().japanese));
 }
 
 void FeedImportDialog::importRoute()

@@ -78,6 +78,8 @@ private slots:
     void brokenFeeds_data();
     void brokenFeeds();
     void importedRouteRoundTrips();
+    void fareWarnings_data();
+    void fareWarnings();
     void failedWriteChangesNothing_data();
     void failedWriteChangesNothing();
 };
@@ -356,6 +358,47 @@ void tst_FeedImport::importedRouteRoundTrips()
     const Run built = hy3tool({QStringLiteral("build-table"), dir.filePath(QStringLiteral("12.csv")), dir.filePath(QStringLiteral("again.hy3"))});
     QCOMPARE(built.status, 0);
     QCOMPARE(readAll(dir.filePath(QStringLiteral("again.hy3"))), readAll(dir.filePath(QStringLiteral("12.hy3"))));
+}
+
+// Fares that are missing are told once a boarding stop, with the stops
+// they are missing to; a feed without fares for the route once alone.
+void tst_FeedImport::fareWarnings_data()
+{
+    QTest::addColumn<FeedFixture::Files>("feed");
+    QTest::addColumn<QString>("warnings");
+
+    const QString none = QStringLiteral("hy3tool: warning: this feed has no fares for this route (%1); every fare is written as 0\n");
+    FeedFixture::Files f = FeedFixture::twoRoutes();
+    f.remove(QStringLiteral("fare_attributes.txt"));
+    f.remove(QStringLiteral("fare_rules.txt"));
+    QTest::newRow("no fare files") << f << none.arg(QStringLiteral("it has no fare_attributes.txt"));
+    f = FeedFixture::twoRoutes();
+    f.remove(QStringLiteral("fare_attributes.txt"));
+    QTest::newRow("rules without attributes") << f << none.arg(QStringLiteral("it has no fare_attributes.txt"));
+    f = FeedFixture::twoRoutes();
+    f.remove(QStringLiteral("fare_rules.txt"));
+    QTest::newRow("attributes without rules") << f << none.arg(QStringLiteral("fare_attributes.txt has 6 fares, but no fare_rules.txt says where they apply"));
+    f = FeedFixture::twoRoutes();
+    f[QStringLiteral("fare_rules.txt")] = "fare_id,route_id,origin_id,destination_id\nFLAT,R2,,\n";
+    QTest::newRow("rules of another route") << f << none.arg(QStringLiteral("no rule of fare_rules.txt applies to route \"R1\" and its zones"));
+
+    f = FeedFixture::twoRoutes();
+    f[QStringLiteral("fare_rules.txt")] = "fare_id,route_id,origin_id,destination_id\nF180,R1,Z1,Z2\nF1200,R1,Z2,Z4\nF1200,R1,Z2,Z5\n";
+    QTest::newRow("grouped by the stop boarded at")
+        << f << QStringLiteral("hy3tool: warning: no fare from 駅前 (stop 1) to 中央公園 (stop 3), 緑町 (stop 4) and 若葉台 (stop 5); the counters show 0\n"
+                               "hy3tool: warning: the fares from 市役所 (stop 2) to 緑町 (stop 4) and 若葉台 (stop 5) are 1200 yen; the counters show three digits\n"
+                               "hy3tool: warning: no fare from 市役所 (stop 2) to 中央公園 (stop 3); the counter shows 0\n"
+                               "hy3tool: warning: no fare from 緑町 (stop 4) to 若葉台 (stop 5); the counter shows 0\n");
+}
+
+void tst_FeedImport::fareWarnings()
+{
+    QFETCH(FeedFixture::Files, feed);
+    QTemporaryDir dir;
+    QVERIFY(FeedFixture::writeFolder(dir.filePath(QStringLiteral("feed")), feed));
+    const Run r = hy3tool({QStringLiteral("gtfs-import"), dir.filePath(QStringLiteral("feed")), QStringLiteral("R1"), QStringLiteral("3"), dir.path()});
+    QTEST(r.err, "warnings");
+    QCOMPARE(r.status, 0);
 }
 
 // An import that cannot write one of its files leaves every file as it

@@ -6,6 +6,8 @@
 #include "routeui/FeedImportDialog.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -101,6 +103,21 @@ private slots:
         d.import().click();
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QVERIFY(QFileInfo::exists(d.fares + QStringLiteral("/1.hy3")));
+    }
+
+    // A feed without fares says so once, in Japanese, before the import.
+    void noFaresSaidBeforeImport()
+    {
+        FeedFixture::Files feed = FeedFixture::twoRoutes();
+        feed.remove(QStringLiteral("fare_attributes.txt"));
+        Dialog d(feed);
+        d.open();
+        QTRY_VERIFY_WITH_TIMEOUT(d.import().isEnabled(), 10000);
+        const QString status = d.dialog->findChild<QLabel *>(QStringLiteral("status"))->text();
+        QVERIFY2(status.contains(QStringLiteral("このデータにはこの路線の運賃がありません")), qPrintable(status));
+        const QString warnings = d.dialog->findChild<QPlainTextEdit *>()->toPlainText();
+        QCOMPARE(warnings.count(u'\n'), 0);
+        QVERIFY(warnings.contains(QStringLiteral("運賃はすべて 0 になります")));
     }
 };
 
