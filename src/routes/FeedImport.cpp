@@ -7,7 +7,8 @@
 #include "routes/FareFile.h"
 #include "routes/FeedError.h"
 #include "routes/FeedFiles.h"
-#include "routes/FeedTable.h"
+#include "routes/FareRules.h"
+#include "routes/FeedRecords.h"
 #include "routes/ReplaceTogether.h"
 #include "routes/StopNames.h"
 
@@ -18,7 +19,6 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace FeedImport {
@@ -26,7 +26,7 @@ namespace FeedImport {
 namespace {
 
 constexpr int MostTickets = Hy3Format::ValueCount;
-constexpr int MostFare = std::numeric_limits<int16_t>::max();
+constexpr int MostFare = FeedRecords::MostPrice;
 constexpr int CounterDigits = 999;
 // The readings table is read within the bound the voice reads it with.
 constexpr qint64 MostReadingsBytes = qint64(4) << 20;
@@ -34,118 +34,6 @@ constexpr qint64 MostReadingsBytes = qint64(4) << 20;
 QString quoted(const QString &s)
 {
     return FareCsv::shown(s);
-}
-
-// A price in yen: a whole number, written "210" or "210.0".
-int price(const FeedTable &t, int column)
-{
-    QString text = t.text(column);
-    const qsizetype dot = text.indexOf(u'.');
-    if (dot >= 0 && text.mid(dot + 1).count(u'0') == text.size() - dot - 1)
-        text.truncate(dot);
-    bool ok = false;
-    const int v = text.toInt(&ok);
-    if (!ok || v < 0)
-        t.fail(column, QStringLiteral("the price %1 is not a whole number of yen").arg(quoted(t.text(column))));
-    if (v > MostFare)
-        t.fail(column, QStringLiteral("the price %1 is more than a fare data file holds (%2)").arg(v).arg(MostFare));
-    return v;
-}
-
-// The lowest fare of each kind of rule that applies to one route.
-class Fares
-{
-public:
-    Fares(const FeedFiles &files, const QString &route);
-    // The fare between zones with the zones passed; -1 when none applies.
-    int between(const QString &from, const QString &to, const QSet<QString> &passed) const;
-    // Why the feed may have no fare for the route, when it gives none.
-    const Message &whyNone() const { return m_whyNone; }
-
-private:
-    struct Contains
-    {
-        QString from, to, zone;
-        int price;
-    };
-    static void lower(int &to, int price) { to = to < 0 ? price : std::min(to, price); }
-    template<typename Key>
-    static void lowerAt(QHash<Key, int> &fares, const Key &key, int price)
-    {
-        const auto it = fares.find(key);
-        if (it == fares.end())
-            fares.insert(key, price);
-        else
-            lower(*it, price);
-    }
-
-    QHash<QPair<QString, QString>, int> m_pair;
-    QHash<QString, int> m_from, m_to;
-    int m_flat = -1;
-    std::vector<Contains> m_contains;
-    Message m_whyNone;
-};
-
-Fares::Fares(const FeedFiles &files, const QString &route)
-{
-    if (!files.has(QStringLiteral("fare_attributes.txt"))) {
-        m_whyNone = {QStringLiteral("it has no fare_attributes.txt"), QStringLiteral("fare_attributes.txt がありません")};
-        return;
-    }
-    QHash<QString, int> prices;
-    {
-        const QByteArray bytes = files.read(QStringLiteral("fare_attributes.txt"));
-        FeedTable t(bytes, QStringLiteral("fare_attributes.txt"));
-        const int id = t.required("fare_id"), value = t.required("price");
-        while (t.next())
-            prices.insert(t.text(id), price(t, value));
-    }
-    if (!files.has(QStringLiteral("fare_rules.txt"))) {
-        if (prices.size() == 1)
-            m_flat = prices.begin().value();
-        m_whyNone = {QStringLiteral("fare_attributes.txt has %1 fares, but no fare_rules.txt says where they apply").arg(prices.size()),
-                     QStringLiteral("fare_attributes.txt に運賃が %1 件ありますが、どこに適用するかを示す fare_rules.txt がありません").arg(prices.size())};
-        return;
-    }
-    m_whyNone = {QStringLiteral("no rule of fare_rules.txt applies to route %1 and its zones").arg(quoted(route)),
-                 QStringLiteral("fare_rules.txt に路線 %1 とその区域に当てはまる規則がありません").arg(quoted(route))};
-    const QByteArray bytes = files.read(QStringLiteral("fare_rules.txt"));
-    FeedTable t(bytes, QStringLiteral("fare_rules.txt"));
-    const int id = t.required("fare_id"), routeId = t.column("route_id"), origin = t.column("origin_id"),
-              destination = t.column("destination_id"), contains = t.column("contains_id");
-    while (t.next()) {
-        const auto it = prices.constFind(t.text(id));
-        if (it == prices.cend())
-            t.fail(id, QStringLiteral("fare_id %1 is not in fare_attributes.txt").arg(quoted(t.text(id))));
-        if (!t.empty(routeId) && t.text(routeId) != route)
-            continue;
-        const QString from = t.text(origin), to = t.text(destination), zone = t.text(contains);
-        if (!zone.isEmpty())
-            m_contains.push_back({from, to, zone, *it});
-        else if (!from.isEmpty() && !to.isEmpty())
-            lowerAt(m_pair, {from, to}, *it);
-        else if (!from.isEmpty())
-            lowerAt(m_from, from, *it);
-        else if (!to.isEmpty())
-            lowerAt(m_to, to, *it);
-        else
-            lower(m_flat, *it);
-    }
-}
-
-int Fares::between(const QString &from, const QString &to, const QSet<QString> &passed) const
-{
-    int fare = m_flat;
-    if (const auto it = m_pair.constFind({from, to}); it != m_pair.cend())
-        lower(fare, *it);
-    if (const auto it = m_from.constFind(from); it != m_from.cend())
-        lower(fare, *it);
-    if (const auto it = m_to.constFind(to); it != m_to.cend())
-        lower(fare, *it);
-    for (const Contains &c : m_contains)
-        if ((c.from.isEmpty() || c.from == from) && (c.to.isEmpty() || c.to == to) && passed.contains(c.zone))
-            lower(fare, c.price);
-    return fare;
 }
 
 // Kana as the voice's readings table holds them: half-width katakana made
@@ -171,28 +59,13 @@ struct Translations
 
 Translations::Translations(const FeedFiles &files)
 {
-    if (!files.has(QStringLiteral("translations.txt")))
-        return;
-    const QByteArray bytes = files.read(QStringLiteral("translations.txt"));
-    FeedTable t(bytes, QStringLiteral("translations.txt"));
-    const int older = t.column("trans_id");
-    const int language = older >= 0 ? t.required("lang") : t.required("language");
-    const int translation = t.required("translation");
-    const int table = older >= 0 ? -1 : t.required("table_name"), field = older >= 0 ? -1 : t.required("field_name");
-    const int record = t.column("record_id"), value = older >= 0 ? older : t.column("field_value");
-    while (t.next()) {
-        if (older < 0 && (t.text(table) != QLatin1String("stops") || t.text(field) != QLatin1String("stop_name")))
-            continue;
-        const QString lang = t.text(language).toLower();
-        const bool isReading = lang == QLatin1String("ja-hrkt");
-        const bool isEnglish = lang == QLatin1String("en") || lang.startsWith(QLatin1String("en-"));
-        if (!isReading && !isEnglish)
-            continue;
-        const QString text = isReading ? hiragana(t.text(translation)) : t.text(translation);
-        if (!t.empty(record))
-            (isReading ? readingById : englishById).insert(t.text(record), text);
-        else if (!t.empty(value))
-            (isReading ? readingByName : englishByName).insert(t.text(value), text);
+    for (const FeedRecords::StopTranslation &t : FeedRecords::StopTranslations(files)) {
+        const bool isReading = t.language == FeedRecords::StopTranslation::Reading;
+        const QString text = isReading ? hiragana(t.translation) : t.translation;
+        if (!t.recordId.isEmpty())
+            (isReading ? readingById : englishById).insert(t.recordId, text);
+        else
+            (isReading ? readingByName : englishByName).insert(t.fieldValue, text);
     }
 }
 
@@ -275,7 +148,7 @@ Import Read(const FeedFiles &files, const Choice &choice, const FeedRoutes::Prog
                         QStringLiteral("pattern %1 of route %2 has %3 stops; the panel holds at most %4")
                             .arg(out.pattern).arg(quoted(route.id)).arg(n).arg(FareFile::RowCapacity));
 
-    const Fares fares(files, route.id);
+    const FareRules fares(FeedRecords::FareAttributes(files), FeedRecords::FareRules(files), route.id);
     const Translations translations(files);
     std::vector<QString> zones;
     for (int stop : pattern.stops)

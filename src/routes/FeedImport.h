@@ -3,14 +3,10 @@
 // (one row a stop of the chosen pattern, one ticket number a stop where
 // passengers board, fares by the feed's fare rules), the broadcast tape, the
 // stops' kana readings for the voice and their English names.
-//
-// Fares follow the feed's matching rules: a fare_rules row applies when its
-// route_id, origin_id and destination_id (zones) are empty or match, and
-// its contains_id, when given, is a zone the ride passes; the lowest price
-// of all that apply is the fare. A feed without fare_rules.txt and a single
-// fare has that fare everywhere.
+// Fares follow the feed's rules (FareRules).
 #include "routes/FeedRoutes.h"
 #include "routes/Hy3Format.h"
+#include "routes/Message.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,12 +31,6 @@ struct ImportedStop
 {
     QString name, reading, english;
     int ticket = 0;  // 0 where nobody boards
-};
-
-// A message in English (hy3tool) and in Japanese (the program).
-struct Message
-{
-    QString english, japanese;
 };
 
 struct Import

@@ -286,7 +286,7 @@ void FeedImportDialog::showImport()
     }
     m_stops->resizeColumnsToContents();
     QStringList warnings;
-    for (const FeedImport::Message &w : m_imported.warnings)
+    for (const Message &w : m_imported.warnings)
         warnings << w.japanese;
     m_warnings->setPlainText(warnings.isEmpty() ? QStringLiteral("なし") : warnings.join(u'\n'));
     // Said before the import, where it is seen first.
