@@ -273,6 +273,10 @@ Import Read(const FeedFiles &files, const Choice &choice, const FeedRoutes::Prog
     const qsizetype trip = choice.trip.isEmpty() ? 0 : pattern.trips.indexOf(choice.trip);
     if (trip >= 0 && size_t(trip) < pattern.times.size())
         out.runningTimes = runningTimes(pattern.times[size_t(trip)]);
+    if (trip >= 0 && trip < pattern.headsigns.size()) {
+        out.headsign = pattern.headsigns[trip];
+        out.description = pattern.descriptions[trip];
+    }
     if (progress)
         progress(1.0);
     return out;
@@ -291,18 +295,47 @@ QString plainLatin(const QString &name)
 
 }
 
+namespace {
+
+// A headsign as the opening row says it: without a trailing 行き or 行,
+// which the row adds.
+QString destinationOf(const QString &headsign)
+{
+    for (const QString &bound : {QStringLiteral("行き"), QStringLiteral("行")})
+        if (headsign.endsWith(bound) && headsign.size() > bound.size())
+            return headsign.chopped(bound.size()).trimmed();
+    return headsign;
+}
+
+QString tapeRow(const QString &text, int link, int sound)
+{
+    return QStringLiteral("%1,%2,%3").arg(FareCsv::quote(text)).arg(link).arg(sound);
+}
+
+QString sentence(const QString &text)
+{
+    return text.endsWith(u'.') ? text : text + u'.';
+}
+
+}
+
 QByteArray Tape(const Import &import)
 {
     const std::vector<ImportedStop> &s = import.stops;
-    QStringList lines{QStringLiteral("%1,0,1").arg(FareCsv::quote(QStringLiteral("ご乗車ありがとうございます。このバスは、%1行きです。").arg(s.back().name)))};
+    // The destination the bus shows, else the last stop; the trip's
+    // description (経由 …) before it.
+    const QString destination = import.headsign.isEmpty() ? s.back().name : destinationOf(import.headsign);
+    const QString via = import.description.isEmpty() ? QString() : import.description + QStringLiteral("、");
+    QStringList lines{tapeRow(QStringLiteral("ご乗車ありがとうございます。このバスは、%1%2行きです。").arg(via, destination), 0, 1)};
+    // The English rows neither step the display again nor play a cue.
+    const QString lastEnglish = plainLatin(s.back().english);
+    if (destination == s.back().name && !lastEnglish.isEmpty())
+        lines << tapeRow(sentence(QStringLiteral("This bus is bound for %1").arg(lastEnglish)), 0, 0);
     for (size_t j = 1; j < s.size(); ++j) {
-        const QString text = (j + 1 == s.size() ? QStringLiteral("終点、%1です。") : QStringLiteral("次は、%1です。")).arg(s[j].name);
-        lines << QStringLiteral("%1,1,2").arg(FareCsv::quote(text));
-        // The English row neither steps the display again nor plays a cue.
-        const QString english = plainLatin(s[j].english);
-        if (!english.isEmpty())
-            lines << QStringLiteral("%1,0,0").arg(FareCsv::quote(QStringLiteral("The next stop is %1%2").arg(
-                                                      english, english.endsWith(u'.') ? QString() : QStringLiteral("."))));
+        const bool last = j + 1 == s.size();
+        lines << tapeRow((last ? QStringLiteral("終点、%1です。") : QStringLiteral("次は、%1です。")).arg(s[j].name), 1, 2);
+        if (const QString english = plainLatin(s[j].english); !english.isEmpty())
+            lines << tapeRow(sentence((last ? QStringLiteral("This is the last stop, %1") : QStringLiteral("The next stop is %1")).arg(english)), 0, 0);
     }
     return Cp932::encodeLossy(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }

@@ -43,6 +43,8 @@ struct Import
     // each, the seconds from the stop before (0 at the first); empty when
     // its stop times do not give them.
     std::vector<int> runningTimes;
+    // That trip's trip_headsign and jp_trip_desc, where the feed gives them.
+    QString headsign, description;
     // One a boarding stop and kind of fault: fares missing, fares of four
     // digits; or one alone when the feed has no fare for the route.
     std::vector<Message> warnings;
@@ -52,11 +54,14 @@ struct Import
 // The route as chosen; throws FeedError.
 Import Read(const FeedFiles &files, const Choice &choice, const FeedRoutes::Progress &progress = {});
 
-// The broadcast tape (CP932, CR LF): the opening announcement, then "次は、
-// 〇〇です。" for every stop after the first, each stepping the display, and
-// "終点、〇〇です。" at the last. A stop with an English name has "The next
-// stop is 〇〇." after its row, which neither steps the display nor plays a
-// cue; the name's letters lose their marks (Ōmiya: Omiya).
+// The broadcast tape (CP932, CR LF): the opening announcement, bound for
+// the trip's headsign (else the last stop) by way of its description, then
+// "次は、〇〇です。" for every stop after the first, each stepping the
+// display, and "終点、〇〇です。" at the last. A stop with an English name
+// has "The next stop is 〇〇." (at the last "This is the last stop, 〇〇.")
+// after its row, and the opening "This bus is bound for 〇〇." when bound for
+// the last stop; these neither step the display nor play a cue. The name's
+// letters lose their marks (Ōmiya: Omiya).
 QByteArray Tape(const Import &import);
 
 // The names file (StopNames): the row, the stop's reading in hiragana and

@@ -78,6 +78,8 @@ private slots:
     void brokenFeeds_data();
     void brokenFeeds();
     void importedRouteRoundTrips();
+    void headsigns_data();
+    void headsigns();
     void fareWarnings_data();
     void fareWarnings();
     void failedWriteChangesNothing_data();
@@ -161,10 +163,11 @@ void tst_FeedImport::import_data()
                 fareRow(QStringLiteral("緑町"), 3, {{1, 200}, {2, 200}, {3, 200}}),
                 fareRow(QStringLiteral("市役所"), 0, {{1, 200}, {2, 200}, {3, 200}})})
         << QStringLiteral("ご乗車ありがとうございます。このバスは、市役所行きです。,0,1\r\n"
+                          "This bus is bound for City Hall.,0,0\r\n"
                           "次は、中央公園です。,1,2\r\n"
                           "次は、緑町です。,1,2\r\n"
                           "終点、市役所です。,1,2\r\n"
-                          "The next stop is City Hall.,0,0\r\n")
+                          "\"This is the last stop, City Hall.\",0,0\r\n")
         << QStringLiteral("1,しやくしょ,City Hall\r\n2,ちゅうおうこうえん,\r\n3,みどりちょう,\r\n4,しやくしょ,City Hall\r\n")
         << cp932(QStringLiteral("市役所,しやくしょ\r\n中央公園,ちゅうおうこうえん\r\n緑町,みどりちょう\r\n"))
         << QByteArray("0\r\n300\r\n300\r\n600\r\n")
@@ -358,6 +361,41 @@ void tst_FeedImport::importedRouteRoundTrips()
     const Run built = hy3tool({QStringLiteral("build-table"), dir.filePath(QStringLiteral("12.csv")), dir.filePath(QStringLiteral("again.hy3"))});
     QCOMPARE(built.status, 0);
     QCOMPARE(readAll(dir.filePath(QStringLiteral("again.hy3"))), readAll(dir.filePath(QStringLiteral("12.hy3"))));
+}
+
+// The opening row is bound for the trip's headsign, by way of its
+// description, where the feed gives them.
+void tst_FeedImport::headsigns_data()
+{
+    QTest::addColumn<QByteArray>("trips");
+    QTest::addColumn<QStringList>("choice");
+    QTest::addColumn<QString>("opening");
+    const QByteArray header = "route_id,service_id,trip_id,direction_id,trip_headsign,jp_trip_desc\n";
+    const QString bound = QStringLiteral("ご乗車ありがとうございます。このバスは、%1行きです。,0,1\r\n");
+    QTest::newRow("none") << header + "R1,W,T1,0,,\nR1,W,T2,0,,\nR1,W,T3,0,,\nR2,W,T4,0,,\n" << QStringList() << bound.arg(QStringLiteral("若葉台"));
+    QTest::newRow("another name than the last stop") << header + "R1,W,T1,0,若葉台団地,\nR1,W,T2,0,,\nR1,W,T3,0,,\nR2,W,T4,0,,\n"
+                                                     << QStringList() << bound.arg(QStringLiteral("若葉台団地"));
+    QTest::newRow("ending in 行") << header + "R1,W,T1,0,若葉台団地行,\nR1,W,T2,0,,\nR1,W,T3,0,,\nR2,W,T4,0,,\n"
+                                 << QStringList() << bound.arg(QStringLiteral("若葉台団地"));
+    QTest::newRow("by way of") << header + "R1,W,T1,0,若葉台,市役所経由\nR1,W,T2,0,,\nR1,W,T3,0,,\nR2,W,T4,0,,\n"
+                              << QStringList() << bound.arg(QStringLiteral("市役所経由、若葉台"));
+    QTest::newRow("the trip chosen") << header + "R1,W,T1,0,若葉台,\nR1,W,T2,0,みどり団地,\nR1,W,T3,0,,\nR2,W,T4,0,,\n"
+                                    << QStringList{QStringLiteral("--trip"), QStringLiteral("T2")} << bound.arg(QStringLiteral("みどり団地"));
+}
+
+void tst_FeedImport::headsigns()
+{
+    QFETCH(QByteArray, trips);
+    QFETCH(QStringList, choice);
+    FeedFixture::Files feed = FeedFixture::twoRoutes();
+    feed[QStringLiteral("trips.txt")] = trips;
+    QTemporaryDir dir;
+    QVERIFY(FeedFixture::writeFolder(dir.filePath(QStringLiteral("feed")), feed));
+    const Run r = hy3tool(QStringList{QStringLiteral("gtfs-import"), dir.filePath(QStringLiteral("feed")), QStringLiteral("R1"),
+                                      QStringLiteral("3"), dir.path()} + choice);
+    QCOMPARE(r.status, 0);
+    const QString tape = Cp932::decode(readAll(dir.filePath(QStringLiteral("3tp.csv")))).value_or(QString());
+    QTEST(tape.left(tape.indexOf(u'\n') + 1), "opening");
 }
 
 // Fares that are missing are told once a boarding stop, with the stops
