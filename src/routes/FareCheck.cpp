@@ -165,8 +165,9 @@ Result table(const std::vector<Record> &records, Headers headers)
         if (cells == j + 1) {
             line.ticketColumn = j + 1;
             const std::optional<qlonglong> ticket = FareCsv::number(at(j + 1).text);
-            if (!ticket || *ticket < 1 || *ticket > Hy3Format::ValueCount) {
-                add(true, at(j + 1), j + 1, QStringLiteral("the ticket number %1 is not a whole number from 1 to %2").arg(FareCsv::shown(at(j + 1).text)).arg(Hy3Format::ValueCount));
+            if (!ticket || *ticket < FareTriangle::NoTicket || *ticket > Hy3Format::ValueCount) {
+                add(true, at(j + 1), j + 1, QStringLiteral("the ticket number %1 is not a whole number from 1 to %2, or 0 where nobody boards")
+                                                .arg(FareCsv::shown(at(j + 1).text)).arg(Hy3Format::ValueCount));
                 line.sound = false;
             } else {
                 stop.ticket = int(*ticket);
@@ -178,6 +179,13 @@ Result table(const std::vector<Record> &records, Headers headers)
         }
         for (int i = 1; i < j; ++i) {
             const Field &cell = at(i);
+            if (out.stops[size_t(i - 1)].ticket == FareTriangle::NoTicket) {
+                if (!blank(cell))
+                    add(false, cell, i, QStringLiteral("nobody boards at stop %1 (ticket number 0), so %2 from it to stop %3 is not used")
+                                            .arg(i).arg(FareCsv::shown(cell.text)).arg(j));
+                stop.fares.push_back(0);
+                continue;
+            }
             if (blank(cell)) {
                 add(false, cell, i, QStringLiteral("an empty cell: the fare from stop %1 to stop %2 is taken as 0").arg(i).arg(j));
                 stop.fares.push_back(0);
@@ -209,7 +217,7 @@ Result table(const std::vector<Record> &records, Headers headers)
             continue;
         std::map<int, size_t> issuer;  // ticket number -> first stop before j issuing it
         for (size_t i = 0; i < j; ++i) {
-            if (!where[i].sound)
+            if (!where[i].sound || stops[i].ticket == FareTriangle::NoTicket)
                 continue;
             const auto [firstIssuer, added] = issuer.try_emplace(stops[i].ticket, i);
             const size_t f = firstIssuer->second;
@@ -233,6 +241,8 @@ Result table(const std::vector<Record> &records, Headers headers)
         std::set<int> issued;
         for (size_t j = 0; j < stops.size(); ++j) {
             const int ticket = stops[j].ticket;
+            if (ticket == FareTriangle::NoTicket)
+                continue;
             if (issued.insert(ticket).second && ticket > 1 && !issued.count(ticket - 1)) {
                 int from = ticket - 1;
                 while (from > 1 && !issued.count(from - 1))

@@ -6,12 +6,13 @@ namespace FareTriangle {
 
 namespace {
 
+// The lowest fare from a stop where passengers board.
 int16_t lowestFare(const std::vector<Stop> &stops)
 {
     int lowest = 0;
     for (const Stop &stop : stops)
-        for (int16_t fare : stop.fares)
-            if (fare > 0 && (lowest == 0 || fare < lowest))
+        for (size_t i = 0; i < stop.fares.size(); ++i)
+            if (const int16_t fare = stop.fares[i]; stops[i].ticket != NoTicket && fare > 0 && (lowest == 0 || fare < lowest))
                 lowest = fare;
     return int16_t(lowest);
 }
@@ -36,10 +37,12 @@ std::vector<Hy3Format::Row> rows(const std::vector<Stop> &stops)
         Hy3Format::Row &row = rows[j];
         row.StopName = stops[j].name;
         row.TicketNo = int16_t(stops[j].ticket);
-        row.Values[size_t(stops[j].ticket - 1)] = lowest;
+        if (stops[j].ticket != NoTicket)
+            row.Values[size_t(stops[j].ticket - 1)] = lowest;
         // Stops sharing a ticket have the same fares: the last one's stands.
         for (size_t i = 0; i < j; ++i)
-            row.Values[size_t(stops[i].ticket - 1)] = stops[j].fares[i];
+            if (stops[i].ticket != NoTicket)
+                row.Values[size_t(stops[i].ticket - 1)] = stops[j].fares[i];
     }
     return rows;
 }
@@ -57,12 +60,19 @@ QString toCsv(const std::vector<Hy3Format::Row> &rows)
         const QString name = FareCsv::stopName(row, j + 1);
         if (name.trimmed().isEmpty())
             throw FareCsv::RowError(row.Offset, QStringLiteral("row %1 has no stop name, which a fare table needs").arg(j + 1));
-        if (row.TicketNo < 1 || row.TicketNo > Hy3Format::ValueCount)
+        if (row.TicketNo < NoTicket || row.TicketNo > Hy3Format::ValueCount)
             throw FareCsv::RowError(row.Offset + 2 + row.StopName.size(),
-                                    QStringLiteral("row %1 %2 has ticket number %3; a fare table gives ticket numbers from 1 to %4")
+                                    QStringLiteral("row %1 %2 has ticket number %3; a fare table gives ticket numbers from 1 to %4, "
+                                                   "or 0 where nobody boards")
                                         .arg(j + 1).arg(FareCsv::shown(name)).arg(row.TicketNo).arg(Hy3Format::ValueCount));
         Stop stop{row.StopName, row.TicketNo, {}};
         for (size_t i = 0; i < j; ++i) {
+            // Nobody boards at stop i: no fare from it, an empty cell.
+            if (stops[i].ticket == NoTicket) {
+                stop.fares.push_back(0);
+                out += u',';
+                continue;
+            }
             const int16_t fare = row.Values[size_t(stops[i].ticket - 1)];
             if (!isFare(fare))
                 throw FareCsv::RowError(valueOffset(row, stops[i].ticket),

@@ -12,7 +12,9 @@
 // ticket's counter shows as it lights), and before that 0, so the counter
 // stays blank. Stops may share a ticket number when their fares to every
 // later stop are the same. Ticket numbers run from 1 to 150 and the panel
-// holds 301 stops, so a longer route needs shared ticket numbers.
+// holds 301 stops, so a longer route needs shared ticket numbers. A stop
+// where nobody boards (the last stop, mostly) issues no ticket: its ticket
+// number is 0 and its column of fares is empty.
 #include "routes/FareCsv.h"
 #include "routes/Hy3Format.h"
 
@@ -22,6 +24,8 @@ namespace FareTriangle {
 
 constexpr int MostStops = 301;
 constexpr int MostFare = 32767;
+// The ticket number of a stop where nobody boards.
+constexpr int NoTicket = 0;
 
 // A value a fare table holds: a fare from 0 to MostFare, or the marker -1.
 bool isFare(qlonglong v);

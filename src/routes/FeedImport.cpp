@@ -7,7 +7,9 @@
 #include "routes/FareFile.h"
 #include "routes/FeedError.h"
 #include "routes/FeedFiles.h"
-#include "routes/FeedTable.h"
+#include "routes/FareRules.h"
+#include "routes/FeedRecords.h"
+#include "routes/ReplaceTogether.h"
 #include "routes/StopNames.h"
 
 #include <QDir>
@@ -17,7 +19,6 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace FeedImport {
@@ -25,7 +26,7 @@ namespace FeedImport {
 namespace {
 
 constexpr int MostTickets = Hy3Format::ValueCount;
-constexpr int MostFare = std::numeric_limits<int16_t>::max();
+constexpr int MostFare = FeedRecords::MostPrice;
 constexpr int CounterDigits = 999;
 // The readings table is read within the bound the voice reads it with.
 constexpr qint64 MostReadingsBytes = qint64(4) << 20;
@@ -33,109 +34,6 @@ constexpr qint64 MostReadingsBytes = qint64(4) << 20;
 QString quoted(const QString &s)
 {
     return FareCsv::shown(s);
-}
-
-// A price in yen: a whole number, written "210" or "210.0".
-int price(const FeedTable &t, int column)
-{
-    QString text = t.text(column);
-    const qsizetype dot = text.indexOf(u'.');
-    if (dot >= 0 && text.mid(dot + 1).count(u'0') == text.size() - dot - 1)
-        text.truncate(dot);
-    bool ok = false;
-    const int v = text.toInt(&ok);
-    if (!ok || v < 0)
-        t.fail(column, QStringLiteral("the price %1 is not a whole number of yen").arg(quoted(t.text(column))));
-    if (v > MostFare)
-        t.fail(column, QStringLiteral("the price %1 is more than a fare data file holds (%2)").arg(v).arg(MostFare));
-    return v;
-}
-
-// The lowest fare of each kind of rule that applies to one route.
-class Fares
-{
-public:
-    Fares(const FeedFiles &files, const QString &route);
-    // The fare between zones with the zones passed; -1 when none applies.
-    int between(const QString &from, const QString &to, const QSet<QString> &passed) const;
-
-private:
-    struct Contains
-    {
-        QString from, to, zone;
-        int price;
-    };
-    static void lower(int &to, int price) { to = to < 0 ? price : std::min(to, price); }
-    template<typename Key>
-    static void lowerAt(QHash<Key, int> &fares, const Key &key, int price)
-    {
-        const auto it = fares.find(key);
-        if (it == fares.end())
-            fares.insert(key, price);
-        else
-            lower(*it, price);
-    }
-
-    QHash<QPair<QString, QString>, int> m_pair;
-    QHash<QString, int> m_from, m_to;
-    int m_flat = -1;
-    std::vector<Contains> m_contains;
-};
-
-Fares::Fares(const FeedFiles &files, const QString &route)
-{
-    if (!files.has(QStringLiteral("fare_attributes.txt")))
-        return;
-    QHash<QString, int> prices;
-    {
-        const QByteArray bytes = files.read(QStringLiteral("fare_attributes.txt"));
-        FeedTable t(bytes, QStringLiteral("fare_attributes.txt"));
-        const int id = t.required("fare_id"), value = t.required("price");
-        while (t.next())
-            prices.insert(t.text(id), price(t, value));
-    }
-    if (!files.has(QStringLiteral("fare_rules.txt"))) {
-        if (prices.size() == 1)
-            m_flat = prices.begin().value();
-        return;
-    }
-    const QByteArray bytes = files.read(QStringLiteral("fare_rules.txt"));
-    FeedTable t(bytes, QStringLiteral("fare_rules.txt"));
-    const int id = t.required("fare_id"), routeId = t.column("route_id"), origin = t.column("origin_id"),
-              destination = t.column("destination_id"), contains = t.column("contains_id");
-    while (t.next()) {
-        const auto it = prices.constFind(t.text(id));
-        if (it == prices.cend())
-            t.fail(id, QStringLiteral("fare_id %1 is not in fare_attributes.txt").arg(quoted(t.text(id))));
-        if (!t.empty(routeId) && t.text(routeId) != route)
-            continue;
-        const QString from = t.text(origin), to = t.text(destination), zone = t.text(contains);
-        if (!zone.isEmpty())
-            m_contains.push_back({from, to, zone, *it});
-        else if (!from.isEmpty() && !to.isEmpty())
-            lowerAt(m_pair, {from, to}, *it);
-        else if (!from.isEmpty())
-            lowerAt(m_from, from, *it);
-        else if (!to.isEmpty())
-            lowerAt(m_to, to, *it);
-        else
-            lower(m_flat, *it);
-    }
-}
-
-int Fares::between(const QString &from, const QString &to, const QSet<QString> &passed) const
-{
-    int fare = m_flat;
-    if (const auto it = m_pair.constFind({from, to}); it != m_pair.cend())
-        lower(fare, *it);
-    if (const auto it = m_from.constFind(from); it != m_from.cend())
-        lower(fare, *it);
-    if (const auto it = m_to.constFind(to); it != m_to.cend())
-        lower(fare, *it);
-    for (const Contains &c : m_contains)
-        if ((c.from.isEmpty() || c.from == from) && (c.to.isEmpty() || c.to == to) && passed.contains(c.zone))
-            lower(fare, c.price);
-    return fare;
 }
 
 // Kana as the voice's readings table holds them: half-width katakana made
@@ -161,28 +59,13 @@ struct Translations
 
 Translations::Translations(const FeedFiles &files)
 {
-    if (!files.has(QStringLiteral("translations.txt")))
-        return;
-    const QByteArray bytes = files.read(QStringLiteral("translations.txt"));
-    FeedTable t(bytes, QStringLiteral("translations.txt"));
-    const int older = t.column("trans_id");
-    const int language = older >= 0 ? t.required("lang") : t.required("language");
-    const int translation = t.required("translation");
-    const int table = older >= 0 ? -1 : t.required("table_name"), field = older >= 0 ? -1 : t.required("field_name");
-    const int record = t.column("record_id"), value = older >= 0 ? older : t.column("field_value");
-    while (t.next()) {
-        if (older < 0 && (t.text(table) != QLatin1String("stops") || t.text(field) != QLatin1String("stop_name")))
-            continue;
-        const QString lang = t.text(language).toLower();
-        const bool isReading = lang == QLatin1String("ja-hrkt");
-        const bool isEnglish = lang == QLatin1String("en") || lang.startsWith(QLatin1String("en-"));
-        if (!isReading && !isEnglish)
-            continue;
-        const QString text = isReading ? hiragana(t.text(translation)) : t.text(translation);
-        if (!t.empty(record))
-            (isReading ? readingById : englishById).insert(t.text(record), text);
-        else if (!t.empty(value))
-            (isReading ? readingByName : englishByName).insert(t.text(value), text);
+    for (const FeedRecords::StopTranslation &t : FeedRecords::StopTranslations(files)) {
+        const bool isReading = t.language == FeedRecords::StopTranslation::Reading;
+        const QString text = isReading ? hiragana(t.translation) : t.translation;
+        if (!t.recordId.isEmpty())
+            (isReading ? readingById : englishById).insert(t.recordId, text);
+        else
+            (isReading ? readingByName : englishByName).insert(t.fieldValue, text);
     }
 }
 
@@ -265,7 +148,7 @@ Import Read(const FeedFiles &files, const Choice &choice, const FeedRoutes::Prog
                         QStringLiteral("pattern %1 of route %2 has %3 stops; the panel holds at most %4")
                             .arg(out.pattern).arg(quoted(route.id)).arg(n).arg(FareFile::RowCapacity));
 
-    const Fares fares(files, route.id);
+    const FareRules fares(FeedRecords::FareAttributes(files), FeedRecords::FareRules(files), route.id);
     const Translations translations(files);
     std::vector<QString> zones;
     for (int stop : pattern.stops)
@@ -317,18 +200,58 @@ Import Read(const FeedFiles &files, const Choice &choice, const FeedRoutes::Prog
             out.stops.back().english = translations.english(feed.stops[size_t(pattern.stops[size_t(i)])]);
     }
     const auto stopText = [&](int i) { return QStringLiteral("%1 (stop %2)").arg(out.stops[size_t(i)].name).arg(i + 1); };
+    const auto stopJapanese = [&](int i) { return QStringLiteral("%1 (停留所 %2)").arg(out.stops[size_t(i)].name).arg(i + 1); };
     int lowest = 0;
+    bool anyFare = false;
+    std::vector<std::vector<int>> missing(issuer.size()), large(issuer.size());  // later stops, by ticket
     for (int k = 0; k < int(issuer.size()); ++k)
         for (int j = issuer[size_t(k)] + 1; j < n; ++j) {
             const int f = fare[size_t(issuer[size_t(k)])][size_t(j)];
+            anyFare = anyFare || f >= 0;
             if (f < 0)
-                out.warnings << QStringLiteral("no fare from %1 to %2; the counter shows 0").arg(stopText(issuer[size_t(k)]), stopText(j));
+                missing[size_t(k)].push_back(j);
             else if (f > CounterDigits)
-                out.warnings << QStringLiteral("the fare from %1 to %2 is %3 yen; the counters show three digits")
-                                    .arg(stopText(issuer[size_t(k)]), stopText(j)).arg(f);
+                large[size_t(k)].push_back(j);
             if (f > 0 && (lowest == 0 || f < lowest))
                 lowest = f;
         }
+    out.noFares = !anyFare && n > 1;
+    if (out.noFares)
+        out.warnings.push_back({QStringLiteral("this feed has no fares for this route (%1); every fare is written as 0").arg(fares.whyNone().english),
+                                QStringLiteral("このデータにはこの路線の運賃がありません (%1)。運賃はすべて 0 になります。").arg(fares.whyNone().japanese)});
+    // One warning a boarding stop and kind, however many stops it names.
+    const auto stopsText = [](const std::vector<int> &js, const auto &text, const QString &more, const QString &and_, const QString &comma) {
+        constexpr size_t Named = 3;
+        QStringList names;
+        for (size_t m = 0; m < std::min(js.size(), Named); ++m)
+            names << text(js[m]);
+        if (js.size() > Named)
+            return names.join(comma) + more.arg(js.size() - Named);
+        const QString last = names.takeLast();
+        return names.isEmpty() ? last : names.join(comma) + and_ + last;
+    };
+    const auto english = [&](const std::vector<int> &js) { return stopsText(js, stopText, QStringLiteral(" and %1 more stops"), QStringLiteral(" and "), QStringLiteral(", ")); };
+    const auto japanese = [&](const std::vector<int> &js) { return stopsText(js, stopJapanese, QStringLiteral(" ほか %1 停留所"), QStringLiteral("、"), QStringLiteral("、")); };
+    for (size_t k = 0; k < issuer.size(); ++k) {
+        const int from = issuer[k];
+        if (const std::vector<int> &js = large[k]; !js.empty()) {
+            int least = MostFare, most = 0;
+            for (int j : js) {
+                least = std::min(least, fare[size_t(from)][size_t(j)]);
+                most = std::max(most, fare[size_t(from)][size_t(j)]);
+            }
+            const QString yen = least == most ? QString::number(least) : QStringLiteral("%1 to %2").arg(least).arg(most);
+            const QString text = js.size() == 1 ? QStringLiteral("the fare from %1 to %2 is %3 yen; the counters show three digits")
+                                                : QStringLiteral("the fares from %1 to %2 are %3 yen; the counters show three digits");
+            out.warnings.push_back({text.arg(stopText(from), english(js), yen),
+                                    QStringLiteral("%1 から %2 までの運賃は %3 円です。運賃表示器は 3 桁までしか表示できません。")
+                                        .arg(stopJapanese(from), japanese(js), least == most ? QString::number(least) : QStringLiteral("%1～%2").arg(least).arg(most))});
+        }
+        if (const std::vector<int> &js = missing[k]; !js.empty() && !out.noFares)
+            out.warnings.push_back({QStringLiteral("no fare from %1 to %2; %3 0").arg(stopText(from), english(js),
+                                                                                  js.size() == 1 ? QStringLiteral("the counter shows") : QStringLiteral("the counters show")),
+                                    QStringLiteral("%1 から %2 までの運賃がありません。0 と表示します。").arg(stopJapanese(from), japanese(js))});
+    }
 
     for (int j = 0; j < n; ++j) {
         const FeedRoutes::Stop &named = feed.named(pattern.stops[size_t(j)]);
@@ -350,6 +273,10 @@ Import Read(const FeedFiles &files, const Choice &choice, const FeedRoutes::Prog
     const qsizetype trip = choice.trip.isEmpty() ? 0 : pattern.trips.indexOf(choice.trip);
     if (trip >= 0 && size_t(trip) < pattern.times.size())
         out.runningTimes = runningTimes(pattern.times[size_t(trip)]);
+    if (trip >= 0 && trip < pattern.headsigns.size()) {
+        out.headsign = pattern.headsigns[trip];
+        out.description = pattern.descriptions[trip];
+    }
     if (progress)
         progress(1.0);
     return out;
@@ -368,18 +295,47 @@ QString plainLatin(const QString &name)
 
 }
 
+namespace {
+
+// A headsign as the opening row says it: without a trailing 行き or 行,
+// which the row adds.
+QString destinationOf(const QString &headsign)
+{
+    for (const QString &bound : {QStringLiteral("行き"), QStringLiteral("行")})
+        if (headsign.endsWith(bound) && headsign.size() > bound.size())
+            return headsign.chopped(bound.size()).trimmed();
+    return headsign;
+}
+
+QString tapeRow(const QString &text, int link, int sound)
+{
+    return QStringLiteral("%1,%2,%3").arg(FareCsv::quote(text)).arg(link).arg(sound);
+}
+
+QString sentence(const QString &text)
+{
+    return text.endsWith(u'.') ? text : text + u'.';
+}
+
+}
+
 QByteArray Tape(const Import &import)
 {
     const std::vector<ImportedStop> &s = import.stops;
-    QStringList lines{QStringLiteral("%1,0,1").arg(FareCsv::quote(QStringLiteral("ご乗車ありがとうございます。このバスは、%1行きです。").arg(s.back().name)))};
+    // The destination the bus shows, else the last stop; the trip's
+    // description (経由 …) before it.
+    const QString destination = import.headsign.isEmpty() ? s.back().name : destinationOf(import.headsign);
+    const QString via = import.description.isEmpty() ? QString() : import.description + QStringLiteral("、");
+    QStringList lines{tapeRow(QStringLiteral("ご乗車ありがとうございます。このバスは、%1%2行きです。").arg(via, destination), 0, 1)};
+    // The English rows neither step the display again nor play a cue.
+    const QString lastEnglish = plainLatin(s.back().english);
+    if (destination == s.back().name && !lastEnglish.isEmpty())
+        lines << tapeRow(sentence(QStringLiteral("This bus is bound for %1").arg(lastEnglish)), 0, 0);
     for (size_t j = 1; j < s.size(); ++j) {
-        const QString text = (j + 1 == s.size() ? QStringLiteral("終点、%1です。") : QStringLiteral("次は、%1です。")).arg(s[j].name);
-        lines << QStringLiteral("%1,1,2").arg(FareCsv::quote(text));
-        // The English row neither steps the display again nor plays a cue.
-        const QString english = plainLatin(s[j].english);
-        if (!english.isEmpty())
-            lines << QStringLiteral("%1,0,0").arg(FareCsv::quote(QStringLiteral("The next stop is %1%2").arg(
-                                                      english, english.endsWith(u'.') ? QString() : QStringLiteral("."))));
+        const bool last = j + 1 == s.size();
+        lines << tapeRow((last ? QStringLiteral("終点、%1です。") : QStringLiteral("次は、%1です。")).arg(s[j].name), 1, 2);
+        if (const QString english = plainLatin(s[j].english); !english.isEmpty())
+            lines << tapeRow(sentence((last ? QStringLiteral("This is the last stop, %1") : QStringLiteral("The next stop is %1")).arg(english)), 0, 0);
     }
     return Cp932::encodeLossy(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
@@ -465,9 +421,49 @@ QByteArray Readings(const Import &import, const QByteArray &old)
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
 }
 
+namespace {
+
+QString in(const QString &folder, const QString &name)
+{
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
+// The files of route number: fare data, tape, names, running times.
+struct RouteFiles
+{
+    QString fareData, tape, names, times;
+    RouteFiles(int number, const QString &fareFolder, const QString &broadcastFolder)
+        : fareData(in(fareFolder, QStringLiteral("%1.hy3").arg(number))),
+          tape(in(broadcastFolder, QStringLiteral("%1tp.csv").arg(number))),
+          names(in(broadcastFolder, StopNames::FileName(QString::number(number)))),
+          times(in(broadcastFolder, QStringLiteral("%1times.csv").arg(number)))
+    {
+    }
+};
+
+}
+
+QStringList Existing(int number, const QString &fareFolder, const QString &broadcastFolder)
+{
+    const RouteFiles f(number, fareFolder, broadcastFolder);
+    QStringList there;
+    for (const QString &path : {f.fareData, f.tape, f.names, f.times})
+        if (QFileInfo::exists(path))
+            there << path;
+    return there;
+}
+
+int FirstFree(const QString &fareFolder, const QString &broadcastFolder)
+{
+    int number = 1;
+    while (number < MostRouteNumber && !Existing(number, fareFolder, broadcastFolder).isEmpty())
+        ++number;
+    return number;
+}
+
 void Write(const Import &import, int number, const QString &fareFolder, const QString &broadcastFolder)
 {
-    const auto in = [](const QString &folder, const QString &name) { return folder.isEmpty() ? name : QDir(folder).filePath(name); };
+    const RouteFiles route(number, fareFolder, broadcastFolder);
     const QString readingsPath = in(broadcastFolder, QStringLiteral("readings.csv"));
     QByteArray old;
     try {
@@ -476,24 +472,19 @@ void Write(const Import &import, int number, const QString &fareFolder, const QS
         if (e.number() != RunTimeError::FileNotFound)
             throw FeedError(readingsPath, 0, 0, QStringLiteral("cannot read: %1").arg(e.description()));
     }
-    QList<QPair<QString, QByteArray>> files{
-        {in(fareFolder, QStringLiteral("%1.hy3").arg(number)), Hy3Format::Write(import.rows)},
-        {in(broadcastFolder, QStringLiteral("%1tp.csv").arg(number)), Tape(import)},
-        {in(broadcastFolder, StopNames::FileName(QString::number(number))), Names(import)},
+    // All files or none: a failure puts back what was replaced.
+    std::vector<ReplaceTogether::Change> files{
+        {route.fareData, Hy3Format::Write(import.rows)},
+        {route.tape, Tape(import)},
+        {route.names, Names(import)},
         {readingsPath, Readings(import, old)},
+        {route.times, import.runningTimes.empty() ? std::nullopt : std::optional(Times(import))},
     };
-    const QString timesPath = in(broadcastFolder, QStringLiteral("%1times.csv").arg(number));
-    if (!import.runningTimes.empty())
-        files.append({timesPath, Times(import)});
-    for (const auto &[path, bytes] : files) {
-        try {
-            WholeFile::Replace(path, bytes);
-        } catch (const RunTimeError &e) {
-            throw FeedError(path, 0, 0, QStringLiteral("cannot write: %1").arg(e.description()));
-        }
+    try {
+        ReplaceTogether::Apply(files);
+    } catch (const ReplaceTogether::Failure &f) {
+        throw FeedError(f.path, 0, 0, QStringLiteral("cannot write: %1").arg(f.why));
     }
-    if (import.runningTimes.empty() && QFileInfo(timesPath).isFile() && !QFile::remove(timesPath))
-        throw FeedError(timesPath, 0, 0, QStringLiteral("cannot remove the running times of an earlier import"));
 }
 
 }

@@ -76,6 +76,7 @@ struct Trip
 {
     int route;  // index into Feed::routes, -1 when not asked for
     QString id;
+    QString headsign, description;  // when one route is read
 };
 
 struct Visit
@@ -158,11 +159,16 @@ Feed Read(const FeedFiles &files, const QString &onlyRoute, const Progress &prog
         const QByteArray bytes = files.read(QStringLiteral("trips.txt"));
         FeedTable t(bytes, QStringLiteral("trips.txt"));
         const int route = t.required("route_id"), id = t.required("trip_id");
+        const int headsign = onlyRoute.isEmpty() ? -1 : t.column("trip_headsign"),
+                  description = onlyRoute.isEmpty() ? -1 : t.column("jp_trip_desc");
         while (t.next()) {
             const int r = find(routeIndex, t.bytes(route));
             if (!tripIndex.emplace(std::string(t.bytes(id)), int(trips.size())).second)
                 t.fail(id, QStringLiteral("trip_id %1 is given twice").arg(shownId(t.bytes(id))));
-            trips.push_back({r, r < 0 ? QString() : t.text(id)});
+            if (r < 0)
+                trips.push_back({r, {}, {}, {}});
+            else
+                trips.push_back({r, t.text(id), t.text(headsign).trimmed(), t.text(description).trimmed()});
         }
     }
     report(0.05);
@@ -232,8 +238,11 @@ Feed Read(const FeedFiles &files, const QString &onlyRoute, const Progress &prog
             route.patterns.push_back(std::move(p));
         }
         route.patterns[size_t(it.value())].trips.append(trips[size_t(trip)].id);
-        if (!onlyRoute.isEmpty())
+        if (!onlyRoute.isEmpty()) {
             route.patterns[size_t(it.value())].times.push_back(std::move(times));
+            route.patterns[size_t(it.value())].headsigns.append(trips[size_t(trip)].headsign);
+            route.patterns[size_t(it.value())].descriptions.append(trips[size_t(trip)].description);
+        }
     }
     for (Route &route : feed.routes)
         std::stable_sort(route.patterns.begin(), route.patterns.end(),

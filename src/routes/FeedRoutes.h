@@ -29,6 +29,8 @@ struct Pattern
     // seconds after midnight (departure_time, else arrival_time), -1 where
     // neither is given as H:MM:SS.
     std::vector<std::vector<int>> times;
+    // When one route is read: each trip's trip_headsign and jp_trip_desc.
+    QStringList headsigns, descriptions;
 };
 
 struct Route

@@ -4,6 +4,8 @@
 #include "routes/FeedFiles.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -53,7 +55,9 @@ FeedImportDialog::FeedImportDialog(QWidget *parent, QString fareFolder, QString 
     m_patterns = new QComboBox;
     m_number = new QSpinBox;
     m_number->setRange(0, FeedImport::MostRouteNumber);
-    m_number->setValue(1);
+    // A number no route of the folders has yet.
+    m_number->setValue(FeedImport::FirstFree(m_fareFolder, m_broadcastFolder));
+    m_number->setObjectName(QStringLiteral("number"));
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("データ:"), feedRow);
     form->addRow(QStringLiteral("路線:"), m_routes);
@@ -76,6 +80,7 @@ FeedImportDialog::FeedImportDialog(QWidget *parent, QString fareFolder, QString 
     m_import = new QPushButton(QStringLiteral("取り込み(&I)"));
     m_import->setEnabled(false);
     m_import->setAutoDefault(false);
+    m_import->setObjectName(QStringLiteral("import"));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("閉じる"));
     buttons->button(QDialogButtonBox::Close)->setAutoDefault(false);
@@ -280,7 +285,13 @@ void FeedImportDialog::showImport()
         }
     }
     m_stops->resizeColumnsToContents();
-    m_warnings->setPlainText(m_imported.warnings.isEmpty() ? QStringLiteral("なし") : m_imported.warnings.join(u'\n'));
+    QStringList warnings;
+    for (const Message &w : m_imported.warnings)
+        warnings << w.japanese;
+    m_warnings->setPlainText(warnings.isEmpty() ? QStringLiteral("なし") : warnings.join(u'\n'));
+    // Said before the import, where it is seen first.
+    if (m_imported.noFares)
+        m_status->setText(QStringLiteral("%1 停留所。%2").arg(m_imported.stops.size()).arg(m_imported.warnings.front().japanese));
 }
 
 void FeedImportDialog::importRoute()
@@ -288,6 +299,16 @@ void FeedImportDialog::importRoute()
     if (!m_haveImport)
         return;
     const int number = m_number->value();
+    if (const QStringList there = FeedImport::Existing(number, m_fareFolder, m_broadcastFolder); !there.isEmpty()) {
+        QStringList shown;
+        for (const QString &path : there)
+            shown << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+        if (QMessageBox::question(this, windowTitle(),
+                                  QStringLiteral("系統 %1 のファイルがすでにあります。\n\n%2\n\n置き換えますか？").arg(number).arg(shown.join(u'\n')),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes)
+            return;
+    }
     try {
         FeedImport::Write(m_imported, number, m_fareFolder, m_broadcastFolder);
     } catch (const FeedError &e) {

@@ -78,6 +78,11 @@ bool RouteTable::isCell(int row, int column) const
     return row >= 0 && row < rowCount() && column >= 0 && column < FirstFareColumn + row;
 }
 
+bool RouteTable::nobodyBoards(int row) const
+{
+    return m_stops[size_t(row)].ticket.trimmed() == QString::number(FareTriangle::NoTicket);
+}
+
 QString &RouteTable::text(int row, int column)
 {
     Stop &stop = m_stops[size_t(row)];
@@ -91,6 +96,12 @@ QVariant RouteTable::data(const QModelIndex &index, int role) const
         return QBrush(QPalette().color(QPalette::Dark));
     if (role == Qt::DisplayRole && isDiagonal(row, column))
         return QStringLiteral("■");
+    // A stop where nobody boards: its ticket cell says so, and the column of
+    // fares from it is shaded, as they are not used.
+    if (role == Qt::DisplayRole && column == TicketColumn && isCell(row, column) && nobodyBoards(row))
+        return QStringLiteral("0 (乗車なし)");
+    if (role == Qt::BackgroundRole && isCell(row, column) && column >= FirstFareColumn && nobodyBoards(column - FirstFareColumn))
+        return QBrush(QPalette().color(QPalette::Midlight));
     if ((role != Qt::DisplayRole && role != Qt::EditRole) || !isCell(row, column))
         return {};
     return const_cast<RouteTable *>(this)->text(row, column);

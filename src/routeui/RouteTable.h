@@ -37,6 +37,8 @@ public:
     // A cell that holds something: a name, a ticket number or a fare.
     bool isCell(int row, int column) const;
     bool isDiagonal(int row, int column) const { return column == FirstFareColumn + row; }
+    // The stop at row has ticket number 0: nobody boards there.
+    bool nobodyBoards(int row) const;
 
     // The whole route, replaced without undo (a file opened, a table
     // imported) and marked as saved.

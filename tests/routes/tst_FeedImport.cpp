@@ -5,7 +5,10 @@
 #include "../app/Hy3Bytes.h"
 #include "FeedFixture.h"
 
+#include "SmallDisk.h"
+#include "routes/FeedError.h"
 #include "routes/FeedFiles.h"
+#include "routes/FeedImport.h"
 
 #include <QProcess>
 #include <QtEndian>
@@ -74,6 +77,13 @@ private slots:
     void runningTimesNotGiven();
     void brokenFeeds_data();
     void brokenFeeds();
+    void importedRouteRoundTrips();
+    void headsigns_data();
+    void headsigns();
+    void fareWarnings_data();
+    void fareWarnings();
+    void failedWriteChangesNothing_data();
+    void failedWriteChangesNothing();
 };
 
 void tst_FeedImport::listing()
@@ -153,10 +163,11 @@ void tst_FeedImport::import_data()
                 fareRow(QStringLiteral("緑町"), 3, {{1, 200}, {2, 200}, {3, 200}}),
                 fareRow(QStringLiteral("市役所"), 0, {{1, 200}, {2, 200}, {3, 200}})})
         << QStringLiteral("ご乗車ありがとうございます。このバスは、市役所行きです。,0,1\r\n"
+                          "This bus is bound for City Hall.,0,0\r\n"
                           "次は、中央公園です。,1,2\r\n"
                           "次は、緑町です。,1,2\r\n"
                           "終点、市役所です。,1,2\r\n"
-                          "The next stop is City Hall.,0,0\r\n")
+                          "\"This is the last stop, City Hall.\",0,0\r\n")
         << QStringLiteral("1,しやくしょ,City Hall\r\n2,ちゅうおうこうえん,\r\n3,みどりちょう,\r\n4,しやくしょ,City Hall\r\n")
         << cp932(QStringLiteral("市役所,しやくしょ\r\n中央公園,ちゅうおうこうえん\r\n緑町,みどりちょう\r\n"))
         << QByteArray("0\r\n300\r\n300\r\n600\r\n")
@@ -332,6 +343,153 @@ void tst_FeedImport::brokenFeeds()
     QCOMPARE(r.err, expected);
     QCOMPARE(r.status, 1);
     QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
+}
+
+// An imported route with stops where nobody boards (ticket 0, the last stop
+// among them) is a fare table: dumped, and built again byte for byte.
+void tst_FeedImport::importedRouteRoundTrips()
+{
+    QTemporaryDir dir;
+    const QString feedPath = dir.filePath(QStringLiteral("feed"));
+    QVERIFY(FeedFixture::writeFolder(feedPath, FeedFixture::twoRoutes()));
+    QCOMPARE(hy3tool({QStringLiteral("gtfs-import"), feedPath, QStringLiteral("R1"), QStringLiteral("12"), dir.path()}).status, 0);
+    const Run table = hy3tool({QStringLiteral("dump-table"), dir.filePath(QStringLiteral("12.hy3"))});
+    QCOMPARE(table.err, QString());
+    QCOMPARE(table.status, 0);
+    QCOMPARE(QString::fromUtf8(table.out), QStringLiteral("駅前\n180,市役所\n210,170,中央公園,0\n240,210,,緑町,3\n1200,240,,0,若葉台,0\n"));
+    QVERIFY(FeedFixture::writeFile(dir.filePath(QStringLiteral("12.csv")), table.out));
+    const Run built = hy3tool({QStringLiteral("build-table"), dir.filePath(QStringLiteral("12.csv")), dir.filePath(QStringLiteral("again.hy3"))});
+    QCOMPARE(built.status, 0);
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("again.hy3"))), readAll(dir.filePath(QStringLiteral("12.hy3"))));
+}
+
+// The opening row is bound for the trip's headsign, by way of its
+// description, where the feed gives them.
+void tst_FeedImport::headsigns_data()
+{
+    QTest::addColumn<QByteArray>("trips");
+    QTest::addColumn<QStringList>("choice");
+    QTest::addColumn<QString>("opening");
+    const QByteArray header = "route_id,service_id,trip_id,direction_id,trip_headsign,jp_trip_desc\n";
+    const QString bound = QStringLiteral("ご乗車ありがとうございます。このバスは、%1行きです。,0,1\r\n");
+    QTest::newRow("none") << header + "R1,W,T1,0,,\nR1,W,T2,0,,\nR1,W,T3,0,,\nR2,W,T4,0,,\n" << QStringList() << bound.arg(QStringLiteral("若葉台"));
+    QTest::newRow("another name than the last stop") << header + "R1,W,T1,0,若葉台団地,\nR1,W,T2,0,,\nR1,W,T3,0,,\nR2,W,T4,0,,\n"
+                                                     << QStringList() << bound.arg(QStringLiteral("若葉台団地"));
+    QTest::newRow("ending in 行") << header + "R1,W,T1,0,若葉台団地行,\nR1,W,T2,0,,\nR1,W,T3,0,,\nR2,W,T4,0,,\n"
+                                 << QStringList() << bound.arg(QStringLiteral("若葉台団地"));
+    QTest::newRow("by way of") << header + "R1,W,T1,0,若葉台,市役所経由\nR1,W,T2,0,,\nR1,W,T3,0,,\nR2,W,T4,0,,\n"
+                              << QStringList() << bound.arg(QStringLiteral("市役所経由、若葉台"));
+    QTest::newRow("the trip chosen") << header + "R1,W,T1,0,若葉台,\nR1,W,T2,0,みどり団地,\nR1,W,T3,0,,\nR2,W,T4,0,,\n"
+                                    << QStringList{QStringLiteral("--trip"), QStringLiteral("T2")} << bound.arg(QStringLiteral("みどり団地"));
+}
+
+void tst_FeedImport::headsigns()
+{
+    QFETCH(QByteArray, trips);
+    QFETCH(QStringList, choice);
+    FeedFixture::Files feed = FeedFixture::twoRoutes();
+    feed[QStringLiteral("trips.txt")] = trips;
+    QTemporaryDir dir;
+    QVERIFY(FeedFixture::writeFolder(dir.filePath(QStringLiteral("feed")), feed));
+    const Run r = hy3tool(QStringList{QStringLiteral("gtfs-import"), dir.filePath(QStringLiteral("feed")), QStringLiteral("R1"),
+                                      QStringLiteral("3"), dir.path()} + choice);
+    QCOMPARE(r.status, 0);
+    const QString tape = Cp932::decode(readAll(dir.filePath(QStringLiteral("3tp.csv")))).value_or(QString());
+    QTEST(tape.left(tape.indexOf(u'\n') + 1), "opening");
+}
+
+// Fares that are missing are told once a boarding stop, with the stops
+// they are missing to; a feed without fares for the route once alone.
+void tst_FeedImport::fareWarnings_data()
+{
+    QTest::addColumn<FeedFixture::Files>("feed");
+    QTest::addColumn<QString>("warnings");
+
+    const QString none = QStringLiteral("hy3tool: warning: this feed has no fares for this route (%1); every fare is written as 0\n");
+    FeedFixture::Files f = FeedFixture::twoRoutes();
+    f.remove(QStringLiteral("fare_attributes.txt"));
+    f.remove(QStringLiteral("fare_rules.txt"));
+    QTest::newRow("no fare files") << f << none.arg(QStringLiteral("it has no fare_attributes.txt"));
+    f = FeedFixture::twoRoutes();
+    f.remove(QStringLiteral("fare_attributes.txt"));
+    QTest::newRow("rules without attributes") << f << none.arg(QStringLiteral("it has no fare_attributes.txt"));
+    f = FeedFixture::twoRoutes();
+    f.remove(QStringLiteral("fare_rules.txt"));
+    QTest::newRow("attributes without rules") << f << none.arg(QStringLiteral("fare_attributes.txt has 6 fares, but no fare_rules.txt says where they apply"));
+    f = FeedFixture::twoRoutes();
+    f[QStringLiteral("fare_rules.txt")] = "fare_id,route_id,origin_id,destination_id\nFLAT,R2,,\n";
+    QTest::newRow("rules of another route") << f << none.arg(QStringLiteral("no rule of fare_rules.txt applies to route \"R1\" and its zones"));
+
+    f = FeedFixture::twoRoutes();
+    f[QStringLiteral("fare_rules.txt")] = "fare_id,route_id,origin_id,destination_id\nF180,R1,Z1,Z2\nF1200,R1,Z2,Z4\nF1200,R1,Z2,Z5\n";
+    QTest::newRow("grouped by the stop boarded at")
+        << f << QStringLiteral("hy3tool: warning: no fare from 駅前 (stop 1) to 中央公園 (stop 3), 緑町 (stop 4) and 若葉台 (stop 5); the counters show 0\n"
+                               "hy3tool: warning: the fares from 市役所 (stop 2) to 緑町 (stop 4) and 若葉台 (stop 5) are 1200 yen; the counters show three digits\n"
+                               "hy3tool: warning: no fare from 市役所 (stop 2) to 中央公園 (stop 3); the counter shows 0\n"
+                               "hy3tool: warning: no fare from 緑町 (stop 4) to 若葉台 (stop 5); the counter shows 0\n");
+}
+
+void tst_FeedImport::fareWarnings()
+{
+    QFETCH(FeedFixture::Files, feed);
+    QTemporaryDir dir;
+    QVERIFY(FeedFixture::writeFolder(dir.filePath(QStringLiteral("feed")), feed));
+    const Run r = hy3tool({QStringLiteral("gtfs-import"), dir.filePath(QStringLiteral("feed")), QStringLiteral("R1"), QStringLiteral("3"), dir.path()});
+    QTEST(r.err, "warnings");
+    QCOMPARE(r.status, 0);
+}
+
+// An import that cannot write one of its files leaves every file as it
+// was, in both folders: none replaced, none added, no temporary left.
+void tst_FeedImport::failedWriteChangesNothing_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("failing");  // the file named in the message
+    QTest::newRow("running times a folder") << false << QStringLiteral("5times.csv");
+    // The broadcast folder has room for the tape but not the names after it.
+    QTest::newRow("full disk after the tape") << true << QStringLiteral("5names.csv");
+}
+
+void tst_FeedImport::failedWriteChangesNothing()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, failing);
+    QTemporaryDir dir;
+    QVERIFY(FeedFixture::writeFolder(dir.filePath(QStringLiteral("feed")), FeedFixture::twoRoutes()));
+    const QString fares = dir.filePath(QStringLiteral("fares"));
+    QString broadcast = dir.filePath(QStringLiteral("broadcast"));
+    QVERIFY(QDir().mkpath(fares) && QDir().mkpath(broadcast));
+    std::optional<SmallDisk> disk;
+    if (fullDisk) {
+        disk.emplace(broadcast, 16 * 1024);
+        if (!disk->mounted())
+            QSKIP(disk->whyNot());
+        broadcast = disk->path();
+    }
+    const QMap<QString, QByteArray> before{
+        {fares + QStringLiteral("/5.hy3"), QByteArray("old fare data")},
+        {broadcast + QStringLiteral("/5tp.csv"), QByteArray(3000, 'T')},
+        {broadcast + QStringLiteral("/5names.csv"), QByteArray(3000, 'N')},
+        {broadcast + QStringLiteral("/readings.csv"), cp932(QStringLiteral("東雲橋,しののめばし\r\n"))},
+    };
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QVERIFY(FeedFixture::writeFile(it.key(), it.value()));
+    if (!fullDisk)
+        QVERIFY(QDir().mkpath(broadcast + QStringLiteral("/5times.csv")));
+    const QStringList faresBefore = QDir(fares).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList broadcastBefore = QDir(broadcast).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    const FeedImport::Import import = FeedImport::Read(FeedFiles(dir.filePath(QStringLiteral("feed"))), {QStringLiteral("R1"), 0, {}});
+    try {
+        FeedImport::Write(import, 5, fares, broadcast);
+        QFAIL("the import was written");
+    } catch (const FeedError &e) {
+        QVERIFY2(e.text().contains(failing), qPrintable(e.text()));
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QCOMPARE(readAll(it.key()), it.value());
+    QCOMPARE(QDir(fares).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), faresBefore);
+    QCOMPARE(QDir(broadcast).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), broadcastBefore);
 }
 
 QTEST_GUILESS_MAIN(tst_FeedImport)

@@ -2,9 +2,12 @@
 // errors refused, an unsaved edit asked about before closing, a click on a
 // problem selecting its cell, and the route set on the console only from
 // the fare data folder.
+#include "../routes/FeedFixture.h"
 #include "FakeDialogs.h"
 
 #include "platform/WholeFile.h"
+#include "routes/FeedFiles.h"
+#include "routes/FeedImport.h"
 #include "routeui/RouteEditor.h"
 
 #include <QListWidget>
@@ -128,6 +131,31 @@ private slots:
         QCOMPARE(e.routesSet, QStringList{QStringLiteral("12")});
         QVERIFY(QFileInfo(e.path(QStringLiteral("12.hy3"))).isFile());
         QVERIFY(!e.window.isWindowModified());
+    }
+
+    // A route imported from a feed, with stops where nobody boards (the last
+    // among them), opens without a problem, shows those stops as such and
+    // saves as the same bytes.
+    void importedRouteRoundTrips()
+    {
+        Editor e;
+        QVERIFY(FeedFixture::writeFolder(e.path(QStringLiteral("feed")), FeedFixture::twoRoutes()));
+        const FeedImport::Import import = FeedImport::Read(FeedFiles(e.path(QStringLiteral("feed"))), {QStringLiteral("R1"), 0, {}});
+        FeedImport::Write(import, 12, e.folder.path(), e.folder.path());
+        const QByteArray imported = WholeFile::Read(e.path(QStringLiteral("12.hy3")), 1 << 20);
+        QVERIFY(e.window.open(e.path(QStringLiteral("12.hy3"))));
+        QVERIFY(e.dialogs.messages.isEmpty());
+        QVERIFY(!e.window.check().failed());
+        RouteTable &t = e.window.table();
+        QCOMPARE(t.rowCount(), 5);
+        QVERIFY(t.nobodyBoards(2));
+        QVERIFY(t.nobodyBoards(4));
+        QVERIFY(!t.nobodyBoards(3));
+        QCOMPARE(t.data(t.index(4, RouteTable::TicketColumn), Qt::DisplayRole).toString(), QStringLiteral("0 (乗車なし)"));
+        QCOMPARE(t.data(t.index(4, RouteTable::TicketColumn), Qt::EditRole).toString(), QStringLiteral("0"));
+        QVERIFY(QFile::remove(e.path(QStringLiteral("12.hy3"))));
+        QVERIFY(e.window.save());
+        QCOMPARE(WholeFile::Read(e.path(QStringLiteral("12.hy3")), 1 << 20), imported);
     }
 };
 

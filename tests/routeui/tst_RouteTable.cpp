@@ -141,7 +141,7 @@ private slots:
         Stops s = fourStops();
         s[0].name.clear();
         s[2].fares[1] = QStringLiteral("x");
-        s[3].ticket = QStringLiteral("0");
+        s[3].ticket = QStringLiteral("-1");
         t.reset(s);
         const FareCheck::Result r = FareCheck::table(t.records(), FareCheck::Headers::None);
         QStringList cells;

@@ -254,8 +254,8 @@ private slots:
               QStringLiteral("byte offset 13: row 1 \"停留所1\", value 1 is 101, but under a stop's own ticket number a fare table gives its lowest fare, 201"));
         table("ticket not yet issued", hy3({{QStringLiteral("A"), 1, {170, 0, 5}}, {QStringLiteral("B"), 2, {170, 170}}}),
               QStringLiteral("byte offset 11: row 1 \"A\", value 3 is 5, but ticket 3 is not issued at or before this stop"));
-        table("ticket number 0", hy3({{QStringLiteral("A"), 1, {170}}, {QStringLiteral("B"), 0, {170}}}),
-              QStringLiteral("byte offset 310: row 2 \"B\" has ticket number 0; a fare table gives ticket numbers from 1 to 150"));
+        table("ticket number -1", hy3({{QStringLiteral("A"), 1, {170}}, {QStringLiteral("B"), -1, {170}}}),
+              QStringLiteral("byte offset 310: row 2 \"B\" has ticket number -1; a fare table gives ticket numbers from 1 to 150, or 0 where nobody boards"));
         table("ticket number 151", hy3({{QStringLiteral("A"), 151, {}}}), QStringLiteral("byte offset 5: row 1 \"A\" has ticket number 151"));
         table("negative fare", hy3({{QStringLiteral("A"), 1, {170}}, {QStringLiteral("B"), 2, {-5, 170}}}),
               QStringLiteral("byte offset 312: row 2 \"B\", value 1 is -5; a fare table holds fares from 0 to 32767 and -1"));
@@ -372,6 +372,9 @@ private slots:
         QTest::newRow("shared tickets") << QByteArray("A\n170,B,1\n190,190,C\n210,210,170,D,5\n230,230,190,170,E\n");
         QTest::newRow("markers and quotes") << QByteArray("\"駅前,北口\"\n-1,\" 本町 \"\n0,170,\"\"\"三丁目\"\"\"\n");
         QTest::newRow("301 stops") << longTable(301, true);
+        // Nobody boards at 中央公園 and 若葉台: ticket 0, no fares from them.
+        QTest::newRow("stops where nobody boards") << QByteArray("駅前\n180,市役所\n210,170,中央公園,0\n240,210,,緑町,3\n1200,240,,0,若葉台,0\n");
+        QTest::newRow("nobody boards at the first stop") << QByteArray("駅前,0\n,市役所,1\n,170,緑町,2\n");
     }
 
     void tableRoundTrip()
@@ -769,7 +772,7 @@ private:
         row("semicolon-separated") << QByteArray("A\n170;B\n") << QStringLiteral("line 1, column 1: the cells are separated by semicolons");
         row("ticket number not a number") << QByteArray("A\n170,B,x\n")
             << QStringLiteral("line 2, column 3: the ticket number \"x\" is not a whole number from 1 to 150");
-        row("ticket number 0") << QByteArray("A,0\n") << QStringLiteral("line 1, column 2: the ticket number \"0\"");
+        row("ticket number -1") << QByteArray("A,-1\n") << QStringLiteral("line 1, column 2: the ticket number \"-1\"");
         row("ticket number 151") << QByteArray("A,151\n") << QStringLiteral("line 1, column 2: the ticket number \"151\"");
         row("shared ticket, other fares") << QByteArray("A\n170,B,1\n190,200,C\n")
             << QStringLiteral("line 3, column 2: stops 1 \"A\" and 2 \"B\" share ticket number 1, but their fares to stop 3 differ (190 and 200)");

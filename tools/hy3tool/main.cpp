@@ -280,8 +280,8 @@ int gtfsImport(const QStringList &args)
         const FeedFiles files(args[0]);
         const FeedImport::Import import = FeedImport::Read(files, choice);
         FeedImport::Write(import, number, args[3], args[3]);
-        for (const QString &warning : import.warnings)
-            std::fprintf(stderr, "hy3tool: warning: %s\n", warning.toUtf8().constData());
+        for (const Message &warning : import.warnings)
+            std::fprintf(stderr, "hy3tool: warning: %s\n", warning.english.toUtf8().constData());
     } catch (const FeedError &e) {
         throw Failure{e.text()};
     }
