@@ -642,7 +642,8 @@ private slots:
         f.engine->SetSettings(faster);
         QCOMPARE(f.dialogs.messages.size(), 1);
         QCOMPARE(f.dialogs.messages[0].prompt,
-                 QStringLiteral("エラー Code:70\r\n内容:") + RunTimeError::describe(RunTimeError::PermissionDenied));
+                 QStringLiteral("エラー Code:70\r\n内容:") + RunTimeError::describe(RunTimeError::PermissionDenied)
+                     + QStringLiteral("\r\nファイル:") + f.ini);
         QCOMPARE(f.engine->Settings().Speed, 150);
         QCOMPARE(VoiceSettings::Load(f.additions).Speed, 100);
     }
