@@ -10,13 +10,14 @@
 class StandInJTalk
 {
 public:
-    enum Failure { Exits, Killed, NoOutput, NotWav };
+    enum Failure { Exits, Killed, NoOutput, NotWav, Floods };
 
     StandInJTalk(const QString &folder, const QString &marker, int failures, Failure how)
         : m_left(QDir(folder).filePath(QStringLiteral("left"))), m_path(qgetenv("PATH"))
     {
         const QString real = QStandardPaths::findExecutable(QStringLiteral("open_jtalk"));
-        static const char *const fail[] = {"exit 1", "kill -KILL $$", "exit 0", "echo 'not a wave'; exit 0"};
+        static const char *const fail[] = {"exit 1", "kill -KILL $$", "exit 0", "echo 'not a wave'; exit 0",
+                                           "exec yes 'never ending output'"};
         const QString script = QStringLiteral("#!/bin/sh\n"
                                               "text=$(cat)\n"
                                               "case \"$text\" in\n"

@@ -6,11 +6,16 @@
 #include "panel/Form1.h"
 #include "panel/PanelActions.h"
 #include "panel/PanelZoom.h"
+#include "platform/RunTimeError.h"
+#include "platform/WholeFile.h"
 #include "remote/CommandChannel.h"
+#include "routes/FareCsv.h"
+#include "routes/FareFile.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +28,32 @@ const QString Ok = QStringLiteral("ok");
 QString error(const QString &why)
 {
     return QStringLiteral("error: ") + why;
+}
+
+// Why the editor could not open the route file at path, or nothing: it is
+// a fare data file that reads whole, or no file yet in a folder that is
+// there (a new route, saved there). Checked before the answer, so that a
+// path the editor cannot open is answered with an error, not with a message
+// box that waits for a click.
+QString routeFileProblem(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists() && !file.absoluteDir().exists())
+        return path + QStringLiteral(": no such folder");
+    try {
+        if (!file.exists()) {
+            // A loop of links is no place for a new file either.
+            WholeFile::ReplaceTarget(path);
+            return {};
+        }
+        const QByteArray bytes = FareFile::Read(path);
+        Hy3Format::ReadRows(bytes, Hy3Format::ReadRowCount(bytes));
+    } catch (const RunTimeError &e) {
+        return QStringLiteral("%1: error %2, %3").arg(path).arg(e.number()).arg(e.description());
+    } catch (const FareCsv::RowError &e) {
+        return QStringLiteral("%1: byte offset %2: %3").arg(path).arg(e.offset()).arg(e.message());
+    }
+    return {};
 }
 
 // The one argument of a command, when it is one of the choices: its index.
@@ -202,6 +233,8 @@ QString RemoteCommands::edit(const QString &path)
 {
     if (path.isEmpty() || !QDir::isAbsolutePath(path))
         return error(QStringLiteral("give the route file's absolute path"));
+    if (const QString problem = routeFileProblem(path); !problem.isEmpty())
+        return error(problem);
     // Opened once the answer is out: the editor may ask about unsaved changes.
     QTimer::singleShot(0, this, [this, path] { m_simulator.EditRoute(path); });
     return Ok;

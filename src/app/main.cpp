@@ -136,8 +136,16 @@ int main(int argc, char *argv[])
                          Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
         return 1;
     case OneInstance::Start::Unguarded:
-        warn(QStringLiteral("another run with the same settings cannot be noticed: ") + instance.ErrorString());
+        // The lock keeps a second run away all the same.
+        warn(QStringLiteral("commands cannot reach this run (raise, --edit, --send): ") + instance.ErrorString());
         break;
+    case OneInstance::Start::Refused:
+        warn(settingsFile + QStringLiteral(" may be in use by another run, which cannot be told: ") + instance.ErrorString());
+        Dialogs().MsgBox(nullptr,
+                         QStringLiteral("設定ファイル %1 を別のフェルノアが使用中か確かめられないため、起動しません。\r\n%2")
+                             .arg(settingsFile, instance.ErrorString()),
+                         Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
+        return 1;
     case OneInstance::Start::First:
         break;
     }

@@ -13,11 +13,15 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QDir>
 #include <QMessageBox>
 
 void Dialogs::ShowError(QWidget *owner, const RunTimeError &error)
 {
-    MsgBox(owner, QStringLiteral("エラー Code:%1\r\n内容:%2").arg(error.number()).arg(error.description()), Buttons::Ok);
+    QString prompt = QStringLiteral("エラー Code:%1\r\n内容:%2").arg(error.number()).arg(error.description());
+    if (!error.file().isEmpty())
+        prompt += QStringLiteral("\r\nファイル:") + QDir::toNativeSeparators(error.file());
+    MsgBox(owner, prompt, Buttons::Ok);
 }
 
 Dialogs::Answer Dialogs::MsgBox(QWidget *owner, const QString &prompt, Buttons buttons, Icon icon,

@@ -28,7 +28,8 @@ public:
                           Icon icon = Icon::None, const QString &title = applicationTitle());
 
     // The message box of a file's run-time error: "エラー Code:" and the
-    // number, a line break, "内容:" and the description; OK only.
+    // number, a line break, "内容:" and the description, and when the error
+    // names its file a line "ファイル:" and the file; OK only.
     void ShowError(QWidget *owner, const RunTimeError &error);
 
     // The support library's dialogs.

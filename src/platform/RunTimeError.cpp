@@ -9,6 +9,13 @@ RunTimeError::RunTimeError(int number, QString description)
 {
 }
 
+RunTimeError RunTimeError::fromSystem(int error)
+{
+    RunTimeError e(fromErrno(error));
+    e.m_systemError = error;
+    return e;
+}
+
 QString RunTimeError::describe(int number)
 {
     switch (number) {

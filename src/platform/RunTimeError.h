@@ -11,6 +11,14 @@ public:
 
     int number() const { return m_number; }
     const QString &description() const { return m_description; }
+    // The file the failure concerns, when known; the message boxes name it.
+    const QString &file() const { return m_file; }
+    void setFile(const QString &file) { m_file = file; }
+    // The errno of the failed system call, 0 when none failed.
+    int systemError() const { return m_systemError; }
+
+    // The failure of a system call by its errno (fromErrno's number).
+    static RunTimeError fromSystem(int error);
 
     // The standard description of an error number.
     static QString describe(int number);
@@ -45,4 +53,6 @@ public:
 private:
     int m_number;
     QString m_description;
+    QString m_file;
+    int m_systemError = 0;
 };

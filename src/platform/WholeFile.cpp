@@ -107,7 +107,21 @@ private:
 
 [[noreturn]] void fail(int error)
 {
-    throw RunTimeError(RunTimeError::fromErrno(error));
+    throw RunTimeError::fromSystem(error);
+}
+
+// What body returns; a failure in it names path unless it names a file
+// already.
+template<typename Body>
+auto namingFile(const QString &path, Body body)
+{
+    try {
+        return body();
+    } catch (RunTimeError &e) {
+        if (e.file().isEmpty())
+            e.setFile(path);
+        throw;
+    }
 }
 
 // A missing file is 53 when its folder is there, 76 when the folder is not.
@@ -168,7 +182,21 @@ void syncFolder(const QString &folder)
 
 }
 
-QByteArray Read(const QString &path, qint64 maxBytes)
+QString TemporaryPath(const QString &path)
+{
+    QString letters;
+    for (int i = 0; i < 4; ++i)
+        letters += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(kLetterCount)]);
+    letters += checkLetters(letters);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QStringLiteral(".") : path.left(std::max<qsizetype>(slash, 1));
+    return path.left(slash + 1) + temporaryStem(QFileInfo(folder).absoluteFilePath(), path.mid(slash + 1))
+           + QLatin1Char('.') + letters;
+}
+
+namespace {
+
+QByteArray readFile(const QString &path, qint64 maxBytes)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
@@ -211,19 +239,7 @@ QByteArray Read(const QString &path, qint64 maxBytes)
     }
 }
 
-QString TemporaryPath(const QString &path)
-{
-    QString letters;
-    for (int i = 0; i < 4; ++i)
-        letters += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(kLetterCount)]);
-    letters += checkLetters(letters);
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash < 0 ? QStringLiteral(".") : path.left(std::max<qsizetype>(slash, 1));
-    return path.left(slash + 1) + temporaryStem(QFileInfo(folder).absoluteFilePath(), path.mid(slash + 1))
-           + QLatin1Char('.') + letters;
-}
-
-QString ReplaceTarget(const QString &path)
+QString replaceTarget(const QString &path)
 {
     const QByteArray target = endOfLinks(QFile::encodeName(path));
     struct stat st {};
@@ -240,9 +256,9 @@ QString ReplaceTarget(const QString &path)
     return QFile::decodeName(target);
 }
 
-void Replace(const QString &path, const QByteArray &bytes)
+void replace(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo target(QFileInfo(ReplaceTarget(path)).absoluteFilePath());
+    const QFileInfo target(QFileInfo(replaceTarget(path)).absoluteFilePath());
     removeStaleTemporaries(target);
 
     QByteArray temporary;
@@ -274,7 +290,7 @@ void Replace(const QString &path, const QByteArray &bytes)
     syncFolder(target.absolutePath());
 }
 
-void KeepCopy(const QString &path, const QString &copyPath, qint64 maxBytes)
+void keepCopy(const QString &path, const QString &copyPath, qint64 maxBytes)
 {
     const QByteArray from = QFile::encodeName(path);
     const QByteArray to = QFile::encodeName(copyPath);
@@ -286,6 +302,28 @@ void KeepCopy(const QString &path, const QString &copyPath, qint64 maxBytes)
     if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0)
         return;
     Replace(copyPath, Read(path, maxBytes));
+}
+
+} // namespace
+
+QByteArray Read(const QString &path, qint64 maxBytes)
+{
+    return namingFile(path, [&] { return readFile(path, maxBytes); });
+}
+
+QString ReplaceTarget(const QString &path)
+{
+    return namingFile(path, [&] { return replaceTarget(path); });
+}
+
+void Replace(const QString &path, const QByteArray &bytes)
+{
+    namingFile(path, [&] { replace(path, bytes); });
+}
+
+void KeepCopy(const QString &path, const QString &copyPath, qint64 maxBytes)
+{
+    namingFile(copyPath, [&] { keepCopy(path, copyPath, maxBytes); });
 }
 
 }

@@ -1,11 +1,15 @@
 #pragma once
-// One running program per settings file. The first start serves the
-// command channel at a socket named from its settings file's path; a later
-// start with the same settings file finds it there, asks it to "raise" its
+// One running program per settings file. The first start holds a lock
+// file beside the socket for as long as it runs and serves the command
+// channel at a socket named from its settings file's path; a later start
+// with the same settings file finds it there, asks it to "raise" its
 // windows and ends without touching a file, so no two runs save over each
-// other's settings.
+// other's settings. The lock keeps that so when the channel cannot be
+// served (something that is no socket at its name): a later start is then
+// refused, not let run beside the first.
 #include "remote/CommandChannel.h"
 
+#include <QLockFile>
 #include <QString>
 
 class OneInstance
@@ -27,11 +31,15 @@ public:
         First,      // this run serves the channel
         Raised,     // another run has the settings file and raised its windows
         Busy,       // another run has the settings file but did not answer
-        Unguarded,  // no channel could be served (ErrorString() tells why)
+        Unguarded,  // this run holds the lock, but no channel could be served
+                    // (ErrorString() tells why): later starts are refused
+        Refused,    // this run may not start (ErrorString() tells why): another
+                    // holds the lock but serves no channel, or neither the
+                    // lock nor the channel could be set up
     };
     // Finds the run that has the settings file, or becomes it. A socket
-    // that nobody answers on, left by a run that was killed or crashed, is
-    // removed and served anew.
+    // that nobody answers on and a lock whose process has gone, left by a
+    // run that was killed or crashed, are removed and taken anew.
     Start Claim();
 
     QString ErrorString() const { return m_error; }
@@ -42,5 +50,6 @@ private:
     QString m_socketPath;
     int m_answerTimeoutMs;
     QString m_error;
+    QLockFile m_lock;
     CommandChannel m_channel;
 };

@@ -188,7 +188,10 @@ bool RouteEditor::open(const QString &path)
         m_dialogs.MsgBox(this, QStringLiteral("%1 は運賃表として開けません (バイト位置 %2): %3").arg(path).arg(e.offset()).arg(e.message()),
                          Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation, Title);
         return false;
-    } catch (const RunTimeError &e) {
+    } catch (RunTimeError &e) {
+        // A file cut short is named as one that cannot be read.
+        if (e.file().isEmpty())
+            e.setFile(path);
         m_dialogs.ShowError(this, e);
         return false;
     }
@@ -236,7 +239,10 @@ bool RouteEditor::saveTo(const QString &path)
     }
     try {
         WholeFile::Replace(path, Hy3Format::Write(FareTriangle::rows(m_check.stops)));
-    } catch (const RunTimeError &e) {
+    } catch (RunTimeError &e) {
+        // A file cut short is named as one that cannot be read.
+        if (e.file().isEmpty())
+            e.setFile(path);
         m_dialogs.ShowError(this, e);
         return false;
     }

@@ -48,16 +48,23 @@ void mdlIniIoEx::LoadSettingsFile(SettingsTarget &target)
     SettingsRecords read;
     try {
         read = SettingsRecords::parse(WholeFile::Read(path, SettingsRecords::MaxFileBytes()));
-    } catch (const RunTimeError &e) {
-        m_keepBeforeSaving = true;
-        m_dialogs.ShowError(nullptr, e);
+    } catch (RunTimeError &e) {
+        showLoadError(e);
         return;
     }
     m_records = read;
     try {
         target.apply(m_records);
-    } catch (const RunTimeError &e) {
-        m_keepBeforeSaving = true;
-        m_dialogs.ShowError(nullptr, e);
+    } catch (RunTimeError &e) {
+        showLoadError(e);
     }
+}
+
+void mdlIniIoEx::showLoadError(RunTimeError &e)
+{
+    m_keepBeforeSaving = true;
+    // What the file holds is at fault: the message names it.
+    if (e.file().isEmpty())
+        e.setFile(SettingsPath());
+    m_dialogs.ShowError(nullptr, e);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 class Dialogs;
+class RunTimeError;
 
 // Gathers the live values into the records and applies read records to the
 // windows, in their fixed orders. apply() throws RunTimeError when a
@@ -43,6 +44,8 @@ public:
     SettingsRecords &records() { return m_records; }
 
 private:
+    // A file that could not be restored whole: shown, and kept before the next save.
+    void showLoadError(RunTimeError &e);
     QString m_programFolder;
     QString m_programName;
     Dialogs &m_dialogs;

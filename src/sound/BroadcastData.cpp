@@ -5,12 +5,29 @@
 #include "platform/TextEncoding.h"
 #include "platform/WholeFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QMutex>
+#include <QSet>
 #include <QFileInfo>
 
 namespace BroadcastData {
 
 namespace {
+
+// A file of that name that is no regular file is said once a run on
+// standard error, however often it is looked for.
+void saySkipped(const QString &path)
+{
+    static QMutex mutex;
+    static QSet<QString> said;
+    const QMutexLocker lock(&mutex);
+    if (said.contains(path))
+        return;
+    said.insert(path);
+    qWarning("%s: %s: no regular file (a folder, a named pipe, a device or a link leading nowhere); skipped",
+             qPrintable(QCoreApplication::applicationName()), qPrintable(QDir::toNativeSeparators(path)));
+}
 
 bool isBlank(QChar c)
 {
@@ -124,9 +141,13 @@ bool ReadRecord(const QString &line, TapeRow &row)
 QString FindFile(const QString &folder, const QString &fileName)
 {
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
-        if (entry.fileName().compare(fileName, Qt::CaseInsensitive) == 0)
-            return folder.isEmpty() ? entry.fileName() : entry.filePath();
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (entry.fileName().compare(fileName, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString path = folder.isEmpty() ? entry.fileName() : entry.filePath();
+        if (entry.isFile())
+            return path;
+        saySkipped(path);
     }
     return {};
 }

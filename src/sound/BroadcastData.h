@@ -49,7 +49,9 @@ bool ReadNumber(const QString &field, int16_t &value);
 
 // The file of a route in folder, its name matched without regard to case;
 // empty when there is none. An empty folder means the current folder. Only
-// names are compared: nothing found is opened.
+// names are compared: nothing found is opened. Something of that name that
+// is no regular file (a folder, a named pipe, a link leading nowhere) is
+// passed over and said once on standard error.
 QString FindFile(const QString &folder, const QString &fileName);
 
 // The bytes of the file FindFile finds, through the file gate: a regular

@@ -208,13 +208,15 @@ std::optional<QByteArray> SpeechRenderer::RunCommand(const QString &command, con
     QElapsedTimer clock;
     clock.start();
     while (!process.waitForFinished(10) && process.state() != QProcess::NotRunning) {
-        if ((cancelled && cancelled()) || clock.elapsed() > kProcessTimeoutMs) {
+        if ((cancelled && cancelled()) || clock.elapsed() > kProcessTimeoutMs
+            || process.bytesAvailable() > MaxOutputBytes) {
             process.kill();
             process.waitForFinished();
             return std::nullopt;
         }
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0
+        || process.bytesAvailable() > MaxOutputBytes)
         return std::nullopt;
     return process.readAllStandardOutput();
 }

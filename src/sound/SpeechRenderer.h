@@ -21,6 +21,11 @@ class QThread;
 class SpeechRenderer : public QObject
 {
 public:
+    // The most a speech command may write: the longest part (200 kanji)
+    // spoken at the slowest speed makes a WAV of some 7.5 MB (48 kHz,
+    // 16-bit); a command writing ten times that has gone wrong.
+    static constexpr qint64 MaxOutputBytes = qint64(80) << 20;
+
     struct Voice
     {
         QString Command, Dictionary, VoiceFile;
@@ -54,8 +59,10 @@ public:
     static std::vector<int16_t> Synthesise(const Voice &voice, const QString &text, int outputRate,
                                            const std::function<bool()> &cancelled = {});
     // Runs a speech command: input on its standard input, within a bounded
-    // address space and time; its standard output, or nothing when it could
-    // not start, failed, was killed, timed out or cancelled() turned true.
+    // address space, time and output (MaxOutputBytes); its standard output,
+    // or nothing when it could not start, failed, was killed, timed out,
+    // wrote more than the bound (it is killed there) or cancelled() turned
+    // true.
     static std::optional<QByteArray> RunCommand(const QString &command, const QStringList &arguments,
                                                 const QByteArray &input, const std::function<bool()> &cancelled = {});
     // The PCM of a 16-bit PCM WAV file as interleaved stereo at outputRate,

@@ -3,6 +3,7 @@
 // the console's clicks leave it; a command whose control is disabled, or
 // asked while the console is held, is refused and changes nothing; bad
 // lines are refused; "state" tells what the display shows.
+#include "NamedPipe.h"
 #include "SimulatorFixture.h"
 
 #include "app/AutoRun.h"
@@ -146,6 +147,8 @@ private slots:
     void answersComeFromTheOperations();
     void stateTellsTheDisplay();
     void editOpensTheRouteEditor();
+    void editRefusesWhatTheEditorCannotOpen_data();
+    void editRefusesWhatTheEditorCannotOpen();
 };
 
 void tst_RemoteCommands::commandsDoWhatTheClicksDo_data()
@@ -449,6 +452,41 @@ void tst_RemoteCommands::editOpensTheRouteEditor()
     QCOMPARE(r.ask("edit " + file.toUtf8()), QByteArray("ok"));
     QVERIFY(QTest::qWaitFor([&] { return r.f.sim.routeEditor() && r.f.sim.routeEditor()->isVisible(); }));
     QVERIFY2(r.f.sim.routeEditor()->windowTitle().contains(QStringLiteral("7.hy3")), qPrintable(r.f.sim.routeEditor()->windowTitle() + (r.f.dialogs.messages.isEmpty() ? QString() : r.f.dialogs.messages.last().prompt)));
+}
+
+void tst_RemoteCommands::editRefusesWhatTheEditorCannotOpen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("missing folder") << QStringLiteral("missing/7.hy3") << QStringLiteral("no such folder");
+    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("error 75, ");
+    QTest::newRow("named pipe") << QStringLiteral("pipe") << QStringLiteral("error 75, ");
+    QTest::newRow("link loop") << QStringLiteral("loop") << QStringLiteral("error 75, ");
+    QTest::newRow("cut short") << QStringLiteral("short.hy3") << QStringLiteral("error 62, ");
+}
+
+// A path the editor could not open is answered with an error at once; no
+// message box waits for a click, and the editor does not open.
+void tst_RemoteCommands::editRefusesWhatTheEditorCannotOpen()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, why);
+    Remote r;
+    const QDir folder(r.f.fareFolder());
+    QVERIFY(folder.mkdir(QStringLiteral("folder")));
+    NamedPipe pipe(folder.filePath(QStringLiteral("pipe")));
+    QVERIFY(QFile::link(folder.filePath(QStringLiteral("loop")), folder.filePath(QStringLiteral("loop"))));
+    QFile cut(folder.filePath(QStringLiteral("short.hy3")));
+    QVERIFY(cut.open(QIODevice::WriteOnly) && cut.write("\x05\x00", 2) == 2);
+    cut.close();
+
+    const QString path = folder.filePath(name);
+    const QByteArray answer = r.ask("edit " + path.toUtf8());
+    QVERIFY2(answer.startsWith("error: " + path.toUtf8() + ": " + why.toUtf8()), answer.constData());
+    QTest::qWait(50);
+    QVERIFY(r.f.dialogs.messages.isEmpty());
+    QVERIFY(!r.f.sim.routeEditor() || !r.f.sim.routeEditor()->isVisible());
+    QVERIFY(!pipe.wasOpened());
 }
 
 QTEST_MAIN(tst_RemoteCommands)

@@ -246,7 +246,8 @@ private slots:
         QVERIFY(f.stream.OnTop());
         QCOMPARE(f.dialogs.messages.size(), 1);
         QCOMPARE(f.dialogs.messages[0].prompt,
-                 QStringLiteral("エラー Code:70\r\n内容:") + RunTimeError::describe(RunTimeError::PermissionDenied));
+                 QStringLiteral("エラー Code:70\r\n内容:") + RunTimeError::describe(RunTimeError::PermissionDenied)
+                     + QStringLiteral("\r\nファイル:") + f.additionsFile());
         QVERIFY(!saved(f.additionsFile(), QStringLiteral("OnTop")).isValid());
     }
 };

@@ -561,7 +561,8 @@ private slots:
         QCOMPARE(f.panel.size(), QSize(1566, 711));
         QCOMPARE(f.dialogs.messages.size(), 1);
         QCOMPARE(f.dialogs.messages[0].prompt,
-                 QStringLiteral("エラー Code:70\r\n内容:") + RunTimeError::describe(RunTimeError::PermissionDenied));
+                 QStringLiteral("エラー Code:70\r\n内容:") + RunTimeError::describe(RunTimeError::PermissionDenied)
+                     + QStringLiteral("\r\nファイル:") + f.additionsFile());
         QFile file(f.additionsFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);

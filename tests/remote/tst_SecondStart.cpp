@@ -85,6 +85,7 @@ private slots:
     void secondStartRaisesTheFirst();
     void startAfterAKilledRun();
     void startBesideAStuckRun();
+    void noSocketAtTheNameRefusesTheSecondStart();
 };
 
 void tst_SecondStart::secondStartRaisesTheFirst()
@@ -182,6 +183,38 @@ void tst_SecondStart::startBesideAStuckRun()
     QCOMPARE(x.program.exitCode(), 1);
     QVERIFY(!x.hasWindow(QStringLiteral("集中操作盤")));
     QCOMPARE(filesUnder(x.folder.path()), before);
+}
+
+// A regular file where the socket belongs: the first start runs without
+// its command channel, holding the lock; the second is refused with a
+// message saying why and where, and ends leaving every file as it was.
+void tst_SecondStart::noSocketAtTheNameRefusesTheSecondStart()
+{
+    ProgramUnderX x;
+    QVERIFY(x.ready());
+    const QString socket = OneInstance::SocketPath(x.settingsFile(), x.runtimeFolder());
+    QFile blocker(socket);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(x.start());
+    const QMap<QString, QString> before = filesUnder(x.folder.path());
+
+    QProcess second;
+    second.setProcessEnvironment(x.environment());
+    second.setWorkingDirectory(x.folder.path());
+    second.start(x.folder.filePath(QStringLiteral("fernoa4")), {});
+    QVERIFY(second.waitForStarted(10000));
+    QVERIFY(x.answer(QStringLiteral("フェルノアVed4"), QStringLiteral("Return")));
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitCode(), 1);
+    const QString said = QString::fromUtf8(second.readAllStandardError());
+    QVERIFY2(said.contains(socket + QStringLiteral(".lock")) && said.contains(x.settingsFile()), qPrintable(said));
+    QCOMPARE(x.program.state(), QProcess::Running);
+    QCOMPARE(filesUnder(x.folder.path()), before);
+    QVERIFY(QFileInfo(socket).isFile());
+
+    x.program.kill();
+    QVERIFY(x.waitForExit(10000));
 }
 
 QTEST_MAIN(tst_SecondStart)

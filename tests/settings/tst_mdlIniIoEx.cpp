@@ -53,9 +53,11 @@ void writeAll(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-QString expectedMessage(int number)
+// The message box of error number about file.
+QString expectedMessage(int number, const QString &file)
 {
-    return QStringLiteral("エラー Code:%1\r\n内容:").arg(number) + RunTimeError::describe(number);
+    return QStringLiteral("エラー Code:%1\r\n内容:").arg(number) + RunTimeError::describe(number)
+           + QStringLiteral("\r\nファイル:") + file;
 }
 
 // Files in the folder, hidden ones too.
@@ -187,8 +189,7 @@ private slots:
         io.LoadSettingsFile(target);
         QVERIFY(target.applied.isEmpty());
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].prompt,
-                 QStringLiteral("エラー Code:62\r\n内容:") + RunTimeError::describe(62));
+        QCOMPARE(dialogs.messages[0].prompt, expectedMessage(62, io.SettingsPath()));
         QCOMPARE(dialogs.messages[0].buttons, Dialogs::Buttons::Ok);
         QCOMPARE(dialogs.messages[0].title, Dialogs::applicationTitle());
         QCOMPARE(readAll(io.SettingsPath()), bytes);
@@ -224,7 +225,7 @@ private slots:
         }
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].prompt, expectedMessage(RunTimeError::PermissionDenied));
+        QCOMPARE(dialogs.messages[0].prompt, expectedMessage(RunTimeError::PermissionDenied, io.SettingsPath()));
         QCOMPARE(readAll(io.SettingsPath()), before);
     }
 
@@ -248,7 +249,7 @@ private slots:
         target.toSave.options.FareDataFolder = QStringLiteral("/second");
         io.SaveSettingsFile(target);
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].prompt, expectedMessage(RunTimeError::DiskFull));
+        QCOMPARE(dialogs.messages[0].prompt, expectedMessage(RunTimeError::DiskFull, io.SettingsPath()));
         QCOMPARE(dialogs.messages[0].buttons, Dialogs::Buttons::Ok);
         QCOMPARE(readAll(io.SettingsPath()), before);
         QCOMPARE(filesIn(disk.path()), QStringList({"fernoa4.in4", "filler"}));
@@ -306,7 +307,7 @@ private slots:
         QVERIFY(!pipe.wasOpened());
         QVERIFY(target.applied.isEmpty());
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].prompt, expectedMessage(RunTimeError::PathFileAccess));
+        QCOMPARE(dialogs.messages[0].prompt, expectedMessage(RunTimeError::PathFileAccess, io.SettingsPath()));
     }
 
     // The largest file the layout allows, every text at 65535 bytes, reads
@@ -415,7 +416,7 @@ private slots:
         RecordingTarget target;
         io.SaveSettingsFile(target);
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].prompt, expectedMessage(RunTimeError::PathFileAccess));
+        QCOMPARE(dialogs.messages[0].prompt, expectedMessage(RunTimeError::PathFileAccess, io.SettingsPath()));
         QVERIFY(QFileInfo(io.SettingsPath()).isDir());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         io.LoadSettingsFile(target);
@@ -484,7 +485,7 @@ private slots:
 
         if (error) {
             QCOMPARE(dialogs.messages.size(), 1);
-            QCOMPARE(dialogs.messages[0].prompt, expectedMessage(error));
+            QCOMPARE(dialogs.messages[0].prompt, expectedMessage(error, io.SettingsPath()));
             for (const QString &name : names)
                 QCOMPARE(entry(name), before.value(name));
             if (end == "read-only")
@@ -542,9 +543,10 @@ private slots:
     {
         FakeDialogs dialogs;
         RecordingTarget target;
-        mdlIniIoEx("/nonexistent-folder/deeper", "fernoa4", dialogs).SaveSettingsFile(target);
+        mdlIniIoEx io("/nonexistent-folder/deeper", "fernoa4", dialogs);
+        io.SaveSettingsFile(target);
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].prompt, expectedMessage(RunTimeError::PathNotFound));
+        QCOMPARE(dialogs.messages[0].prompt, expectedMessage(RunTimeError::PathNotFound, io.SettingsPath()));
     }
 };
 

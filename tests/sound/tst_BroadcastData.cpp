@@ -1,12 +1,16 @@
 // The broadcast data file's field rules, line by line, and how a file is
 // cut into lines.
+#include "NamedPipe.h"
+
 #include "platform/Cp932.h"
 #include "sound/BroadcastData.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 using BroadcastData::TapeRow;
 
@@ -136,6 +140,41 @@ private slots:
         QDir::setCurrent(dir.path());
         QCOMPARE(BroadcastData::FindFile(QString(), QStringLiteral("12TP.csv")), QStringLiteral("12Tp.CSV"));
         QDir::setCurrent(before);
+    }
+
+    // A names, times or readings file that is no regular file is passed
+    // over, said once on standard error however often it is looked for,
+    // and never opened.
+    void findFileSaysWhatItSkips_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("named pipe") << QStringLiteral("pipe");
+        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("link leading nowhere") << QStringLiteral("dangling");
+        QTest::newRow("loop of links") << QStringLiteral("loop");
+    }
+    void findFileSaysWhatItSkips()
+    {
+        QFETCH(QString, what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("12names.csv"));
+        std::unique_ptr<NamedPipe> pipe;
+        if (what == u"pipe")
+            pipe = std::make_unique<NamedPipe>(path);
+        if (what == u"folder")
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("12names.csv")));
+        if (what == u"dangling")
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.csv")), path));
+        if (what == u"loop")
+            QVERIFY(QFile::link(path, path));
+
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("%1: %2: no regular file (a folder, a named pipe, a device or a link leading nowhere); skipped")
+                                                          .arg(QCoreApplication::applicationName(), path)));
+        for (const QString &name : {QStringLiteral("12names.csv"), QStringLiteral("12NAMES.CSV"), QStringLiteral("12names.csv")})
+            QCOMPARE(BroadcastData::FindFile(dir.path(), name), QString());
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        QCOMPARE(BroadcastData::FindFile(dir.path(), QStringLiteral("12names.csv")), QString());
+        QVERIFY(!pipe || !pipe->wasOpened());
     }
 };
 

@@ -399,7 +399,8 @@ private slots:
     }
 
     // A part that fails (the command exits with an error, is killed, gives
-    // no audio or no WAV) is never kept: asked again, the text is rendered
+    // no audio or no WAV, or writes without end and is killed at the bound)
+    // is never kept: asked again, the text is rendered
     // again and spoken. Failing several times in a row, the voice is passed
     // over for the next one, which speaks.
     void failedPartIsRenderedAgain_data()
@@ -411,6 +412,7 @@ private slots:
         QTest::newRow("killed") << int(StandInJTalk::Killed) << 1 << 0;
         QTest::newRow("no audio") << int(StandInJTalk::NoOutput) << 1 << 0;
         QTest::newRow("not a WAV") << int(StandInJTalk::NotWav) << 1 << 0;
+        QTest::newRow("output without end") << int(StandInJTalk::Floods) << 1 << 0;
         QTest::newRow("twice, voice kept") << int(StandInJTalk::Exits) << 2 << 0;
         QTest::newRow("three in a row, next voice") << int(StandInJTalk::Killed) << 3 << 1;
     }
@@ -440,6 +442,29 @@ private slots:
         QTRY_COMPARE(f.engine->CurrentVoice(), VoiceLocator().Voices().value(voiceAfter));
         QVERIFY(speaks(*f.engine, f.sound, text));
         QVERIFY(f.engine->IsRendered(text));
+    }
+
+    // A command writing more than the bound is stopped there and its output
+    // dropped, also one that would end by itself; what stays below is kept.
+    void commandOutputIsBounded_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("below the bound") << SpeechRenderer::MaxOutputBytes - 4096 << true;
+        QTest::newRow("past the bound") << SpeechRenderer::MaxOutputBytes + 4096 << false;
+        QTest::newRow("without end") << qint64(-1) << false;
+    }
+    void commandOutputIsBounded()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(bool, kept);
+        const QString script = bytes < 0 ? QStringLiteral("exec yes 'never ending output'")
+                                         : QStringLiteral("yes 'some output' | head -c %1").arg(bytes);
+        const std::optional<QByteArray> out =
+            SpeechRenderer::RunCommand(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, {});
+        QCOMPARE(out.has_value(), kept);
+        if (kept)
+            QCOMPARE(out->size(), bytes);
     }
 
     // The voice first in the search order is damaged or no voice file: the
@@ -642,7 +667,8 @@ private slots:
         f.engine->SetSettings(faster);
         QCOMPARE(f.dialogs.messages.size(), 1);
         QCOMPARE(f.dialogs.messages[0].prompt,
-                 QStringLiteral("エラー Code:70\r\n内容:") + RunTimeError::describe(RunTimeError::PermissionDenied));
+                 QStringLiteral("エラー Code:70\r\n内容:") + RunTimeError::describe(RunTimeError::PermissionDenied)
+                     + QStringLiteral("\r\nファイル:") + f.ini);
         QCOMPARE(f.engine->Settings().Speed, 150);
         QCOMPARE(VoiceSettings::Load(f.additions).Speed, 100);
     }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -478,6 +479,43 @@ private slots:
         QCOMPARE(r.err, QStringLiteral("hy3tool: ") + pipe + QStringLiteral(": cannot write: not a regular file\n"));
         QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
         QCOMPARE(fileIn(dir), QStringLiteral("pipe"));
+    }
+
+    // The output goes through the file gate as every file the program
+    // writes: a loop of links or a chain longer than the gate follows is
+    // refused (error 75), and the links stay links.
+    void outputAtLinksRefused_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("links");  // 2: a loop; more: a chain to a file
+        for (const char *command : {"build", "build-table"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, loop").arg(QLatin1String(command)))) << QString::fromLatin1(command) << 2;
+            QTest::newRow(qPrintable(QStringLiteral("%1, 45 links").arg(QLatin1String(command)))) << QString::fromLatin1(command) << 45;
+        }
+    }
+    void outputAtLinksRefused()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, links);
+        QTemporaryDir dir;
+        const QString source = qEnvironmentVariable("FERNOA_SOURCE_DIR") + QStringLiteral("/samples/fare/");
+        const QString in = source + (command == u"build" ? QStringLiteral("2.csv") : QStringLiteral("1.table.csv"));
+        const auto link = [&](int i) { return dir.filePath(QStringLiteral("link%1").arg(i)); };
+        for (int i = 0; i < links; ++i)
+            QVERIFY(QFile::link(links == 2 || i + 1 < links ? link((i + 1) % links) : dir.filePath(QStringLiteral("end.hy3")), link(i)));
+        if (links > 2)
+            write(dir.filePath(QStringLiteral("end.hy3")), "old");
+
+        const Run r = hy3tool({command, in, link(0)});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, QStringLiteral("hy3tool: %1: cannot write: %2\n").arg(link(0), QString::fromLocal8Bit(std::strerror(ELOOP))));
+        for (int i = 0; i < links; ++i)
+            QVERIFY(QFileInfo(link(i)).isSymLink());
+        if (links > 2)
+            QCOMPARE(readAll(dir.filePath(QStringLiteral("end.hy3"))), QByteArray("old"));
+        // Nothing left beside them, no temporary file either.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+                 links + (links > 2 ? 1 : 0));
     }
 
     // An output that is the input file, by its name or by a link, is refused

@@ -20,7 +20,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -92,25 +91,20 @@ QByteArray readWhole(const QString &path, qint64 maxBytes)
     }
 }
 
-// The bytes written whole to a temporary file beside path, synced and renamed
-// over path only when every write and the sync succeeded: a failure leaves
-// the previous file, or none, and no temporary file.
+// The bytes written through the file gate: a temporary file beside the end
+// of path's links, synced and renamed over it only when every write and the
+// sync succeeded, so a failure leaves the previous file, or none. A device, a
+// pipe, a folder or a loop of links at path is refused, and the links stay.
 void writeWhole(const QString &path, const QByteArray &bytes)
 {
-    // The rename would put a regular file in place of a device or a pipe.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        fail(path, {}, QStringLiteral("cannot write: not a regular file"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(path, {}, QStringLiteral("cannot write: ") + file.errorString());
-    if (file.write(bytes) != bytes.size() || ::fsync(file.handle()) != 0) {
-        const QString why = systemError();
-        file.cancelWriting();
+    try {
+        WholeFile::Replace(path, bytes);
+    } catch (const RunTimeError &e) {
+        const QString why = e.systemError() ? QString::fromLocal8Bit(std::strerror(e.systemError()))
+                            : e.number() == RunTimeError::PathFileAccess ? QStringLiteral("not a regular file")
+                                                                         : e.description();
         fail(path, {}, QStringLiteral("cannot write: ") + why);
     }
-    if (!file.commit())
-        fail(path, {}, QStringLiteral("cannot write: ") + file.errorString());
 }
 
 // The text written whole to standard output. When that is a regular file and
