@@ -46,7 +46,7 @@ StopNameLanguages::StopNameLanguages(ChimeiCtl_MX &line, QObject *parent) : QObj
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &StopNameLanguages::advance);
-    connect(&m_line, &ChimeiCtl_MX::ScrolledThrough, this, &StopNameLanguages::scrolledThrough);
+    connect(&m_line, &ChimeiCtl_MX::ScrolledOut, this, &StopNameLanguages::scrolledOut);
 }
 
 void StopNameLanguages::SetChoice(const LanguageChoice &choice)
@@ -139,7 +139,7 @@ void StopNameLanguages::showTurn(size_t i)
     m_line.SetChimeiCells(m_turns[i].cells, m_turns[i].language == LanguageChoice::English);
     if (mode != m_prefix)
         m_line.SetTsugiwaMode(mode);
-    // A scrolling name keeps the line until it has run through once.
+    // A scrolling name keeps the line until its end has left it once.
     if (m_turns.size() < 2 || m_line.isScrolling())
         return;
     m_turnEnd = now() + m_turns[i].periodMs;
@@ -158,7 +158,7 @@ void StopNameLanguages::advance()
     showTurn((m_at + 1) % m_turns.size());
 }
 
-void StopNameLanguages::scrolledThrough()
+void StopNameLanguages::scrolledOut()
 {
     if (m_row == 0 || m_turns.size() < 2 || m_turnEnd >= 0)
         return;

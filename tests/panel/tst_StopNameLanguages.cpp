@@ -81,6 +81,8 @@ class tst_StopNameLanguages : public QObject
 private slots:
     void turns_data();
     void turns();
+    void handOverAtTheLinesSpeed_data();
+    void handOverAtTheLinesSpeed();
     void eachLanguagesDots_data();
     void eachLanguagesDots();
     void offIsTheLineAsBefore_data();
@@ -124,17 +126,17 @@ void tst_StopNameLanguages::turns_data()
     QTest::newRow("only English chosen, a row the file lacks: the kanji")
         << choice(false, 4, false, 3, true, 3) << false << kanji << kana << english
         << Shown{{0, Language::Kanji}, {30000, Language::Kanji}};
-    // 26 letters, 13 cells, a 507 px strip: 1500 ms still, then 897 ms to
-    // carry its end 390 px past the line's left edge.
-    QTest::newRow("a scrolling English name keeps the line for one pass")
+    // 26 letters, 13 cells, a 507 px strip: 1500 ms still, then 507 ms to
+    // carry its end past the line's left edge.
+    QTest::newRow("a scrolling English name keeps the line until it has left it")
         << AllThree << true << kanji << kana << QStringLiteral("Shinjuku Station West Exit")
-        << Shown{{0, Language::Kanji}, {4000, Language::Kana}, {7000, Language::English}, {9396, Language::English},
-                                  {9397, Language::Kanji}, {13397, Language::Kana}};
-    // Ten cells, 390 px: the pass ends 1500 + 780 ms after the name is set.
-    QTest::newRow("a scrolling kanji name keeps the line for one pass")
+        << Shown{{0, Language::Kanji}, {4000, Language::Kana}, {7000, Language::English}, {9006, Language::English},
+                                  {9007, Language::Kanji}, {13007, Language::Kana}};
+    // Ten cells, 390 px: the name has left the line 1500 + 390 ms after it is set.
+    QTest::newRow("a scrolling kanji name keeps the line until it has left it")
         << AllThree << true << QStringLiteral("東京駅八重洲口南口前") << kana << english
-        << Shown{{0, Language::Kanji}, {2279, Language::Kanji}, {2280, Language::Kana}, {5280, Language::English},
-                                  {8280, Language::Kanji}};
+        << Shown{{0, Language::Kanji}, {1889, Language::Kanji}, {1890, Language::Kana}, {4890, Language::English},
+                                  {7890, Language::Kanji}};
 }
 
 void tst_StopNameLanguages::turns()
@@ -155,6 +157,36 @@ void tst_StopNameLanguages::turns()
         QCOMPARE(int(c.languages.Shown()), language);
         QVERIFY2(showsName(c.line, texts[language], language == int(Language::English)), qPrintable(QStringLiteral("at %1 ms").arg(ms)));
     }
+}
+
+// At the line's own speed, 25 px a second after its 1.5 s pause, a
+// scrolling name hands the line over within a frame of its end leaving the
+// line's left edge, not after the strip's run-out of another 390 px.
+void tst_StopNameLanguages::handOverAtTheLinesSpeed_data()
+{
+    QTest::addColumn<QString>("kanji");
+    QTest::addColumn<int>("outMs");  // when its end leaves the line
+    QTest::newRow("ten cells, 390 px") << QStringLiteral("東京駅八重洲口南口前") << 1500 + 390 * 40;
+    QTest::newRow("sixteen cells, 624 px") << QStringLiteral("東京駅八重洲口南口前東京駅八重洲") << 1500 + 624 * 40;
+}
+
+void tst_StopNameLanguages::handOverAtTheLinesSpeed()
+{
+    QFETCH(QString, kanji);
+    QFETCH(int, outMs);
+    Clocked c;
+    c.line.SetSpeed(5);
+    QCOMPARE(c.line.ScrollStartWait(), 1500);
+    c.languages.SetChoice(AllThree);
+    c.languages.SetNames({{1, {QStringLiteral("しやくしょ"), QStringLiteral("City Hall")}}});
+    c.languages.Show(1, SplitAnsiCells(kanji));
+    QVERIFY(c.line.isScrolling());
+    c.runTo(outMs - 100);
+    QCOMPARE(int(c.languages.Shown()), int(Language::Kanji));
+    QVERIFY(c.line.stripLeft() + c.line.stripWidth() > 0);
+    c.runTo(outMs + 20);
+    QCOMPARE(int(c.languages.Shown()), int(Language::Kana));
+    QVERIFY(showsName(c.line, QStringLiteral("しやくしょ")));
 }
 
 void tst_StopNameLanguages::eachLanguagesDots_data()
