@@ -5,7 +5,9 @@
 // scrolls keeps it until its end has scrolled off the line once. A stop with a
 // name in one language only, or a choice of one language, shows that name
 // standing or scrolling as the line always does. English is shown in the
-// half-width face: its letters are taken without their accents.
+// half-width face: its letters are taken without their accents, typeset
+// quotes and dashes as plain ones; its cells side by side, as kana written
+// in half-width katakana are.
 //
 // The names come from the route's names file (StopNames) in the broadcast
 // data folder; the kanji is the fare data's own name, handed over with each

@@ -192,6 +192,7 @@ void tst_StopNameLanguages::handOverAtTheLinesSpeed()
 void tst_StopNameLanguages::eachLanguagesDots_data()
 {
     QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("kana");
     QTest::addColumn<int>("prefixAtShow");   // the line's TsugiwaMode as the row is shown
     QTest::addColumn<int>("prefixAfter");    // and as it is set after
     QTest::addColumn<int>("language");
@@ -199,25 +200,43 @@ void tst_StopNameLanguages::eachLanguagesDots_data()
 
     constexpr uint32_t Dots = 8438015, Prefix = 7977471;
     // Three cells from 39, 97 apart; five from 20, 58 apart.
-    QTest::newRow("kanji") << QStringLiteral("City Hall") << 0 << 0 << int(Language::Kanji)
+    QTest::newRow("kanji") << QStringLiteral("City Hall") << QStringLiteral("しやくしょ") << 0 << 0 << int(Language::Kanji)
                            << QList<Cell>{{39, QStringLiteral("市"), {}, Dots}, {136, QStringLiteral("役"), {}, Dots},
                                           {233, QStringLiteral("所"), {}, Dots}};
-    QTest::newRow("kana") << QStringLiteral("City Hall") << 0 << 0 << int(Language::Kana)
+    QTest::newRow("kana") << QStringLiteral("City Hall") << QStringLiteral("しやくしょ") << 0 << 0 << int(Language::Kana)
                           << QList<Cell>{{20, QStringLiteral("し"), {}, Dots}, {78, QStringLiteral("や"), {}, Dots},
                                          {136, QStringLiteral("く"), {}, Dots}, {194, QStringLiteral("し"), {}, Dots},
                                          {252, QStringLiteral("ょ"), {}, Dots}};
     // Two half-width letters a cell, the cells side by side and centred:
     // spread, a word's letter pairs would stand apart.
     QTest::newRow("English in the half-width face")
-        << QStringLiteral("City Hall") << 0 << 0 << int(Language::English)
+        << QStringLiteral("City Hall") << QStringLiteral("しやくしょ") << 0 << 0 << int(Language::English)
         << QList<Cell>{{58, QStringLiteral("Ci"), {}, Dots}, {97, QStringLiteral("ty"), {}, Dots}, {136, QStringLiteral(" H"), {}, Dots},
                        {175, QStringLiteral("al"), {}, Dots}, {214, QStringLiteral("l"), {}, Dots}};
     QTest::newRow("English without accents, full-width letters half-width")
-        << QStringLiteral("Ōmiyａ") << 0 << 0 << int(Language::English)
+        << QStringLiteral("Ōmiyａ") << QStringLiteral("しやくしょ") << 0 << 0 << int(Language::English)
         << QList<Cell>{{97, QStringLiteral("Om"), {}, Dots}, {136, QStringLiteral("iy"), {}, Dots}, {175, QStringLiteral("a"), {}, Dots}};
+    // Typeset quotes and dashes as the half-width face has them, not as
+    // full-width cells or '?'.
+    QTest::newRow("English with a typeset apostrophe and dash")
+        << QStringLiteral("O’Hare–West") << QStringLiteral("しやくしょ") << 0 << 0 << int(Language::English)
+        << QList<Cell>{{39, QStringLiteral("O'"), {}, Dots}, {78, QStringLiteral("Ha"), {}, Dots}, {117, QStringLiteral("re"), {}, Dots},
+                       {156, QStringLiteral("-W"), {}, Dots}, {195, QStringLiteral("es"), {}, Dots}, {234, QStringLiteral("t"), {}, Dots}};
+    QTest::newRow("English with typeset quotes")
+        << QStringLiteral("“Hi”") << QStringLiteral("しやくしょ") << 0 << 0 << int(Language::English)
+        << QList<Cell>{{117, QStringLiteral("\"H"), {}, Dots}, {156, QStringLiteral("i\""), {}, Dots}};
+    // ゔ, which CP932 lacks, as ヴ, spread as kana are.
+    QTest::newRow("kana with ゔ") << QStringLiteral("City Hall") << QStringLiteral("ゔぃら") << 0 << 0 << int(Language::Kana)
+                                 << QList<Cell>{{39, QStringLiteral("ヴ"), {}, Dots}, {136, QStringLiteral("ぃ"), {}, Dots},
+                                                {233, QStringLiteral("ら"), {}, Dots}};
+    // Half-width katakana two a cell, side by side as English is.
+    QTest::newRow("kana in half-width katakana") << QStringLiteral("City Hall") << QStringLiteral("ｼﾔｸｼｮ") << 0 << 0
+                                                 << int(Language::Kana)
+                                                 << QList<Cell>{{97, QStringLiteral("ｼﾔ"), {}, Dots}, {136, QStringLiteral("ｸｼ"), {}, Dots},
+                                                                {175, QStringLiteral("ｮ"), {}, Dots}};
     // 次は in the first two cells, は small; five cells side by side in the
     // six after it.
-    QTest::newRow("English after 次は") << QStringLiteral("City Hall") << 1 << 1 << int(Language::English)
+    QTest::newRow("English after 次は") << QStringLiteral("City Hall") << QStringLiteral("しやくしょ") << 1 << 1 << int(Language::English)
                                        << QList<Cell>{{0, QStringLiteral("次"), {}, Prefix}, {39, QStringLiteral("は"), {}, Prefix, false, 11, 4},
                                                       {97, QStringLiteral("Ci"), {}, Dots}, {136, QStringLiteral("ty"), {}, Dots},
                                                       {175, QStringLiteral(" H"), {}, Dots}, {214, QStringLiteral("al"), {}, Dots},
@@ -225,7 +244,7 @@ void tst_StopNameLanguages::eachLanguagesDots_data()
     // The first stop shows no 次は in any language, though the line's mode
     // is set back after it.
     QTest::newRow("kana of the first stop, 次は set after it")
-        << QStringLiteral("City Hall") << 0 << 2 << int(Language::Kana)
+        << QStringLiteral("City Hall") << QStringLiteral("しやくしょ") << 0 << 2 << int(Language::Kana)
         << QList<Cell>{{20, QStringLiteral("し"), {}, Dots}, {78, QStringLiteral("や"), {}, Dots}, {136, QStringLiteral("く"), {}, Dots},
                        {194, QStringLiteral("し"), {}, Dots}, {252, QStringLiteral("ょ"), {}, Dots}};
 }
@@ -233,13 +252,14 @@ void tst_StopNameLanguages::eachLanguagesDots_data()
 void tst_StopNameLanguages::eachLanguagesDots()
 {
     QFETCH(QString, english);
+    QFETCH(QString, kana);
     QFETCH(int, prefixAtShow);
     QFETCH(int, prefixAfter);
     QFETCH(int, language);
     QFETCH(QList<Cell>, cells);
     Clocked c;
     c.languages.SetChoice(choice(true, 1, true, 1, true, 1));
-    c.languages.SetNames({{1, {QStringLiteral("しやくしょ"), english}}});
+    c.languages.SetNames({{1, {kana, english}}});
     c.line.SetTsugiwaMode(int16_t(prefixAtShow));
     c.languages.Show(1, SplitAnsiCells(QStringLiteral("市役所")));
     c.line.SetTsugiwaMode(int16_t(prefixAfter));

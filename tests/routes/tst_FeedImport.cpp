@@ -130,6 +130,24 @@ void tst_FeedImport::import_data()
         << QByteArray("0\r\n390\r\n255\r\n255\r\n300\r\n")
         << QStringLiteral("hy3tool: warning: the fare from 駅前 (stop 1) to 若葉台 (stop 5) is 1200 yen; the counters show three digits\n"
                           "hy3tool: warning: no fare from 緑町 (stop 4) to 若葉台 (stop 5); the counter shows 0\n");
+    // An en dash, which CP932 lacks, on the tape as a hyphen, not '?'; the
+    // names file keeps it (the line draws it as a hyphen).
+    FeedFixture::Files dashed = FeedFixture::withoutEnglish();
+    dashed[QStringLiteral("translations.txt")] += "stops,stop_name,en,City Hall \u2013 East,,,\u5E02\u5F79\u6240\r\n";
+    QTest::newRow("an English name with an en dash")
+        << false << dashed << QStringLiteral("R1") << QByteArray()
+        << routeR1Fares
+        << QStringLiteral("ご乗車ありがとうございます。このバスは、若葉台行きです。,0,1\r\n"
+                          "次は、市役所です。,1,2\r\n"
+                          "The next stop is City Hall - East.,0,0\r\n"
+                          "次は、中央公園です。,1,2\r\n"
+                          "次は、緑町です。,1,2\r\n"
+                          "終点、若葉台です。,1,2\r\n")
+        << QStringLiteral("1,えきまえ,\r\n2,しやくしょ,City Hall – East\r\n3,ちゅうおうこうえん,\r\n4,みどりちょう,\r\n")
+        << cp932(QStringLiteral("駅前,えきまえ\r\n市役所,しやくしょ\r\n中央公園,ちゅうおうこうえん\r\n緑町,みどりちょう\r\n"))
+        << QByteArray("0\r\n390\r\n255\r\n255\r\n300\r\n")
+        << QStringLiteral("hy3tool: warning: the fare from 駅前 (stop 1) to 若葉台 (stop 5) is 1200 yen; the counters show three digits\n"
+                          "hy3tool: warning: no fare from 緑町 (stop 4) to 若葉台 (stop 5); the counter shows 0\n");
     // No English names: no English rows.
     QTest::newRow("no English names")
         << false << FeedFixture::withoutEnglish() << QStringLiteral("R1") << QByteArray()
