@@ -9,6 +9,7 @@
 #include "routes/FeedFiles.h"
 #include "routes/FeedTable.h"
 #include "routes/StopNames.h"
+#include "routes/SpokenReading.h"
 
 #include <QDir>
 #include <QFile>
@@ -450,7 +451,7 @@ QByteArray Readings(const Import &import, const QByteArray &old)
     for (const ImportedStop &s : import.stops) {
         if (s.reading.isEmpty() || s.reading == s.name)
             continue;
-        const QString entry = FareCsv::quote(s.name) + u',' + FareCsv::quote(s.reading);
+        const QString entry = FareCsv::quote(s.name) + u',' + FareCsv::quote(SpokenReading::Of(s.reading));
         const auto same = std::find_if(lines.begin(), lines.end(), [&](const QString &l) { return firstField(l) == s.name; });
         if (same == lines.end())
             lines << entry;
