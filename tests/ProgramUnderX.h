@@ -194,6 +194,31 @@ public:
         return upper >= 0 && lower >= 0 && upper < lower;
     }
 
+    // A window's place and size as the X server holds them.
+    QRect place(const QString &windowId)
+    {
+        QRect r;
+        for (const QString &line : xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId}).split(u'\n')) {
+            const QString name = line.section(u'=', 0, 0);
+            const int value = line.section(u'=', 1).toInt();
+            if (name == u"X")
+                r.moveLeft(value);
+            else if (name == u"Y")
+                r.moveTop(value);
+            else if (name == u"WIDTH")
+                r.setWidth(value);
+            else if (name == u"HEIGHT")
+                r.setHeight(value);
+        }
+        return r;
+    }
+
+    // Moves a window as a window manager would.
+    void moveWindow(const QString &windowId, QPoint to)
+    {
+        xdotool({QStringLiteral("windowmove"), windowId, QString::number(to.x()), QString::number(to.y())});
+    }
+
     // Waits for the program to end; false when it runs on.
     bool waitForExit(int timeoutMs) { return program.waitForFinished(timeoutMs); }
 

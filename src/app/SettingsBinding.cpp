@@ -12,18 +12,32 @@
 
 namespace {
 
-// A window restored where no screen is any more comes back to its place
-// at start, so a panel without a title bar is never lost. A window only
-// partly off screen stays where it was saved.
-void bringBackIfLost(QWidget &window, const QPoint &startPlace)
+// A window only partly off screen is on one.
+bool onSomeScreen(const QWidget &window)
 {
     const QRect frame(window.pos(), window.frameGeometry().size());
     for (const QScreen *screen : QGuiApplication::screens())
         if (screen->geometry().intersects(frame))
-            return;
-    window.move(startPlace);
+            return true;
+    return false;
 }
 
+// A window restored where no screen is any more comes back to its place
+// at start, so a panel without a title bar is never lost. A window only
+// partly off screen stays where it was saved. True when it was moved back.
+bool bringBackIfLost(QWidget &window, const QPoint &startPlace)
+{
+    if (onSomeScreen(window))
+        return false;
+    window.move(startPlace);
+    return true;
+}
+
+}
+
+bool SettingsBinding::ConsolePlaceRestored() const
+{
+    return m_consolePlaceRead && onSomeScreen(m_console);
 }
 
 void SettingsBinding::gather(SettingsRecords &records)
@@ -70,9 +84,13 @@ void SettingsBinding::apply(const SettingsRecords &records)
 
     const QPoint consoleStart = m_console.pos();
     const QPoint panelStart = m_panel.pos();
+    // The console's place is the first thing its record restores, before any
+    // check that may stop the restore.
+    m_consolePlaceRead = true;
     m_console.SetCtrlDataInfo(records.console);
     m_panel.SetFormInfo(records.panel);
-    bringBackIfLost(m_console, consoleStart);
+    if (bringBackIfLost(m_console, consoleStart))
+        m_consolePlaceRead = false;
     bringBackIfLost(m_panel, panelStart);
 
     m_panelOptions.SetProp();

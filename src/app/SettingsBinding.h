@@ -23,10 +23,15 @@ public:
     void gather(SettingsRecords &records) override;
     void apply(const SettingsRecords &records) override;
 
+    // Whether the settings file put the console on a screen: its saved
+    // place then wins over the place at start.
+    bool ConsolePlaceRestored() const;
+
 private:
     Form1 &m_panel;
     frmCtl &m_console;
     frmOption &m_optionDialog;
     OptionStore &m_options;
     PanelOptions &m_panelOptions;
+    bool m_consolePlaceRead = false;
 };

@@ -241,9 +241,13 @@ void Simulator::showConsole()
 {
     m_console->show();
     m_console->raise();
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect console = m_console->frameGeometry();
-    m_console->move(screen.x() + screen.width() - console.width(), screen.y() + screen.height() - console.height());
+    // The place the settings file restored wins; without one (a first run,
+    // or a place on no screen any more) the bottom-right corner.
+    if (!m_settingsBinding->ConsolePlaceRestored()) {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect console = m_console->frameGeometry();
+        m_console->move(screen.x() + screen.width() - console.width(), screen.y() + screen.height() - console.height());
+    }
     // Beside or above a panel grown over that place.
     m_panelZoom->TellCovered();
     // A route opened for editing at start stays in front and takes the keys.

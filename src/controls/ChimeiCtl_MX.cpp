@@ -402,6 +402,7 @@ void ChimeiCtl_MX::stopScroll()
 void ChimeiCtl_MX::beginWait(int64_t from)
 {
     m_phase = Phase::Waiting;
+    m_passOut = false;
     m_time = from;
     m_waitEnd = from + m_scrollStartWait;
 }
@@ -411,7 +412,7 @@ void ChimeiCtl_MX::advanceScroll()
     if (m_phase == Phase::Idle)
         return;
     const int64_t t = now();
-    bool through = false;
+    bool out = false;
     for (;;) {
         if (m_phase == Phase::Waiting) {
             if (m_waitEnd > t)
@@ -433,11 +434,14 @@ void ChimeiCtl_MX::advanceScroll()
         // One step a millisecond, Speed read afresh at every step.
         ++m_time;
         m_position -= m_speed / 200.0;
+        if (!m_passOut && blankAt(int(std::lround(m_position)))) {
+            m_passOut = true;
+            out = true;
+        }
         if (m_position + m_stripWidth <= -FrameWidth) {
             // The strip's right end is a frame's width past the left edge: back to the start.
             m_position = 0;
             beginWait(m_time);
-            through = true;
         }
     }
     const int shown = int(std::lround(m_position));
@@ -450,8 +454,8 @@ void ChimeiCtl_MX::advanceScroll()
     }
     scheduleFrame(t);
     // Last: a listener may set another name.
-    if (through)
-        emit ScrolledThrough();
+    if (out)
+        emit ScrolledOut();
 }
 
 void ChimeiCtl_MX::scheduleFrame(int64_t t)

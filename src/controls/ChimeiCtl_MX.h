@@ -122,9 +122,9 @@ signals:
     // What the line shows has changed, for a view that draws it elsewhere
     // (the zoomed panel) while the line's own updates are off.
     void ShownChanged();
-    // A scroll has run through once: the strip is back at its start for the
-    // pause before the next pass.
-    void ScrolledThrough();
+    // A scroll's pass has carried the name's end past the line's left edge:
+    // the line stays blank until the strip comes back for the next pass.
+    void ScrolledOut();
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -197,6 +197,7 @@ private:
     // The running scroll.
     Phase m_phase = Phase::Idle;
     bool m_firstPass = false;
+    bool m_passOut = false;   // the pass's name has left the line
     double m_position = 0;    // px, 0 or negative
     int64_t m_time = 0;       // ms up to which the scroll has advanced
     int64_t m_waitEnd = 0;

@@ -6,16 +6,30 @@
 #include "sound/BroadcastData.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace {
 
+// Typeset quotes and dashes as the half-width face has them.
+QChar asciiPunctuation(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032: return u'\'';
+    case 0x201C: case 0x201D: case 0x201E: case 0x2033: return u'"';
+    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212: return u'-';
+    default: return c;
+    }
+}
+
 // The half-width face has ASCII only: a letter with accents, or a
-// full-width one, is taken as its plain ASCII letter; other characters stay.
+// full-width one, is taken as its plain ASCII letter, typeset quotes and
+// dashes as plain ones; other characters stay.
 QString halfWidth(const QString &text)
 {
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
+        c = asciiPunctuation(c);
         if (c.unicode() < 0x80 || c.isSurrogate()) {
             out += c;
             continue;
@@ -46,7 +60,7 @@ StopNameLanguages::StopNameLanguages(ChimeiCtl_MX &line, QObject *parent) : QObj
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &StopNameLanguages::advance);
-    connect(&m_line, &ChimeiCtl_MX::ScrolledThrough, this, &StopNameLanguages::scrolledThrough);
+    connect(&m_line, &ChimeiCtl_MX::ScrolledOut, this, &StopNameLanguages::scrolledOut);
 }
 
 void StopNameLanguages::SetChoice(const LanguageChoice &choice)
@@ -135,11 +149,15 @@ void StopNameLanguages::showTurn(size_t i)
     const int16_t mode = m_line.TsugiwaMode();
     if (mode != m_prefix)
         m_line.SetTsugiwaMode(m_prefix);
-    // English words stay together; the spread layout would part their letter pairs.
-    m_line.SetChimeiCells(m_turns[i].cells, m_turns[i].language == LanguageChoice::English);
+    // English words, and kana in half-width katakana, stay together: the
+    // spread layout would part their letter pairs.
+    const QList<AnsiCell> &cells = m_turns[i].cells;
+    const bool halfWidthOnly = std::all_of(cells.begin(), cells.end(), [](const AnsiCell &c) { return c.code < 0x100; });
+    m_line.SetChimeiCells(cells, m_turns[i].language == LanguageChoice::English ||
+                                     (m_turns[i].language == LanguageChoice::Kana && halfWidthOnly));
     if (mode != m_prefix)
         m_line.SetTsugiwaMode(mode);
-    // A scrolling name keeps the line until it has run through once.
+    // A scrolling name keeps the line until its end has left it once.
     if (m_turns.size() < 2 || m_line.isScrolling())
         return;
     m_turnEnd = now() + m_turns[i].periodMs;
@@ -158,7 +176,7 @@ void StopNameLanguages::advance()
     showTurn((m_at + 1) % m_turns.size());
 }
 
-void StopNameLanguages::scrolledThrough()
+void StopNameLanguages::scrolledOut()
 {
     if (m_row == 0 || m_turns.size() < 2 || m_turnEnd >= 0)
         return;

@@ -2,10 +2,12 @@
 // The stop name in turn in kanji, in kana and in English on the stop-name
 // line, as the fare displays of buses show it. Each language chosen for
 // which the stop has a name takes the line for its period; a name that
-// scrolls keeps it until its scroll has run through once. A stop with a
+// scrolls keeps it until its end has scrolled off the line once. A stop with a
 // name in one language only, or a choice of one language, shows that name
 // standing or scrolling as the line always does. English is shown in the
-// half-width face: its letters are taken without their accents.
+// half-width face: its letters are taken without their accents, typeset
+// quotes and dashes as plain ones; its cells side by side, as kana written
+// in half-width katakana are.
 //
 // The names come from the route's names file (StopNames) in the broadcast
 // data folder; the kanji is the fare data's own name, handed over with each
@@ -75,7 +77,7 @@ private:
 
     void makeTurns();
     void showTurn(size_t i);
-    void scrolledThrough();
+    void scrolledOut();
     int64_t now() const;
 
     ChimeiCtl_MX &m_line;

@@ -152,9 +152,40 @@ QString firstUnencodable(const QString &text)
     return {};
 }
 
+QString nearForms(const QString &text)
+{
+    // Characters of names from outside (a feed, a names file) that CP932
+    // lacks but holds a close form of.
+    static const std::pair<char32_t, char16_t> table[] = {
+        {U'\u2012', u'-'}, {U'\u2013', u'-'}, {U'\u3094', u'ヴ'}, {U'\u3095', u'ヵ'}, {U'\u3096', u'ヶ'},
+    };
+    QString out;
+    out.reserve(text.size());
+    for (const uint point : text.toUcs4()) {
+        const auto known = std::find_if(std::begin(table), std::end(table), [point](const auto &p) { return p.first == point; });
+        if (known != std::end(table)) {
+            out += QChar(known->second);
+            continue;
+        }
+        const QString one = QString::fromUcs4(reinterpret_cast<const char32_t *>(&point), 1);
+        if (encode(one)) {
+            out += one;
+            continue;
+        }
+        // A letter with marks as the letter (ō as o), a compatibility form
+        // as its plain one, where CP932 holds that.
+        QString plain = one.normalized(QString::NormalizationForm_KD);
+        plain.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+        out += !plain.isEmpty() && encode(plain) ? plain : one;
+    }
+    return out;
+}
+
 QByteArray encodeLossy(const QString &text)
 {
-    return encodeWith(text, QByteArrayLiteral("?")).value_or(QByteArray());
+    if (std::optional<QByteArray> whole = encode(text))
+        return *whole;
+    return encodeWith(nearForms(text), QByteArrayLiteral("?")).value_or(QByteArray());
 }
 
 QString decodeLossy(const QByteArray &bytes)

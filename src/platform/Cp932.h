@@ -17,7 +17,12 @@ std::optional<QString> decode(const QByteArray &bytes);
 // empty when every one has.
 QString firstUnencodable(const QString &text);
 
-// Lenient forms for display: unknown characters become '?' / U+FFFD.
+// The text with each character that CP932 lacks replaced by a close one it
+// holds, where there is one: en dash as '-', ゔ as ヴ, ō as o. The others stay.
+QString nearForms(const QString &text);
+
+// Lenient forms for display: a character CP932 lacks takes its close form
+// (nearForms), and '?' without one; unknown bytes become U+FFFD.
 QByteArray encodeLossy(const QString &text);
 QString decodeLossy(const QByteArray &bytes);
 

@@ -11,6 +11,7 @@
 #include "routes/FeedRecords.h"
 #include "routes/ReplaceTogether.h"
 #include "routes/StopNames.h"
+#include "routes/SpokenReading.h"
 
 #include <QDir>
 #include <QFile>
@@ -406,7 +407,7 @@ QByteArray Readings(const Import &import, const QByteArray &old)
     for (const ImportedStop &s : import.stops) {
         if (s.reading.isEmpty() || s.reading == s.name)
             continue;
-        const QString entry = FareCsv::quote(s.name) + u',' + FareCsv::quote(s.reading);
+        const QString entry = FareCsv::quote(s.name) + u',' + FareCsv::quote(SpokenReading::Of(s.reading));
         const auto same = std::find_if(lines.begin(), lines.end(), [&](const QString &l) { return firstField(l) == s.name; });
         if (same == lines.end())
             lines << entry;

@@ -5,6 +5,10 @@
 // painted holds neither back for long.
 #include "SimulatorFixture.h"
 
+#include "settings/SettingsRecords.h"
+
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QScreen>
@@ -84,6 +88,42 @@ private slots:
         QVERIFY(seen.driverAtConsole.isEmpty());
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(sim.console().frameGeometry().bottomRight(), screen.bottomRight());
+    }
+
+    // The console's place in the settings file is where it stands once
+    // painted; a place on no screen gives the corner.
+    void savedPlaceWinsAfterFirstPaint_data()
+    {
+        QTest::addColumn<QPoint>("saved");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("on the screen") << QPoint(100, 400) << true;
+        QTest::newRow("partly off the screen") << QPoint(-50, 500) << true;
+        QTest::newRow("on no screen") << QPoint(-100000, -100000) << false;
+    }
+
+    void savedPlaceWinsAfterFirstPaint()
+    {
+        QFETCH(QPoint, saved);
+        QFETCH(bool, kept);
+        Unstarted run;
+        SettingsRecords records;
+        records.console.ConsoleLeft = saved.x() * 15;
+        records.console.ConsoleTop = saved.y() * 15;
+        QFile file(QDir(run.folder.path()).filePath(QStringLiteral("fernoa4.in4")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(records.serialize()) > 0);
+        file.close();
+        Simulator &sim = run.sim;
+        AtFirstPaints seen(sim);
+        sim.start();
+        QTRY_VERIFY(seen.consolePainted);
+        QVERIFY(run.dialogs.messages.isEmpty());
+        if (kept) {
+            QCOMPARE(sim.console().pos(), saved);
+        } else {
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            QCOMPARE(sim.console().frameGeometry().bottomRight(), screen.bottomRight());
+        }
     }
 
     void soundBeforeThenOpensItAndPlays()

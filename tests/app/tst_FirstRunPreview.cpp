@@ -66,7 +66,15 @@ void tst_FirstRunPreview::demoSettingsShowThePlainPlugin()
     QVERIFY(x.ready());
     QVERIFY(QFile::copy(settings, x.settingsFile()));
     QVERIFY(x.start({QStringLiteral("1.hy3")}));
+    // The console below the panel at the left, widened by its open pane,
+    // where the file puts it, once painted.
+    x.grabUntil(ProgramConsole::Console, [](const QImage &console) { return !console.isNull(); });
+    const QRect panelPlace = x.place(x.window(QStringLiteral("フェルノア - 型番:fernoa4")));
+    const QRect consolePlace = x.place(x.window(ProgramConsole::Console));
+    QCOMPARE(consolePlace.topLeft(), QPoint(0, r.console.ConsoleTop / 15));
+    QVERIFY(consolePlace.top() > panelPlace.bottom());
     const frmCtl &c = sim.console;
+    QCOMPARE(consolePlace.size(), c.size());
     QVERIFY(ProgramConsole::setRoute(x, c, QStringLiteral("1"), QStringLiteral("1")));
     ProgramConsole::click(x, c, c.Command2[1]);
     // Pixel by pixel, once the step is painted.

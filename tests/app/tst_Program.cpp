@@ -52,6 +52,31 @@ private slots:
         QCOMPARE(QFileInfo(x.settingsFile()).size(), 354);
     }
 
+    // The console moved and closed with はい is where the next start puts
+    // it, once shown; the first run, without a place, at the bottom-right.
+    void consoleKeepsItsPlaceAcrossRuns()
+    {
+        ProgramUnderX x;
+        QVERIFY(x.ready());
+        QVERIFY(x.start());
+        const QString first = x.window(Console);
+        QTRY_COMPARE(x.place(first).bottomRight(), QPoint(1279, 799));
+        x.moveWindow(first, QPoint(100, 400));
+        QTRY_COMPARE(x.place(first).topLeft(), QPoint(100, 400));
+        x.requestClose();
+        QVERIFY(x.answer(CloseQuestion, QStringLiteral("y")));
+        QVERIFY(x.waitForExit(2000));
+
+        QVERIFY(x.launch(x.folder.filePath(QStringLiteral("fernoa4")), x.environment(), x.folder.path()));
+        const QString next = x.window(Console);
+        // Looked at again after the first paints, when nothing moves it on.
+        QTest::qWait(500);
+        QCOMPARE(x.place(next).topLeft(), QPoint(100, 400));
+        x.requestClose();
+        QVERIFY(x.answer(CloseQuestion, QStringLiteral("y")));
+        QVERIFY(x.waitForExit(2000));
+    }
+
     // Keypad 系統 1 区間 1 リセット, two data steps: the real panel shows what
     // the same steps show in the simulator built here.
     void routeSetAndStepsShowOnThePanel()

@@ -81,6 +81,8 @@ class tst_StopNameLanguages : public QObject
 private slots:
     void turns_data();
     void turns();
+    void handOverAtTheLinesSpeed_data();
+    void handOverAtTheLinesSpeed();
     void eachLanguagesDots_data();
     void eachLanguagesDots();
     void offIsTheLineAsBefore_data();
@@ -124,17 +126,17 @@ void tst_StopNameLanguages::turns_data()
     QTest::newRow("only English chosen, a row the file lacks: the kanji")
         << choice(false, 4, false, 3, true, 3) << false << kanji << kana << english
         << Shown{{0, Language::Kanji}, {30000, Language::Kanji}};
-    // 26 letters, 13 cells, a 507 px strip: 1500 ms still, then 897 ms to
-    // carry its end 390 px past the line's left edge.
-    QTest::newRow("a scrolling English name keeps the line for one pass")
+    // 26 letters, 13 cells, a 507 px strip: 1500 ms still, then 507 ms to
+    // carry its end past the line's left edge.
+    QTest::newRow("a scrolling English name keeps the line until it has left it")
         << AllThree << true << kanji << kana << QStringLiteral("Shinjuku Station West Exit")
-        << Shown{{0, Language::Kanji}, {4000, Language::Kana}, {7000, Language::English}, {9396, Language::English},
-                                  {9397, Language::Kanji}, {13397, Language::Kana}};
-    // Ten cells, 390 px: the pass ends 1500 + 780 ms after the name is set.
-    QTest::newRow("a scrolling kanji name keeps the line for one pass")
+        << Shown{{0, Language::Kanji}, {4000, Language::Kana}, {7000, Language::English}, {9006, Language::English},
+                                  {9007, Language::Kanji}, {13007, Language::Kana}};
+    // Ten cells, 390 px: the name has left the line 1500 + 390 ms after it is set.
+    QTest::newRow("a scrolling kanji name keeps the line until it has left it")
         << AllThree << true << QStringLiteral("東京駅八重洲口南口前") << kana << english
-        << Shown{{0, Language::Kanji}, {2279, Language::Kanji}, {2280, Language::Kana}, {5280, Language::English},
-                                  {8280, Language::Kanji}};
+        << Shown{{0, Language::Kanji}, {1889, Language::Kanji}, {1890, Language::Kana}, {4890, Language::English},
+                                  {7890, Language::Kanji}};
 }
 
 void tst_StopNameLanguages::turns()
@@ -157,9 +159,40 @@ void tst_StopNameLanguages::turns()
     }
 }
 
+// At the line's own speed, 25 px a second after its 1.5 s pause, a
+// scrolling name hands the line over within a frame of its end leaving the
+// line's left edge, not after the strip's run-out of another 390 px.
+void tst_StopNameLanguages::handOverAtTheLinesSpeed_data()
+{
+    QTest::addColumn<QString>("kanji");
+    QTest::addColumn<int>("outMs");  // when its end leaves the line
+    QTest::newRow("ten cells, 390 px") << QStringLiteral("東京駅八重洲口南口前") << 1500 + 390 * 40;
+    QTest::newRow("sixteen cells, 624 px") << QStringLiteral("東京駅八重洲口南口前東京駅八重洲") << 1500 + 624 * 40;
+}
+
+void tst_StopNameLanguages::handOverAtTheLinesSpeed()
+{
+    QFETCH(QString, kanji);
+    QFETCH(int, outMs);
+    Clocked c;
+    c.line.SetSpeed(5);
+    QCOMPARE(c.line.ScrollStartWait(), 1500);
+    c.languages.SetChoice(AllThree);
+    c.languages.SetNames({{1, {QStringLiteral("しやくしょ"), QStringLiteral("City Hall")}}});
+    c.languages.Show(1, SplitAnsiCells(kanji));
+    QVERIFY(c.line.isScrolling());
+    c.runTo(outMs - 100);
+    QCOMPARE(int(c.languages.Shown()), int(Language::Kanji));
+    QVERIFY(c.line.stripLeft() + c.line.stripWidth() > 0);
+    c.runTo(outMs + 20);
+    QCOMPARE(int(c.languages.Shown()), int(Language::Kana));
+    QVERIFY(showsName(c.line, QStringLiteral("しやくしょ")));
+}
+
 void tst_StopNameLanguages::eachLanguagesDots_data()
 {
     QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("kana");
     QTest::addColumn<int>("prefixAtShow");   // the line's TsugiwaMode as the row is shown
     QTest::addColumn<int>("prefixAfter");    // and as it is set after
     QTest::addColumn<int>("language");
@@ -167,25 +200,43 @@ void tst_StopNameLanguages::eachLanguagesDots_data()
 
     constexpr uint32_t Dots = 8438015, Prefix = 7977471;
     // Three cells from 39, 97 apart; five from 20, 58 apart.
-    QTest::newRow("kanji") << QStringLiteral("City Hall") << 0 << 0 << int(Language::Kanji)
+    QTest::newRow("kanji") << QStringLiteral("City Hall") << QStringLiteral("しやくしょ") << 0 << 0 << int(Language::Kanji)
                            << QList<Cell>{{39, QStringLiteral("市"), {}, Dots}, {136, QStringLiteral("役"), {}, Dots},
                                           {233, QStringLiteral("所"), {}, Dots}};
-    QTest::newRow("kana") << QStringLiteral("City Hall") << 0 << 0 << int(Language::Kana)
+    QTest::newRow("kana") << QStringLiteral("City Hall") << QStringLiteral("しやくしょ") << 0 << 0 << int(Language::Kana)
                           << QList<Cell>{{20, QStringLiteral("し"), {}, Dots}, {78, QStringLiteral("や"), {}, Dots},
                                          {136, QStringLiteral("く"), {}, Dots}, {194, QStringLiteral("し"), {}, Dots},
                                          {252, QStringLiteral("ょ"), {}, Dots}};
     // Two half-width letters a cell, the cells side by side and centred:
     // spread, a word's letter pairs would stand apart.
     QTest::newRow("English in the half-width face")
-        << QStringLiteral("City Hall") << 0 << 0 << int(Language::English)
+        << QStringLiteral("City Hall") << QStringLiteral("しやくしょ") << 0 << 0 << int(Language::English)
         << QList<Cell>{{58, QStringLiteral("Ci"), {}, Dots}, {97, QStringLiteral("ty"), {}, Dots}, {136, QStringLiteral(" H"), {}, Dots},
                        {175, QStringLiteral("al"), {}, Dots}, {214, QStringLiteral("l"), {}, Dots}};
     QTest::newRow("English without accents, full-width letters half-width")
-        << QStringLiteral("Ōmiyａ") << 0 << 0 << int(Language::English)
+        << QStringLiteral("Ōmiyａ") << QStringLiteral("しやくしょ") << 0 << 0 << int(Language::English)
         << QList<Cell>{{97, QStringLiteral("Om"), {}, Dots}, {136, QStringLiteral("iy"), {}, Dots}, {175, QStringLiteral("a"), {}, Dots}};
+    // Typeset quotes and dashes as the half-width face has them, not as
+    // full-width cells or '?'.
+    QTest::newRow("English with a typeset apostrophe and dash")
+        << QStringLiteral("O’Hare–West") << QStringLiteral("しやくしょ") << 0 << 0 << int(Language::English)
+        << QList<Cell>{{39, QStringLiteral("O'"), {}, Dots}, {78, QStringLiteral("Ha"), {}, Dots}, {117, QStringLiteral("re"), {}, Dots},
+                       {156, QStringLiteral("-W"), {}, Dots}, {195, QStringLiteral("es"), {}, Dots}, {234, QStringLiteral("t"), {}, Dots}};
+    QTest::newRow("English with typeset quotes")
+        << QStringLiteral("“Hi”") << QStringLiteral("しやくしょ") << 0 << 0 << int(Language::English)
+        << QList<Cell>{{117, QStringLiteral("\"H"), {}, Dots}, {156, QStringLiteral("i\""), {}, Dots}};
+    // ゔ, which CP932 lacks, as ヴ, spread as kana are.
+    QTest::newRow("kana with ゔ") << QStringLiteral("City Hall") << QStringLiteral("ゔぃら") << 0 << 0 << int(Language::Kana)
+                                 << QList<Cell>{{39, QStringLiteral("ヴ"), {}, Dots}, {136, QStringLiteral("ぃ"), {}, Dots},
+                                                {233, QStringLiteral("ら"), {}, Dots}};
+    // Half-width katakana two a cell, side by side as English is.
+    QTest::newRow("kana in half-width katakana") << QStringLiteral("City Hall") << QStringLiteral("ｼﾔｸｼｮ") << 0 << 0
+                                                 << int(Language::Kana)
+                                                 << QList<Cell>{{97, QStringLiteral("ｼﾔ"), {}, Dots}, {136, QStringLiteral("ｸｼ"), {}, Dots},
+                                                                {175, QStringLiteral("ｮ"), {}, Dots}};
     // 次は in the first two cells, は small; five cells side by side in the
     // six after it.
-    QTest::newRow("English after 次は") << QStringLiteral("City Hall") << 1 << 1 << int(Language::English)
+    QTest::newRow("English after 次は") << QStringLiteral("City Hall") << QStringLiteral("しやくしょ") << 1 << 1 << int(Language::English)
                                        << QList<Cell>{{0, QStringLiteral("次"), {}, Prefix}, {39, QStringLiteral("は"), {}, Prefix, false, 11, 4},
                                                       {97, QStringLiteral("Ci"), {}, Dots}, {136, QStringLiteral("ty"), {}, Dots},
                                                       {175, QStringLiteral(" H"), {}, Dots}, {214, QStringLiteral("al"), {}, Dots},
@@ -193,7 +244,7 @@ void tst_StopNameLanguages::eachLanguagesDots_data()
     // The first stop shows no 次は in any language, though the line's mode
     // is set back after it.
     QTest::newRow("kana of the first stop, 次は set after it")
-        << QStringLiteral("City Hall") << 0 << 2 << int(Language::Kana)
+        << QStringLiteral("City Hall") << QStringLiteral("しやくしょ") << 0 << 2 << int(Language::Kana)
         << QList<Cell>{{20, QStringLiteral("し"), {}, Dots}, {78, QStringLiteral("や"), {}, Dots}, {136, QStringLiteral("く"), {}, Dots},
                        {194, QStringLiteral("し"), {}, Dots}, {252, QStringLiteral("ょ"), {}, Dots}};
 }
@@ -201,13 +252,14 @@ void tst_StopNameLanguages::eachLanguagesDots_data()
 void tst_StopNameLanguages::eachLanguagesDots()
 {
     QFETCH(QString, english);
+    QFETCH(QString, kana);
     QFETCH(int, prefixAtShow);
     QFETCH(int, prefixAfter);
     QFETCH(int, language);
     QFETCH(QList<Cell>, cells);
     Clocked c;
     c.languages.SetChoice(choice(true, 1, true, 1, true, 1));
-    c.languages.SetNames({{1, {QStringLiteral("しやくしょ"), english}}});
+    c.languages.SetNames({{1, {kana, english}}});
     c.line.SetTsugiwaMode(int16_t(prefixAtShow));
     c.languages.Show(1, SplitAnsiCells(QStringLiteral("市役所")));
     c.line.SetTsugiwaMode(int16_t(prefixAfter));

@@ -95,7 +95,7 @@ private slots:
                               << QList<unsigned>{'3', 0x929A, 0x96DA};
         QTest::newRow("第1駐車場") << QStringLiteral("第1駐車場") << QStringList{"第", "1", "駐", "車", "場"}
                                << QList<unsigned>{0x91E6, '1', 0x9293, 0x8ED4, 0x8FEA};
-        QTest::newRow("no CP932 form is a single byte") << QStringLiteral("é😀駅") << QStringList{"??", "駅"}
+        QTest::newRow("no CP932 form is a single byte") << QStringLiteral("ɐ😀駅") << QStringList{"??", "駅"}
                                                         << QList<unsigned>{'?', 0x8977};
         QTest::newRow("damaged bytes") << Cp932::decodeLossy("\xfd" "A\x81") << QStringList{"?A", "?"}
                                        << QList<unsigned>{'?', '?'};

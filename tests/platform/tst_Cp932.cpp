@@ -25,7 +25,14 @@ private slots:
         QTest::newRow("kanji and letters") << QStringLiteral("駅A前") << QByteArray("\x89\x77" "A" "\x91\x4f")
                                            << QByteArray("\x89\x77" "A" "\x91\x4f");
         QTest::newRow("half-width kana") << QStringLiteral("ｴｷ") << QByteArray("\xb4\xb7") << QByteArray("\xb4\xb7");
-        QTest::newRow("no CP932 form") << QStringLiteral("é駅") << QByteArray() << QByteArray("?\x89\x77");
+        QTest::newRow("no CP932 form") << QStringLiteral("ɐ駅") << QByteArray() << QByteArray("?\x89\x77");
+        // Characters CP932 lacks take a close form it holds.
+        QTest::newRow("en dash") << QStringLiteral("A–B") << QByteArray() << QByteArray("A-B");
+        QTest::newRow("figure dash") << QStringLiteral("1‒2") << QByteArray() << QByteArray("1-2");
+        QTest::newRow("vu in hiragana") << QStringLiteral("ゔぁ") << QByteArray() << QByteArray("\x83\x94\x82\x9f");
+        QTest::newRow("small ka and ke in hiragana") << QStringLiteral("ゕゖ") << QByteArray() << QByteArray("\x83\x95\x83\x96");
+        QTest::newRow("letters with marks") << QStringLiteral("Ōé駅") << QByteArray() << QByteArray("Oe\x89\x77");
+        QTest::newRow("no-break space") << QStringLiteral("A\u00a0B") << QByteArray() << QByteArray("A B");
         QTest::newRow("outside the BMP is one character") << QStringLiteral("A😀B") << QByteArray() << QByteArray("A?B");
         QTest::newRow("lone surrogates") << QString(QChar(0xD800)) + QChar('A') + QChar(0xDC00) << QByteArray()
                                          << QByteArray("?A?");
@@ -83,7 +90,7 @@ private slots:
         QCOMPARE(Cp932::decodeLossy(bytes), expected);
 
         QString text = expected;
-        text.replace(u'駅', u'é');
+        text.replace(u'駅', u'ɐ');
         QByteArray back = bytes;
         back.replace("\x89\x77", "?").replace('\xfd', '?');
         QCOMPARE(Cp932::encodeLossy(text), back);

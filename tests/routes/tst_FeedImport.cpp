@@ -134,9 +134,27 @@ void tst_FeedImport::import_data()
                           "The next stop is Midoricho.,0,0\r\n"
                           "終点、若葉台です。,1,2\r\n")
         << QStringLiteral("1,えきまえ,Station Square\r\n2,しやくしょ,City Hall\r\n3,ちゅうおうこうえん,\r\n4,みどりちょう,Midorichō\r\n")
-        << cp932(QStringLiteral("東雲橋,しののめばし\r\n市役所,しやくしょ\r\n駅前,えきまえ\r\n中央公園,ちゅうおうこうえん\r\n緑町,みどりちょう\r\n"))
+        << cp932(QStringLiteral("東雲橋,しののめばし\r\n市役所,しやくしょ\r\n駅前,えきまえ\r\n中央公園,チューオーコーエン\r\n緑町,ミドリチョー\r\n"))
         // T1, the pattern's first trip: 中央公園 without a time takes half
         // of the time between the stops around it.
+        << QByteArray("0\r\n390\r\n255\r\n255\r\n300\r\n")
+        << QStringLiteral("hy3tool: warning: the fare from 駅前 (stop 1) to 若葉台 (stop 5) is 1200 yen; the counters show three digits\n"
+                          "hy3tool: warning: no fare from 緑町 (stop 4) to 若葉台 (stop 5); the counter shows 0\n");
+    // An en dash, which CP932 lacks, on the tape as a hyphen, not '?'; the
+    // names file keeps it (the line draws it as a hyphen).
+    FeedFixture::Files dashed = FeedFixture::withoutEnglish();
+    dashed[QStringLiteral("translations.txt")] += "stops,stop_name,en,City Hall \u2013 East,,,\u5E02\u5F79\u6240\r\n";
+    QTest::newRow("an English name with an en dash")
+        << false << dashed << QStringLiteral("R1") << QByteArray()
+        << routeR1Fares
+        << QStringLiteral("ご乗車ありがとうございます。このバスは、若葉台行きです。,0,1\r\n"
+                          "次は、市役所です。,1,2\r\n"
+                          "The next stop is City Hall - East.,0,0\r\n"
+                          "次は、中央公園です。,1,2\r\n"
+                          "次は、緑町です。,1,2\r\n"
+                          "終点、若葉台です。,1,2\r\n")
+        << QStringLiteral("1,えきまえ,\r\n2,しやくしょ,City Hall – East\r\n3,ちゅうおうこうえん,\r\n4,みどりちょう,\r\n")
+        << cp932(QStringLiteral("駅前,えきまえ\r\n市役所,しやくしょ\r\n中央公園,チューオーコーエン\r\n緑町,ミドリチョー\r\n"))
         << QByteArray("0\r\n390\r\n255\r\n255\r\n300\r\n")
         << QStringLiteral("hy3tool: warning: the fare from 駅前 (stop 1) to 若葉台 (stop 5) is 1200 yen; the counters show three digits\n"
                           "hy3tool: warning: no fare from 緑町 (stop 4) to 若葉台 (stop 5); the counter shows 0\n");
@@ -150,7 +168,7 @@ void tst_FeedImport::import_data()
                           "次は、緑町です。,1,2\r\n"
                           "終点、若葉台です。,1,2\r\n")
         << QStringLiteral("1,えきまえ,\r\n2,しやくしょ,\r\n3,ちゅうおうこうえん,\r\n4,みどりちょう,\r\n")
-        << cp932(QStringLiteral("駅前,えきまえ\r\n市役所,しやくしょ\r\n中央公園,ちゅうおうこうえん\r\n緑町,みどりちょう\r\n"))
+        << cp932(QStringLiteral("駅前,えきまえ\r\n市役所,しやくしょ\r\n中央公園,チューオーコーエン\r\n緑町,ミドリチョー\r\n"))
         << QByteArray("0\r\n390\r\n255\r\n255\r\n300\r\n")
         << QStringLiteral("hy3tool: warning: the fare from 駅前 (stop 1) to 若葉台 (stop 5) is 1200 yen; the counters show three digits\n"
                           "hy3tool: warning: no fare from 緑町 (stop 4) to 若葉台 (stop 5); the counter shows 0\n");
@@ -169,7 +187,7 @@ void tst_FeedImport::import_data()
                           "終点、市役所です。,1,2\r\n"
                           "\"This is the last stop, City Hall.\",0,0\r\n")
         << QStringLiteral("1,しやくしょ,City Hall\r\n2,ちゅうおうこうえん,\r\n3,みどりちょう,\r\n4,しやくしょ,City Hall\r\n")
-        << cp932(QStringLiteral("市役所,しやくしょ\r\n中央公園,ちゅうおうこうえん\r\n緑町,みどりちょう\r\n"))
+        << cp932(QStringLiteral("市役所,しやくしょ\r\n中央公園,チューオーコーエン\r\n緑町,ミドリチョー\r\n"))
         << QByteArray("0\r\n300\r\n300\r\n600\r\n")
         << QString();
 }
