@@ -132,7 +132,8 @@ void AutoRun::press()
     if (!m_running)
         return;
     const Press p = nextPress();
-    if (m_busy || m_pressing || !canPress(p)) {
+    // A timer runs inside the console's own updates too: wait for their end.
+    if (m_busy || m_pressing || m_console.Updating() || !canPress(p)) {
         m_timer.start(RetryWait);
         return;
     }

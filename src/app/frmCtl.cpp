@@ -211,7 +211,9 @@ void frmCtl::paintHoldingInput()
 {
     // Clicks made meanwhile run once the update is over: run inside it they
     // would show one row's fares under another row's name.
+    ++m_updating;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    --m_updating;
 }
 
 void frmCtl::pauseHoldingInput(int ms)

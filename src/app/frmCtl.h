@@ -112,6 +112,10 @@ public:
     int16_t KeypadTarget() const { return m_keypadTarget; }
     int16_t ConsoleEntryPanel() const { return m_consoleEntryPanel; }
 
+    // true while a display update lets pending events run half-way through
+    // (its counters shown, its stop name not yet): nothing may step then.
+    bool Updating() const { return m_updating > 0; }
+
     // The lamp test's pause in milliseconds (3000 unless a test shortens it).
     void SetLampTestPause(int ms) { m_lampTestPause = ms; }
     // The console state in the settings file.
@@ -164,6 +168,7 @@ private:
     int16_t m_keypadTarget = 0;
     int16_t m_consoleEntryPanel = 0;
     int m_lampTestPause = 3000;
+    int m_updating = 0;
     std::function<void()> m_showOptions;
     std::unique_ptr<TicketPreview> m_preview;
 };
