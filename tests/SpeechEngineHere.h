@@ -1,9 +1,11 @@
 #pragma once
 // The speech engine as the program finds it, for the tests that need the
 // real one: they skip where there is none at all, and fail where the set-up
-// step left a voice in the cache but the engine does not find it.
+// step left a voice in the cache but the engine does not find it, or where
+// ./test has fetched it.
 #include "sound/SpeechRenderer.h"
 #include "sound/VoiceLocator.h"
+#include "SetUpByTest.h"
 
 #include <QFile>
 #include <QTest>
@@ -22,5 +24,5 @@ inline bool engineHere(SpeechRenderer::Voice &voice)
     if (!engineHere(voice)) {                                                                                     \
         QVERIFY2(!QFile::exists(VoiceLocator::DefaultCacheFolder() + QStringLiteral("/mei/mei_normal.htsvoice")), \
                  "the cached voice is there but not found");                                                     \
-        QSKIP("no speech engine here: run scripts/fetch-voice.sh");                                              \
+        SKIP_UNLESS_SET_UP("voice", "no speech engine here: run scripts/fetch-voice.sh");                        \
     }

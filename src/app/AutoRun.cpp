@@ -114,7 +114,8 @@ void AutoRun::press()
     if (!IsRunning())
         return;
     const Press p = nextPress();
-    if (m_operations.IsBusy() || m_pressing || !canPress(p)) {
+    // A timer runs inside a display update too: wait for its end.
+    if (m_operations.IsBusy() || m_operations.IsShowingRow() || m_pressing || !canPress(p)) {
         m_timer.start(RetryWait);
         return;
     }

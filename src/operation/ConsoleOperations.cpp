@@ -334,7 +334,9 @@ void ConsoleOperations::endBusy()
 
 void ConsoleOperations::showRow(int16_t n)
 {
+    ++m_showingRow;
     m_effects->ShowRow(n);
+    --m_showingRow;
     emit RowShown(n);
 }
 

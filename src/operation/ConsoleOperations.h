@@ -73,6 +73,9 @@ public:
     // State.
     bool IsBusy() const { return m_busy > 0; }
     bool IsHeld() const { return m_held; }
+    // A row's display update is under way: it lets pending events run
+    // half-way (its fares shown, its name not yet), so nothing may step then.
+    bool IsShowingRow() const { return m_showingRow > 0; }
     bool IsCleared() const { return m_cleared; }
     // A route was set since start: stepping and the display clear are on.
     bool RouteIsSet() const { return m_routeSet; }
@@ -169,6 +172,7 @@ private:
     DataIo &m_data;
     ConsoleEffects *m_effects = nullptr;
     int m_busy = 0;
+    int m_showingRow = 0;
     bool m_held = false;
     bool m_cleared = false;
     bool m_routeSet = false;

@@ -366,14 +366,17 @@ TicketPlugin readPlugin(QStringList &problems, const QByteArray &bytes)
     std::tie(p.info, ticket) = readInfo(problems, top.required("info"));
     const bool infoSound = problems.size() == beforeInfo;
     p.remarks = top.text("remarks", MaxRemarksLength, QString());
+    const qsizetype beforeCompanies = problems.size();
     const QJsonArray companies = top.array("companies", MaxCompanies);
+    // A list refused as too long is no missing list.
+    const bool companiesRead = problems.size() == beforeCompanies;
     for (qsizetype i = 0; i < companies.size(); ++i) {
         if (!companies[i].isString() || companies[i].toString().isEmpty() || companies[i].toString().size() > 64)
             top.problem(QStringLiteral("companies[%1] is not a name of 1 to 64 characters").arg(i));
         else
             p.companies << companies[i].toString();
     }
-    if (infoSound && p.info.CompanySwitch >= 1 && p.companies.isEmpty() && companies.isEmpty())
+    if (infoSound && companiesRead && p.info.CompanySwitch >= 1 && p.companies.isEmpty() && companies.isEmpty())
         top.problem(QStringLiteral("companySwitch is on but there are no companies"));
 
     const Members layout(problems, top.required("ticket"), QStringLiteral("ticket"),

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 
 using namespace Hy3Bytes;
@@ -316,6 +317,25 @@ private slots:
         if (runsOn)
             QTRY_VERIFY_WITH_TIMEOUT(shown.size() >= 2, 10000);
         QCOMPARE(rowsOf(shown).at(0), routeSet ? 1 : int(f.data.FarePosition() - shown.size() + 2));
+    }
+
+    // A step that falls due while a display update lets events run (its
+    // fares shown, its name not yet) waits for the update's end: run inside
+    // it, row 3 would show and then row 2's name over row 3's fares.
+    void noStepInsideAnUpdate()
+    {
+        SimulatorFixture f;
+        f.writeRoute(QStringLiteral("1"), numbered(30));
+        f.setRoute(QStringLiteral("1"), QStringLiteral("1"));
+        AutoRun &a = f.sim.autoRun();
+        a.SetDwell(Dwell, 1);
+        QVERIFY(a.SetRunning(true));
+        QSignalSpy shown(&f.console, &frmCtl::RowShown);
+        QThread::msleep(2 * Dwell);  // the auto-run's step is overdue
+        f.console.Command2_Click(1);
+        QCOMPARE(rowsOf(shown), QList<int>({2}));
+        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(shown), QList<int>({2, 3}), 5000);
+        QCOMPARE(f.data.FarePosition(), 2);
     }
 
     // The running times beside the tape: the wait before the step from row n

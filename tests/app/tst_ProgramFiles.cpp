@@ -9,6 +9,7 @@
 #include "NamedPipe.h"
 #include "ProgramConsole.h"
 #include "ProgramUnderX.h"
+#include "SetUpByTest.h"
 #include "SmallDisk.h"
 
 #include "platform/Dialogs.h"
@@ -137,7 +138,7 @@ private slots:
     void tapeFileLinkToADeviceNode()
     {
         if (VoiceLocator::Command().isEmpty() || VoiceLocator().FindVoice(QString()).isEmpty())
-            QSKIP("no speech engine here: run scripts/fetch-voice.sh");
+            SKIP_UNLESS_SET_UP("voice", "no speech engine here: run scripts/fetch-voice.sh");
         ProgramUnderX x;
         QVERIFY(x.ready());
         const QString device = x.folder.filePath(QStringLiteral("device"));

@@ -58,6 +58,10 @@ private slots:
                                    {x.settingsFile(), samples + QStringLiteral("sounds"), samples + QStringLiteral("plugins"),
                                     samples + QStringLiteral("broadcast")}),
                  0);
+        // The caller's own voice cache (the README's FERNOA_VOICE_CACHE) is
+        // where the voices were fetched: every row reads them from there.
+        const bool callerCache = qEnvironmentVariableIsSet("FERNOA_VOICE_CACHE");
+        const QByteArray callerCachePath = qgetenv("FERNOA_VOICE_CACHE");
         const QString cache = x.folder.filePath(QStringLiteral("voice"));
         if (ownCache) {
             QVERIFY(putVoice(QStringLiteral("mei/mei_normal.htsvoice"), cache + QStringLiteral("/mei/mei_normal.htsvoice"),
@@ -74,7 +78,10 @@ private slots:
         const bool started = x.start({QStringLiteral("1.hy3")});
         qputenv("SDL_AUDIODRIVER", "dummy");
         qunsetenv("SDL_DISKAUDIOFILE");
-        qunsetenv("FERNOA_VOICE_CACHE");
+        if (callerCache)
+            qputenv("FERNOA_VOICE_CACHE", callerCachePath);
+        else
+            qunsetenv("FERNOA_VOICE_CACHE");
         QVERIFY(started);
 
         // 系統, 1, 区間, 1, リセット on the keypad; after the lamp test, 送り.

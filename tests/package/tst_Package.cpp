@@ -5,6 +5,7 @@
 // with a home of its own, shows its panel, and keeps its settings in that
 // home's configuration folder and nowhere else.
 #include "ProgramUnderX.h"
+#include "SetUpByTest.h"
 
 #include "settings/SettingsRecords.h"
 
@@ -88,7 +89,7 @@ void tst_Package::initTestCase()
 {
     m_package = qEnvironmentVariable("FERNOA_PACKAGE");
     if (m_package.isEmpty())
-        QSKIP("./test builds the package and names it in FERNOA_PACKAGE");
+        SKIP_UNLESS_SET_UP("package", "./test builds the package and names it in FERNOA_PACKAGE");
     QVERIFY2(QFileInfo(m_package).isFile(), qPrintable(m_package + QStringLiteral(" is missing")));
     const Run unpacked = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), m_package, m_root.path()}, tools());
     QVERIFY2(unpacked.status == 0, qPrintable(unpacked.output));

@@ -18,6 +18,8 @@ private slots:
     void refused_data();
     void refused();
     void everyProblemNamed();
+    void itemLimits_data();
+    void itemLimits();
     void notJsonRefused_data();
     void notJsonRefused();
     void everyCutOfASampleRefused();
@@ -194,6 +196,45 @@ void tst_TicketPlugin::everyProblemNamed()
         QStringLiteral("ticket.barcodes[0].content[1].text belongs to text parts only"),
         QStringLiteral("ticket.barcodes[1]: its quiet zones of 10 and 10 modules (2 px a module) leave the ticket on the left"),
     }));
+}
+
+void tst_TicketPlugin::itemLimits_data()
+{
+    QTest::addColumn<QString>("sampleName");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("accepted");
+    const QString plain = QStringLiteral("plain"), bars = QStringLiteral("two-barcodes");
+    QTest::newRow("64 lines") << plain << "ticket.lines" << 64 << true;
+    QTest::newRow("65 lines") << plain << "ticket.lines" << 65 << false;
+    QTest::newRow("64 texts") << plain << "ticket.texts" << 64 << true;
+    QTest::newRow("65 texts") << plain << "ticket.texts" << 65 << false;
+    QTest::newRow("32 companies") << bars << "companies" << 32 << true;
+    QTest::newRow("33 companies") << bars << "companies" << 33 << false;
+}
+
+// A list at its bound is read whole; one item more is refused with the
+// list named.
+void tst_TicketPlugin::itemLimits()
+{
+    QFETCH(QString, sampleName);
+    QFETCH(QString, path);
+    QFETCH(int, count);
+    QFETCH(bool, accepted);
+    const QJsonObject o = sample(sampleName);
+    const QStringList steps = path.split(u'.');
+    const QJsonArray given = steps.size() == 1 ? o.value(path).toArray() : o.value(steps[0]).toObject().value(steps[1]).toArray();
+    QVERIFY(!given.isEmpty());
+    QJsonArray items;
+    for (int i = 0; i < count; ++i)
+        items.append(path == QLatin1String("companies") ? QJsonValue(QStringLiteral("会社%1").arg(i + 1)) : given[i % given.size()]);
+    QStringList why;
+    const std::optional<TicketPlugin> read = TicketPlugin::read(bytes(with(o, path, items)), &why);
+    QCOMPARE(bool(read), accepted);
+    if (accepted)
+        return;
+    QCOMPARE(why.size(), 1);
+    QVERIFY2(why[0].endsWith(path + QStringLiteral(" has too many items")), qPrintable(why[0]));
 }
 
 void tst_TicketPlugin::notJsonRefused_data()

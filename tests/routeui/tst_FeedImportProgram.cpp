@@ -7,6 +7,7 @@
 #include "../app/ProgramConsole.h"
 #include "../app/SimulatorFixture.h"
 #include "../routes/FeedFixture.h"
+#include "SetUpByTest.h"
 
 #include "sound/VoiceLocator.h"
 
@@ -73,7 +74,7 @@ private slots:
         if (!ProgramUnderX::toolsInstalled())
             QFAIL("Xvfb and xdotool are needed (packages-test.txt)");
         if (VoiceLocator::Command().isEmpty() || VoiceLocator().FindVoice(QString()).isEmpty())
-            QSKIP("no speech engine here: run scripts/fetch-voice.sh");
+            SKIP_UNLESS_SET_UP("voice", "no speech engine here: run scripts/fetch-voice.sh");
 
         SimulatorFixture sim;
         QVERIFY(FeedFixture::writeFile(QDir(sim.fareFolder()).filePath(QStringLiteral("12.hy3")), expectedRoute()));

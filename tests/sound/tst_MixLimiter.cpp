@@ -63,7 +63,8 @@ private slots:
         std::vector<int16_t> mix = level(441, 0) + level(441, 20000) + level(441, 0);
         for (size_t at = 0; at < mix.size(); at += 2 * 441)
             limiter.Process(mix.data() + at, 441);
-        QCOMPARE(*std::max_element(mix.begin(), mix.end()), int16_t(MixLimiter::Ceiling));
+        // 0.9 of full scale, as the README says.
+        QCOMPARE(*std::max_element(mix.begin(), mix.end()), int16_t(29491));
         QVERIFY(std::all_of(mix.begin(), mix.begin() + 2 * 441, [](int16_t s) { return s == 0; }));
         QVERIFY(std::all_of(mix.end() - 2 * 441, mix.end(), [](int16_t s) { return s == 0; }));
     }
