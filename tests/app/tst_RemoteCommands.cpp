@@ -397,7 +397,10 @@ void tst_RemoteCommands::resetReadsTheRouteOnce()
     QVERIFY(r.ask("route 1") == "ok" && r.ask(section) == "ok");
     const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     QVERIFY(fd >= 0);
-    QVERIFY(::inotify_add_watch(fd, QFile::encodeName(r.f.fareFolder() + QStringLiteral("/1.hy3")).constData(), IN_OPEN) >= 0);
+    // Closes watched too: the kernel folds an event into the one before it
+    // when they are alike, and open, close, open, close are not.
+    QVERIFY(::inotify_add_watch(fd, QFile::encodeName(r.f.fareFolder() + QStringLiteral("/1.hy3")).constData(),
+                                IN_OPEN | IN_CLOSE) >= 0);
     QCOMPARE(r.ask("reset"), answer);
     int opens = 0;
     alignas(inotify_event) char buffer[4096];
