@@ -7,8 +7,10 @@
 // console shows what it reports.
 //
 // Busy: the lamp test and a waited cue hold the console; every operation
-// is refused meanwhile. Held: a dialog holds the console (its controls are
-// off). Cleared: the display clear is down.
+// but switching auto-run off is refused meanwhile. Held: a dialog holds
+// the console (its controls are off); all but the backlight, which the
+// options apply from their dialog, are refused. Cleared: the display clear
+// is down.
 #include "operation/DataIo.h"
 
 #include <QObject>

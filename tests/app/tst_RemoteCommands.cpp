@@ -26,6 +26,8 @@
 #include <QtTest>
 
 #include <atomic>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -144,6 +146,8 @@ private slots:
     void badLinesAreRefused();
     void heldWhileTheLampTestRuns();
     void autoRunRefusedWhileBusy();
+    void resetReadsTheRouteOnce_data();
+    void resetReadsTheRouteOnce();
     void answersComeFromTheOperations();
     void stateTellsTheDisplay();
     void editOpensTheRouteEditor();
@@ -376,6 +380,38 @@ void tst_RemoteCommands::autoRunRefusedWhileBusy()
     QCOMPARE(r.state().value(QStringLiteral("autoRun")).toBool(true), false);
     QCOMPARE(r.ask("auto-run on"), QByteArray("ok"));
     QVERIFY(r.f.sim.autoRun().IsRunning());
+}
+
+// "reset" opens the route's file once, whether the route is taken or refused.
+void tst_RemoteCommands::resetReadsTheRouteOnce_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("taken") << QByteArray("section 1") << QByteArray("ok");
+    QTest::newRow("refused") << QByteArray("section 5")
+                             << QByteArray("error: 指定した区間はデータの数よりも多いです...   解決法：正しい区間を入力して下さい.");
+}
+
+void tst_RemoteCommands::resetReadsTheRouteOnce()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(QByteArray, answer);
+    Remote r;
+    QVERIFY(r.ask("route 1") == "ok" && r.ask(section) == "ok");
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(fd >= 0);
+    // Closes watched too: the kernel folds an event into the one before it
+    // when they are alike, and open, close, open, close are not.
+    QVERIFY(::inotify_add_watch(fd, QFile::encodeName(r.f.fareFolder() + QStringLiteral("/1.hy3")).constData(),
+                                IN_OPEN | IN_CLOSE) >= 0);
+    QCOMPARE(r.ask("reset"), answer);
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        for (const char *at = buffer; at < buffer + n; at += sizeof(inotify_event) + reinterpret_cast<const inotify_event *>(at)->len)
+            opens += (reinterpret_cast<const inotify_event *>(at)->mask & IN_OPEN) != 0;
+    ::close(fd);
+    QCOMPARE(opens, 1);
 }
 
 // The answers are the operations' checks: held by them, with no dialog
