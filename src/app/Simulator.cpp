@@ -17,6 +17,7 @@
 #include "panel/PanelActions.h"
 #include "panel/PanelKeys.h"
 #include "panel/PanelMenu.h"
+#include "panel/DisplayModel.h"
 #include "panel/PanelOptions.h"
 #include "panel/PanelStream.h"
 #include "panel/PanelZoom.h"
@@ -130,11 +131,11 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
         dialog.SetRouteSetter([this](int number) { setRouteAsTheKeypadDoes(QString::number(number)); });
         dialog.exec();
     });
-    for (int i = 1; i <= 16; ++i)
-        m_panel->Degit[size_t(i)]->SetSettingsDialog(
-            [&dialogs](QWidget *owner, int16_t keta, int16_t &zeroMode, int16_t &shift, int16_t &fillZero) {
-                return dialogs.Call_dlg100(owner, keta, zeroMode, shift, fillZero);
-            });
+    m_panel->SetCounterDialog([&dialogs](QWidget *owner, int16_t keta, int16_t &zeroMode, int16_t &shift, int16_t &fillZero) {
+        return dialogs.Call_dlg100(owner, keta, zeroMode, shift, fillZero);
+    });
+    // The labels follow the tickets their places show.
+    QObject::connect(m_panel->Display, &DisplayModel::TicketsMoved, m_panel.get(), [this] { m_model->Renumber(); });
 }
 
 Simulator::~Simulator() = default;

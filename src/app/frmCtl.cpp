@@ -5,6 +5,7 @@
 #include "app/DataIo.h"
 #include "app/RouteSetting.h"
 #include "app/TapeFrame.h"
+#include "panel/DisplayModel.h"
 #include "panel/Form1.h"
 #include "app/TicketPreview.h"
 #include "platform/Dialogs.h"
@@ -250,12 +251,11 @@ void frmCtl::Command1_Click(int index)
 
     // Lamp test: every place lit as 8, painted, held for the pause.
     emit Busy(true);
-    m_panel.ResetCounters(true);
+    m_panel.Display->Light(true);
     paintHoldingInput();
     pauseHoldingInput(m_lampTestPause);
     emit Busy(false);
-    for (int i = 1; i <= 16; ++i)
-        m_panel.SetCounterValue(i, 0);
+    m_panel.Display->ShowAll(0);
 
     Command2[0]->setEnabled(true);
     Command2[1]->setEnabled(true);
@@ -270,31 +270,26 @@ void frmCtl::DispData(int16_t n)
 {
     const DataIo::FareRow &row = m_data.FareTable(n);
 
-    // Fares from the section's counter on; late night doubles all but -1.
-    // A doubled fare beyond 16 bits is shown cut to the counter's places.
-    const bool lateNight = Check2->isChecked();
-    for (int i = m_data.SectionNo(); i <= 16; ++i) {
-        int32_t v = row.Values[size_t(i)];
-        if (lateNight && v != -1)
-            v *= 2;
-        m_panel.SetCounterValue(i, v);
-    }
-
-    // Information digits, each over whatever its counter shows; a slot
-    // beyond the sixteen counters shows nothing.
-    auto show = [this](int position, const QVariant &value) {
-        if (position >= 0 && position < 16)
-            m_panel.SetCounterValue(position + 1, value);
-    };
+    // The row to the display model: its fares from the section's ticket on,
+    // late night, the highest ticket issued so far and the information
+    // digits, each over whatever its place shows.
+    ShownRow shown;
+    shown.row = n;
+    shown.section = m_data.SectionNo();
+    shown.lateNight = Check2->isChecked();
+    shown.values = row.Values;
+    for (int r = 1; r <= n; ++r)
+        shown.lastTicket = std::max(shown.lastTicket, int(m_data.FareTable(r).TicketNo));
     if (m_options.InfoDigitStopOrderOn)
-        show(m_options.InfoDigitStopOrderSlot, m_options.InfoDigitStopOrderFromZero ? n - 1 : int(n));
+        shown.infoDigits.append({m_options.InfoDigitStopOrderSlot, m_options.InfoDigitStopOrderFromZero ? n - 1 : int(n)});
     if (m_options.InfoDigitTicketNumberOn)
-        show(m_options.InfoDigitTicketNumberSlot, int(row.TicketNo));
+        shown.infoDigits.append({m_options.InfoDigitTicketNumberSlot, int(row.TicketNo)});
     if (m_options.InfoDigitRouteOn)
-        show(m_options.InfoDigitRouteSlot, m_data.RouteText());
+        shown.infoDigits.append({m_options.InfoDigitRouteSlot, m_data.RouteText()});
     if (m_options.InfoDigitColumnOn && m_options.InfoDigitColumnIndex >= 0
         && m_options.InfoDigitColumnIndex < DataIo::ValueCount)
-        show(m_options.InfoDigitColumnSlot, int(row.Values[size_t(m_options.InfoDigitColumnIndex + 1)]));
+        shown.infoDigits.append({m_options.InfoDigitColumnSlot, int(row.Values[size_t(m_options.InfoDigitColumnIndex + 1)])});
+    m_panel.Display->ShowRow(shown);
 
     // A name the plug-in rewrote is the row's name from now on.
     if (const std::optional<QString> renamed = m_preview->Draw(n))
@@ -328,7 +323,7 @@ void frmCtl::Check1_Click()
 {
     if (Check1->isChecked()) {
         m_panel.ClearStopName();
-        m_panel.ResetCounters(false);
+        m_panel.Display->Light(false);
         for (QWidget *w : std::initializer_list<QWidget *>{Frame1[0], Frame1[1], Command2[0], Command2[1], grpM_Tape, Frame6})
             w->setEnabled(false);
     } else {
@@ -408,7 +403,7 @@ void frmCtl::Option4_Click(int index)
         m_dialogs.MsgBox(this, QStringLiteral("エラーです。\r\n\r\nエラーコード：%1").arg(e.number()) + explanation,
                          Dialogs::Buttons::Ok, Dialogs::Icon::Critical, QStringLiteral("エラー"));
     }
-    m_panel.SetLabelColour(colours[n]);
+    m_panel.Display->SetLabelColour(colours[n]);
 }
 
 void frmCtl::cmdTapeNext_Click()
