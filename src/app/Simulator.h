@@ -27,6 +27,7 @@ class RouteEditor;
 class SettingsBinding;
 class frmOption;
 class mdlModel;
+class ModelChoice;
 class mdlIniIoEx;
 class mdlM_Tape;
 class mdlSndAPI;
@@ -60,6 +61,7 @@ public:
     mdlIniIoEx &settingsFile() { return *m_settings; }
     TicketPlugins &plugins() { return *m_plugins; }
     AutoRun &autoRun() { return *m_autoRun; }
+    ModelChoice &modelChoice() { return *m_modelChoice; }
     // "自動運転の設定...": the dwell and speed factor, modal.
     void EditAutoRun();
     const QString &programFolder() const { return m_programFolder; }
@@ -109,4 +111,5 @@ private:
     std::unique_ptr<RouteEditor> m_routeEditor;
     std::unique_ptr<AutoRun> m_autoRun;
     AutoRunLamp *m_autoRunLamp = nullptr;  // a child of the console
+    ModelChoice *m_modelChoice = nullptr;  // a child of the panel
 };

@@ -59,11 +59,14 @@ PanelLayout PanelLayout::rowsOfTen(int places, int keta)
     const int pitch = l.keta * PlaceWidth + TenGap;
     const int width = TenLeft + 10 * pitch + 20;
     l.size = QSize(width, TenLabelTop + TenRowPitch * l.rows + 18);
-    // 次は on the left, です on the right, the line between them.
+    // 次は on the left, です on the right, the line between them, as many
+    // whole cells of the line as fit.
+    constexpr int Cell = 39;
+    const int lineWidth = (width - 88 - 120) / Cell * Cell;
     l.nextWord = QRect(56, 34, 58, 47);
-    l.copulaWord = QRect(width - 84, 34, 70, 47);
-    l.stopLine = QRect(120, 38, width - 86 - 120, 39);
-    l.note = QRect(116, 84, width - 86 - 116, 16);
+    l.stopLine = QRect(120, 38, lineWidth, 39);
+    l.copulaWord = QRect(120 + lineWidth + 2, 34, 70, 47);
+    l.note = QRect(116, 84, lineWidth + 8, 16);
     return l;
 }
 

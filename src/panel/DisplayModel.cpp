@@ -24,6 +24,11 @@ int DisplayModel::Places() const
     return m_panel.Layout().places;
 }
 
+int DisplayModel::Keta() const
+{
+    return m_panel.Layout().keta;
+}
+
 void DisplayModel::ShowRow(const ShownRow &row)
 {
     // Fares from the section's ticket on; late night doubles all but -1. A
@@ -37,6 +42,7 @@ void DisplayModel::ShowRow(const ShownRow &row)
     m_rowShown = true;
     const int pagesBefore = m_pages;
     const int firstBefore = m_first;
+    const int lastBefore = blankBeyond() ? m_lastTicket : 0;
     place(row.lastTicket);
 
     // Information digits over their places: while the tickets fit, over the
@@ -54,7 +60,7 @@ void DisplayModel::ShowRow(const ShownRow &row)
     }
     draw();
     restartTimer();
-    if (m_first != firstBefore)
+    if (m_first != firstBefore || (blankBeyond() ? m_lastTicket : 0) != lastBefore)
         emit TicketsMoved();
     if (m_pages != pagesBefore)
         emit PageChanged(m_page, m_pages);
@@ -99,14 +105,24 @@ void DisplayModel::place(int lastTicket)
     }
 }
 
+bool DisplayModel::blankBeyond() const
+{
+    // Beyond the last ticket the places stay blank, once there are more
+    // tickets than places or on the larger models; the sixteen places of a
+    // route that fits show every value, as they always have.
+    return m_rowShown && (m_lastTicket > Places() || !m_panel.Layout().IsSixteen());
+}
+
+bool DisplayModel::BeyondLast(int place) const
+{
+    const int t = TicketAt(place);
+    return t > ShownRow::Tickets || (blankBeyond() && t > m_lastTicket);
+}
+
 void DisplayModel::draw()
 {
     const int places = Places();
     m_drawnTicket.assign(size_t(places + 1), 0);
-    // Beyond the last ticket the places stay blank, once there are more
-    // tickets than places or on the larger models; the sixteen places of a
-    // route that fits show every value, as they always have.
-    const bool blankBeyond = m_rowShown && (m_lastTicket > places || !m_panel.Layout().IsSixteen());
     for (int p = 1; p <= places; ++p) {
         M_Degit *d = m_panel.Degit[size_t(p)];
         const int t = TicketAt(p);
@@ -117,7 +133,7 @@ void DisplayModel::draw()
             m_drawnTicket[size_t(p)] = t;
             continue;
         }
-        if (t > ShownRow::Tickets || (blankBeyond && t > m_lastTicket)) {
+        if (BeyondLast(p)) {
             d->ResetDegit(false);
             continue;
         }
@@ -127,7 +143,9 @@ void DisplayModel::draw()
         case Content::Lit: d->ResetDegit(true); break;
         case Content::Blank: d->ResetDegit(false); break;
         }
-        m_drawnTicket[size_t(p)] = t;
+        // A place reset blank draws nothing, whatever its zero rule says.
+        if (c.kind != Content::Blank)
+            m_drawnTicket[size_t(p)] = t;
     }
 }
 
@@ -233,7 +251,7 @@ void DisplayModel::SetLabelColour(uint32_t colour)
 
 void DisplayModel::SetLayout(const PanelLayout &layout)
 {
-    if (layout.name == Name() && layout.keta == m_panel.Layout().keta)
+    if (layout.name == Name() && layout.keta == Keta())
         return;
     const auto change = [&] { m_panel.SetLayout(layout); };
     if (m_wrapRelayout)

@@ -33,11 +33,16 @@ public:
 
     QString Name() const;
     int Places() const;
+    // Digits of each counter.
+    int Keta() const;
     // 1-based; one page while the tickets fit.
     int Page() const { return m_page; }
     int Pages() const { return m_pages; }
     // The ticket place 1..Places() shows now.
     int TicketAt(int place) const { return m_first + place - 1; }
+    // Whether place is left blank, its ticket beyond the last one issued
+    // (its label too).
+    bool BeyondLast(int place) const;
 
     void ShowRow(const ShownRow &row);
     // Every ticket shows value (0 after the route set's lamp test).
@@ -89,6 +94,7 @@ private:
         QVariant value;
     };
     void place(int lastTicket);
+    bool blankBeyond() const;
     void draw();
     void restartTimer();
 

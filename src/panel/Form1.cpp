@@ -141,6 +141,8 @@ void Form1::SetLayout(const PanelLayout &layout)
     SetPicture(face);
     if (!mask().isEmpty())
         SetRoundRegion();
+    // The row's name laid out again on the line's new width.
+    StopNames->Restart();
 }
 
 void Form1::SetPicture(const QImage &picture)

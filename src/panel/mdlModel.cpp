@@ -105,7 +105,9 @@ void mdlModel::writeLabels(int16_t s, int16_t p)
     }
     for (int k = 1; k <= places; ++k) {
         const int ticket = display.TicketAt(k);
-        if (ticket >= first)
+        if (display.BeyondLast(k))
+            label[size_t(k)]->setText(QString());
+        else if (ticket >= first)
             label[size_t(k)]->setText(numberText(ticket - offset, zeroFill));
     }
 }
