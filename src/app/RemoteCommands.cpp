@@ -2,8 +2,11 @@
 
 #include "app/Simulator.h"
 #include "controls/M_Degit.h"
+#include "controls/PanelLayout.h"
 #include "operation/ConsoleOperations.h"
+#include "panel/DisplayModel.h"
 #include "panel/Form1.h"
+#include "panel/ModelChoice.h"
 #include "panel/PanelActions.h"
 #include "panel/PanelZoom.h"
 #include "platform/RunTimeError.h"
@@ -134,6 +137,8 @@ RemoteCommands::RemoteCommands(Simulator &simulator) : m_simulator(simulator), m
              return i < 0 ? choose(onOff) : answered(o.SetAutoRun(i == 0));
          }},
         {QStringLiteral("edit"), true, [this](const QString &a) { return edit(a); }},
+        {QStringLiteral("model"), true, [this](const QString &a) { return model(a); }},
+        {QStringLiteral("page-seconds"), true, [this](const QString &a) { return pageSeconds(a); }},
         {QStringLiteral("state"), false, none([this] { return QStringLiteral("ok ") + State(); })},
     };
 }
@@ -240,6 +245,28 @@ QString RemoteCommands::edit(const QString &path)
     return Ok;
 }
 
+QString RemoteCommands::model(const QString &arguments)
+{
+    const QStringList names = PanelLayout::names();
+    const int i = choice(arguments, names);
+    if (i < 0)
+        return choose(names);
+    m_simulator.modelChoice().SetModel(names.at(i));
+    return Ok;
+}
+
+QString RemoteCommands::pageSeconds(const QString &arguments)
+{
+    bool number = false;
+    const int seconds = arguments.trimmed().toInt(&number);
+    if (!number || seconds < DisplayModel::MinPageSeconds || seconds > DisplayModel::MaxPageSeconds)
+        return error(QStringLiteral("give the seconds a page shows, %1 to %2")
+                         .arg(DisplayModel::MinPageSeconds)
+                         .arg(DisplayModel::MaxPageSeconds));
+    m_simulator.modelChoice().SetPageSeconds(seconds);
+    return Ok;
+}
+
 QString RemoteCommands::State() const
 {
     const ConsoleOperations &o = m_operations;
@@ -249,6 +276,14 @@ QString RemoteCommands::State() const
     QJsonArray counters;
     for (int i = 1; i <= 16; ++i)
         counters.append(shownBy(*std::as_const(m_simulator).panel().Degit[size_t(i)]));
+    const DisplayModel &display = *std::as_const(m_simulator).panel().Display;
+    QJsonArray shown;
+    for (const DisplayModel::Place &place : display.Shown()) {
+        bool number = false;
+        const int value = place.text.toInt(&number);
+        shown.append(QJsonObject{{QStringLiteral("ticket"), place.ticket},
+                                 {QStringLiteral("fare"), number ? QJsonValue(value) : QJsonValue(place.text)}});
+    }
     const QJsonObject state{
         {QStringLiteral("route"), data.RouteText()},
         {QStringLiteral("section"), data.SectionNo()},
@@ -261,6 +296,11 @@ QString RemoteCommands::State() const
         {QStringLiteral("lateNight"), o.LateNight()},
         {QStringLiteral("backlight"), QStringList{QStringLiteral("off"), QStringLiteral("on1"), QStringLiteral("on2")}.at(o.Backlight())},
         {QStringLiteral("autoRun"), o.AutoRunning()},
+        {QStringLiteral("model"), display.Name()},
+        {QStringLiteral("places"), display.Places()},
+        {QStringLiteral("page"), display.Page()},
+        {QStringLiteral("pages"), display.Pages()},
+        {QStringLiteral("shown"), shown},
     };
     return QString::fromUtf8(QJsonDocument(state).toJson(QJsonDocument::Compact));
 }

@@ -26,10 +26,15 @@
 //                    and while the console is busy
 //   edit PATH        the route editor on the file at the absolute PATH, as
 //                    --edit at start opens it
+//   model NAME       表示器の形式: led16, led20, led30, led40 or led50, kept
+//   page-seconds N   the seconds each page of tickets shows, 1 to 60, kept
 //   state            "ok " and one JSON object: route (text as entered), section,
 //                    row and rowCount (0 before a route is set), stopName, counters
-//                    (the sixteen counters as they show: a number, or null when
-//                    blank), cleared, tapeRow, lateNight, backlight, autoRun
+//                    (the first sixteen counters as they show: a number, or null
+//                    when blank), cleared, tapeRow, lateNight, backlight, autoRun,
+//                    model, places, page and pages (1-based), shown (the places
+//                    showing something: [{"ticket": k, "fare": v}], v as the
+//                    counter draws it, a number or a text)
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -70,6 +75,8 @@ private:
     QString zoom(const QString &arguments);
     QString fullScreen(const QString &arguments);
     QString edit(const QString &path);
+    QString model(const QString &arguments);
+    QString pageSeconds(const QString &arguments);
 
     Simulator &m_simulator;
     ConsoleOperations &m_operations;

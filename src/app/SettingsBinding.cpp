@@ -1,10 +1,10 @@
 #include "app/SettingsBinding.h"
 
+#include "panel/DisplayModel.h"
 #include "panel/Form1.h"
 #include "panel/PanelOptions.h"
 #include "app/frmCtl.h"
 #include "controls/ChimeiCtl_MX.h"
-#include "controls/M_Degit.h"
 #include "settings/frmOption.h"
 
 #include <QGuiApplication>
@@ -42,10 +42,8 @@ bool SettingsBinding::ConsolePlaceRestored() const
 
 void SettingsBinding::gather(SettingsRecords &records)
 {
-    for (int i = 1; i <= 16; ++i) {
-        const M_Degit *d = m_panel.Degit[size_t(i)];
-        records.digitFormats[size_t(i - 1)] = {d->Shift(), d->ZeroMode(), d->FillZero()};
-    }
+    for (int i = 1; i <= 16; ++i)
+        records.digitFormats[size_t(i - 1)] = m_panel.Display->Format(i);
     records.options = m_options;
     records.customColors = m_optionDialog.CustomColors();
     m_console.GetCtrlDataInfo(records.console);
@@ -56,22 +54,10 @@ void SettingsBinding::apply(const SettingsRecords &records)
 {
     m_optionDialog.CustomColors() = records.customColors;
     const OptionStore &o = records.options;
-    for (int i = 1; i <= 16; ++i) {
-        M_Degit *d = m_panel.Degit[size_t(i)];
-        const DigitFormat &f = records.digitFormats[size_t(i - 1)];
-        d->SetZeroMode(f.ZeroMode);
-        d->SetShift(f.Shift);
-        d->SetFillZero(f.FillZero);
-        d->SetBackColor(o.DigitBackColor);
-        d->SetBaseForeColor(o.DigitUnlitColor);
-        d->SetDegitForeColor(o.DigitLitColor);
-        d->SetValue(QStringLiteral(" "));
-    }
-    for (M_Degit *d : m_panel.TimeDegit) {
-        d->SetBackColor(o.DigitBackColor);
-        d->SetBaseForeColor(o.DigitUnlitColor);
-        d->SetDegitForeColor(o.DigitLitColor);
-    }
+    DisplayModel &display = *m_panel.Display;
+    display.SetFormats(records.digitFormats);
+    display.SetCounterColours(o.DigitBackColor, o.DigitUnlitColor, o.DigitLitColor);
+    display.ShowAll(QStringLiteral(" "));
     ChimeiCtl_MX &line = *m_panel.ChimeiCtl;
     line.SetBackColor(o.StopNameBackColor);
     line.SetForeColor(o.StopNameForeColor);

@@ -17,6 +17,8 @@
 #include "panel/PanelActions.h"
 #include "panel/PanelKeys.h"
 #include "panel/PanelMenu.h"
+#include "panel/DisplayModel.h"
+#include "panel/ModelChoice.h"
 #include "panel/PanelOptions.h"
 #include "panel/PanelStream.h"
 #include "panel/PanelZoom.h"
@@ -137,11 +139,16 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
         dialog.SetRouteSetter([this](int number) { setRouteAsTheKeypadDoes(QString::number(number)); });
         dialog.exec();
     });
-    for (int i = 1; i <= 16; ++i)
-        m_panel->Degit[size_t(i)]->SetSettingsDialog(
-            [&dialogs](QWidget *owner, int16_t keta, int16_t &zeroMode, int16_t &shift, int16_t &fillZero) {
-                return dialogs.Call_dlg100(owner, keta, zeroMode, shift, fillZero);
-            });
+    m_panel->SetCounterDialog([&dialogs](QWidget *owner, int16_t keta, int16_t &zeroMode, int16_t &shift, int16_t &fillZero) {
+        return dialogs.Call_dlg100(owner, keta, zeroMode, shift, fillZero);
+    });
+    // 表示器の形式: the places built again on the panel at 1x, the options
+    // applied to the new places.
+    m_panel->Display->SetRelayoutWrapper([this](const std::function<void()> &change) { m_panelZoom->Relayout(change); });
+    m_modelChoice = new ModelChoice(*m_panel->Display, m_additions, m_dialogs, *m_panel, [this] { m_panelOptions->SetProp(); });
+    m_modelChoice->AddTo(*m_panelMenu->Menu());
+    // The labels follow the tickets their places show.
+    QObject::connect(m_panel->Display, &DisplayModel::TicketsMoved, m_panel.get(), [this] { m_model->Renumber(); });
 }
 
 Simulator::~Simulator() = default;
@@ -226,6 +233,7 @@ void Simulator::start()
     // console's load handler runs when start-up first touches it.
     m_console->Form_Load();
     m_model->ApplyModelDefaults();
+    m_modelChoice->Restore();
     // On top or not before the panel's window is made.
     m_panelStream->Restore();
     m_panel->show();

@@ -28,6 +28,7 @@ class RouteEditor;
 class SettingsBinding;
 class frmOption;
 class mdlModel;
+class ModelChoice;
 class mdlIniIoEx;
 class mdlM_Tape;
 class mdlSndAPI;
@@ -65,6 +66,7 @@ public:
     OptionStore &options() { return m_options; }
     TicketPlugins &plugins() { return *m_plugins; }
     AutoRun &autoRun() { return *m_autoRun; }
+    ModelChoice &modelChoice() { return *m_modelChoice; }
     // "自動運転の設定...": the dwell and speed factor, modal.
     void EditAutoRun();
     const QString &programFolder() const { return m_programFolder; }
@@ -116,4 +118,5 @@ private:
     std::unique_ptr<RouteEditor> m_routeEditor;
     std::unique_ptr<AutoRun> m_autoRun;
     AutoRunLamp *m_autoRunLamp = nullptr;  // a child of the console
+    ModelChoice *m_modelChoice = nullptr;  // a child of the panel
 };

@@ -3,6 +3,7 @@
 #include "app/ConsoleLook.h"
 #include "app/CueSounds.h"
 #include "app/TapeFrame.h"
+#include "panel/DisplayModel.h"
 #include "panel/Form1.h"
 #include "app/TicketPreview.h"
 #include "platform/Dialogs.h"
@@ -273,31 +274,26 @@ void frmCtl::DispData(int16_t n)
 {
     const DataIo::FareRow &row = m_data.FareTable(n);
 
-    // Fares from the section's counter on; late night doubles all but -1.
-    // A doubled fare beyond 16 bits is shown cut to the counter's places.
-    const bool lateNight = m_operations.LateNight();
-    for (int i = m_data.SectionNo(); i <= 16; ++i) {
-        int32_t v = row.Values[size_t(i)];
-        if (lateNight && v != -1)
-            v *= 2;
-        m_panel.SetCounterValue(i, v);
-    }
-
-    // Information digits, each over whatever its counter shows; a slot
-    // beyond the sixteen counters shows nothing.
-    auto show = [this](int position, const QVariant &value) {
-        if (position >= 0 && position < 16)
-            m_panel.SetCounterValue(position + 1, value);
-    };
+    // The row to the display model: its fares from the section's ticket on,
+    // late night, the highest ticket issued so far and the information
+    // digits, each over whatever its place shows.
+    ShownRow shown;
+    shown.row = n;
+    shown.section = m_data.SectionNo();
+    shown.lateNight = m_operations.LateNight();
+    shown.values = row.Values;
+    for (int r = 1; r <= n; ++r)
+        shown.lastTicket = std::max(shown.lastTicket, int(m_data.FareTable(r).TicketNo));
     if (m_options.InfoDigitStopOrderOn)
-        show(m_options.InfoDigitStopOrderSlot, m_options.InfoDigitStopOrderFromZero ? n - 1 : int(n));
+        shown.infoDigits.append({m_options.InfoDigitStopOrderSlot, m_options.InfoDigitStopOrderFromZero ? n - 1 : int(n)});
     if (m_options.InfoDigitTicketNumberOn)
-        show(m_options.InfoDigitTicketNumberSlot, int(row.TicketNo));
+        shown.infoDigits.append({m_options.InfoDigitTicketNumberSlot, int(row.TicketNo)});
     if (m_options.InfoDigitRouteOn)
-        show(m_options.InfoDigitRouteSlot, m_data.RouteText());
+        shown.infoDigits.append({m_options.InfoDigitRouteSlot, m_data.RouteText()});
     if (m_options.InfoDigitColumnOn && m_options.InfoDigitColumnIndex >= 0
         && m_options.InfoDigitColumnIndex < DataIo::ValueCount)
-        show(m_options.InfoDigitColumnSlot, int(row.Values[size_t(m_options.InfoDigitColumnIndex + 1)]));
+        shown.infoDigits.append({m_options.InfoDigitColumnSlot, int(row.Values[size_t(m_options.InfoDigitColumnIndex + 1)])});
+    m_panel.Display->ShowRow(shown);
 
     // A name the plug-in rewrote is the row's name from now on.
     if (const std::optional<QString> renamed = m_preview->Draw(n))
@@ -406,7 +402,7 @@ void frmCtl::ApplyBacklight(int index)
         m_dialogs.MsgBox(this, QStringLiteral("エラーです。\r\n\r\nエラーコード：%1").arg(e.number()) + explanation,
                          Dialogs::Buttons::Ok, Dialogs::Icon::Critical, QStringLiteral("エラー"));
     }
-    m_panel.SetLabelColour(colours[n]);
+    m_panel.Display->SetLabelColour(colours[n]);
 }
 
 void frmCtl::cmdTapeNext_Click()
@@ -506,7 +502,7 @@ void frmCtl::ShowRouteSetCaption()
 
 void frmCtl::LightEveryPlace()
 {
-    m_panel.ResetCounters(true);
+    m_panel.Display->Light(true);
 }
 
 void frmCtl::HoldLampTest()
@@ -518,8 +514,7 @@ void frmCtl::HoldLampTest()
 
 void frmCtl::EndLampTest()
 {
-    for (int i = 1; i <= 16; ++i)
-        m_panel.SetCounterValue(i, 0);
+    m_panel.Display->ShowAll(0);
     m_preview->CaptureRouteSetDate();
 }
 
@@ -531,7 +526,7 @@ void frmCtl::ShowRow(int16_t n)
 void frmCtl::ClearDisplay()
 {
     m_panel.ClearStopName();
-    m_panel.ResetCounters(false);
+    m_panel.Display->Light(false);
 }
 
 void frmCtl::TapeForward()

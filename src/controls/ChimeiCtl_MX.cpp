@@ -53,10 +53,23 @@ Layout layoutFor(int cells, bool prefix)
 
 // The cells side by side, centred in the line after the prefix when there
 // is one; from the line's start when they fill it.
-Layout sideBySideLayout(int cells, bool prefix)
+Layout sideBySideLayout(int cells, bool prefix, int lineWidth)
 {
     const int left = prefix ? 2 * ChimeiCtl_MX::CellWidth : 0;
-    return {left + std::max(0, (ChimeiCtl_MX::LineWidth - left - cells * ChimeiCtl_MX::CellWidth) / 2), ChimeiCtl_MX::CellWidth};
+    return {left + std::max(0, (lineWidth - left - cells * ChimeiCtl_MX::CellWidth) / 2), ChimeiCtl_MX::CellWidth};
+}
+
+// On a line wider than eight cells: a name that would fill eight cells
+// spread as on the eight-cell line, centred; a longer one side by side, up
+// to the line's width.
+Layout wideLayoutFor(int cells, bool prefix, int lineWidth)
+{
+    const int total = cells + (prefix ? 2 : 0);
+    if (total >= 8)
+        return sideBySideLayout(cells, prefix, lineWidth);
+    Layout l = layoutFor(cells, prefix);
+    l.start += (lineWidth - ChimeiCtl_MX::LineWidth) / 2 / ChimeiCtl_MX::CellWidth * ChimeiCtl_MX::CellWidth;
+    return l;
 }
 
 // Characters the line shows as another one; whether text was one.
@@ -358,10 +371,14 @@ void ChimeiCtl_MX::SetChimeiCells(const QList<AnsiCell> &pieces, bool sideBySide
     const int cells = int(pieces.size());
     const bool prefix = m_tsugiwaMode != 0;
     const int total = cells + (prefix ? 2 : 0);
-    clearStrip(std::max(LineWidth, total * CellWidth));
+    // The line is eight cells wide, or wider on a larger display.
+    const int lineWidth = std::max(int(LineWidth), width() / CellWidth * CellWidth);
+    clearStrip(std::max(lineWidth, total * CellWidth));
     if (prefix)
         DrawTsugiwa();
-    const Layout layout = sideBySide ? sideBySideLayout(cells, prefix) : layoutFor(cells, prefix);
+    const Layout layout = sideBySide           ? sideBySideLayout(cells, prefix, lineWidth)
+                          : lineWidth > LineWidth ? wideLayoutFor(cells, prefix, lineWidth)
+                                                : layoutFor(cells, prefix);
     m_drawn.reserve(m_drawn.size() + size_t(cells));
     for (int i = 0; i < cells; ++i) {
         QString text = pieces[i].text;
@@ -369,7 +386,7 @@ void ChimeiCtl_MX::SetChimeiCells(const QList<AnsiCell> &pieces, bool sideBySide
         drawCell(layout.start + layout.pitch * i, 0, text, code);
     }
     redraw();
-    if (total >= 9)
+    if (total * CellWidth > lineWidth)
         startScroll();
 }
 

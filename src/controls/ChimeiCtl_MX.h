@@ -38,7 +38,7 @@ public:
     explicit ChimeiCtl_MX(QWidget *parent = nullptr);
     ChimeiCtl_MX(const QVariantMap &saved, QWidget *parent);
 
-    static constexpr int LineWidth = 312;   // eight cells
+    static constexpr int LineWidth = 312;   // eight cells: the line at its narrowest
     static constexpr int LineHeight = 39;
     static constexpr int CellWidth = 39;    // 13 dot columns on a 3 px pitch
     static constexpr int FrameWidth = 390;  // the frame clipping the strip
@@ -73,7 +73,8 @@ public:
     void SetTsugiwaBold(bool v);
 
     // Shows a name: blank for the empty text, standing, or scrolling when it
-    // is nine cells or more including the prefix. Returns at once; a new
+    // is wider than the line including the prefix (nine cells or more on the
+    // line of eight; a wider control has as many cells as fit). Returns at once; a new
     // call takes the line over from a running scroll.
     void SetChimei(const QString &strText);
     // The same for a name already cut into its cells (SplitAnsiCells).

@@ -2,6 +2,8 @@
 
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"
+#include "controls/PanelFace.h"
+#include "panel/DisplayModel.h"
 #include "panel/StopNameLanguages.h"
 #include "platform/Faces.h"
 #include "platform/Units.h"
@@ -29,9 +31,10 @@ QFont labelFont()
 
 }
 
-Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+Form1::Form1(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_layout(PanelLayout::led16())
 {
-    setFixedSize(px(7830), px(3555));
+    setFixedSize(m_layout.size);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     imgRes[0] = BuiltInPanel::picture();
@@ -39,22 +42,13 @@ Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
 
     // The stop-name line stores only its light orange dots.
     ChimeiCtl = new ChimeiCtl_MX({{QStringLiteral("ForeColor"), 8438015}}, this);
-    ChimeiCtl->setGeometry(px(1800), px(570), px(4680), px(585));
+    ChimeiCtl->setGeometry(m_layout.stopLine);
     StopNames = new StopNameLanguages(*ChimeiCtl, this);
 
-    const QVariantMap fare{{QStringLiteral("Keta"), 3}, {QStringLiteral("DegitSize"), 1}};
-    for (int i = 0; i <= 16; ++i) {
-        M_Degit *d = new M_Degit(i == 0 ? QVariantMap() : fare, this);
-        if (i == 0) {
-            d->hide();
-        } else {
-            const int x = i <= 8 ? 795 + 855 * (i - 1) : 795 + 855 * (i - 9);
-            const int y = i <= 8 ? 2070 : 2805;
-            d->setGeometry(px(x), px(y), px(765), px(390));
-            connect(d, &M_Degit::DblClick, this, [this, i] { Degit_DblClick(i); });
-        }
-        Degit[size_t(i)] = d;
-    }
+    M_Degit *hidden = new M_Degit(QVariantMap(), this);
+    hidden->hide();
+    Degit.push_back(hidden);
+    buildCounters();
     const QVariantMap clock{{QStringLiteral("Keta"), 2}};
     for (int i = 0; i < 2; ++i) {
         M_Degit *d = new M_Degit(clock, this);
@@ -62,51 +56,117 @@ Form1::Form1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
         d->hide();
         TimeDegit[size_t(i)] = d;
     }
-    for (int i = 0; i <= 16; ++i) {
-        QLabel *l = new QLabel(this);
-        l->setAlignment(Qt::AlignCenter);
-        l->setAttribute(Qt::WA_TranslucentBackground);
-        l->setFont(labelFont());
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, QColor(0, 128, 0));
-        l->setPalette(pal);
-        l->installEventFilter(this);
-        if (i == 0) {
-            l->hide();
-        } else {
-            const int x = i <= 8 ? 787 + 855 * (i - 1) : 780 + 855 * (i - 9);
-            const int y = i <= 8 ? 1815 : 2520;
-            l->setGeometry(px(x), px(y), px(780), px(240));
-        }
-        lblSeiriNum[size_t(i)] = l;
+    QLabel *hiddenLabel = makeLabel();
+    hiddenLabel->hide();
+    lblSeiriNum.push_back(hiddenLabel);
+    buildLabels(labelFont(), hiddenLabel->palette(), true);
+    Display = new DisplayModel(*this);
+}
+
+void Form1::buildCounters()
+{
+    const QVariantMap fare{{QStringLiteral("Keta"), m_layout.keta}, {QStringLiteral("DegitSize"), 1}};
+    for (int i = 1; i <= m_layout.places; ++i) {
+        M_Degit *d = new M_Degit(fare, this);
+        d->setGeometry(m_layout.counter(i));
+        connect(d, &M_Degit::DblClick, this, [this, i] { Degit_DblClick(i); });
+        if (m_counterDialog)
+            d->SetSettingsDialog(m_counterDialog);
+        Degit.push_back(d);
     }
+}
+
+QLabel *Form1::makeLabel()
+{
+    QLabel *l = new QLabel(this);
+    l->setAlignment(Qt::AlignCenter);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    l->setFont(labelFont());
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 128, 0));
+    l->setPalette(pal);
+    l->installEventFilter(this);
+    return l;
+}
+
+void Form1::buildLabels(const QFont &font, const QPalette &palette, bool shown)
+{
+    for (int i = 1; i <= m_layout.places; ++i) {
+        QLabel *l = makeLabel();
+        l->setFont(font);
+        l->setPalette(palette);
+        l->setGeometry(m_layout.label(i));
+        l->setVisible(shown);
+        lblSeiriNum.push_back(l);
+    }
+}
+
+void Form1::SetLayout(const PanelLayout &layout)
+{
+    // The new places look as the first ones did.
+    const M_Degit &first = *Degit[1];
+    const int16_t zeroMode = first.ZeroMode(), shift = first.Shift(), fillZero = first.FillZero();
+    const uint32_t back = first.BackColor(), unlit = first.BaseForeColor(), lit = first.DegitForeColor();
+    const QLabel &numbered = *lblSeiriNum[size_t(m_layout.places >= 2 ? 2 : 1)];
+    const QFont font = numbered.font();
+    const QPalette palette = numbered.palette();
+    const bool labelsShown = !lblSeiriNum[1]->isHidden();
+    for (size_t i = 1; i < Degit.size(); ++i)
+        delete Degit[i];
+    for (size_t i = 1; i < lblSeiriNum.size(); ++i)
+        delete lblSeiriNum[i];
+    Degit.resize(1);
+    lblSeiriNum.resize(1);
+
+    m_layout = layout;
+    setFixedSize(m_layout.size);
+    ChimeiCtl->setGeometry(m_layout.stopLine);
+    buildCounters();
+    for (size_t i = 1; i < Degit.size(); ++i) {
+        M_Degit *d = Degit[i];
+        d->SetZeroMode(zeroMode);
+        d->SetShift(shift);
+        d->SetFillZero(fillZero);
+        d->SetBackColor(back);
+        d->SetBaseForeColor(unlit);
+        d->SetDegitForeColor(lit);
+        d->ResetDegit(false);
+        d->show();
+    }
+    buildLabels(font, palette, labelsShown);
+
+    const QImage face = m_layout.IsSixteen() ? BuiltInPanel::picture() : PanelFace::draw(m_layout);
+    for (QImage &picture : imgRes)
+        picture = face;
+    SetPicture(face);
+    if (!mask().isEmpty())
+        SetRoundRegion();
+    // The row's name laid out again on the line's new width.
+    StopNames->Restart();
 }
 
 void Form1::SetPicture(const QImage &picture)
 {
-    m_picture = picture;
+    const bool scaled = !m_layout.IsSixteen() && !picture.isNull() && picture.size() != m_layout.size;
+    m_picture = scaled ? picture.scaled(m_layout.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : picture;
     update();
 }
 
 void Form1::SetLabelColour(uint32_t colour)
 {
-    for (int k = 1; k <= 16; ++k) {
-        QLabel *label = lblSeiriNum[size_t(k)];
+    for (size_t k = 1; k < lblSeiriNum.size(); ++k) {
+        QLabel *label = lblSeiriNum[k];
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, Units::toQColor(colour));
         label->setPalette(pal);
     }
 }
 
-void Form1::SetCounterValue(int i, const QVariant &value)
+void Form1::SetCounterDialog(M_Degit::SetDlg dialog)
 {
-    Degit[size_t(i)]->SetValue(value);
-}
-
-void Form1::ResetCounters(bool lit)
-{
-    for (int i = 1; i <= 16; ++i)
-        Degit[size_t(i)]->ResetDegit(lit);
+    m_counterDialog = std::move(dialog);
+    for (size_t i = 1; i < Degit.size(); ++i)
+        Degit[i]->SetSettingsDialog(m_counterDialog);
 }
 
 void Form1::ShowCaption(const QString &text)
@@ -178,8 +238,8 @@ void Form1::Degit_DblClick(int index)
         const int16_t zeroMode = clicked->ZeroMode();
         const int16_t shift = clicked->Shift();
         const int16_t fillZero = clicked->FillZero();
-        for (int i = 1; i <= 16; ++i) {
-            M_Degit *d = Degit[size_t(i)];
+        for (size_t i = 1; i < Degit.size(); ++i) {
+            M_Degit *d = Degit[i];
             const QVariant kept = d->Value();
             d->SetShift(shift);
             d->SetFillZero(fillZero);

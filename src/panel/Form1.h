@@ -1,19 +1,25 @@
 #pragma once
 // The panel window: the simulated fare display. Borderless, cut to a rounded
-// outline, its face the current panel picture, with the sixteen fare
-// counters, their numbered-ticket labels and the stop-name line over it.
+// outline, its face the current panel picture, with the fare counters of
+// its layout (sixteen places unless another LED model is chosen), their
+// numbered-ticket labels and the stop-name line over it. What the places
+// show is the display model's (Display): nothing else writes them.
 #include <QImage>
 #include <QLabel>
 #include <QList>
 #include <QPoint>
 #include <QWidget>
+#include "controls/M_Degit.h"
+#include "controls/PanelLayout.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 struct AnsiCell;
 class ChimeiCtl_MX;
-class M_Degit;
+class DisplayModel;
 class StopNameLanguages;
 struct PanelPosition;
 
@@ -23,26 +29,33 @@ class Form1 : public QWidget
 public:
     explicit Form1(QWidget *parent = nullptr);
 
-    std::array<M_Degit *, 17> Degit{};       // 1..16 fare counters, 0 hidden
+    std::vector<M_Degit *> Degit;            // 1..places fare counters, 0 hidden
     std::array<M_Degit *, 2> TimeDegit{};    // hours, minutes; hidden
-    std::array<QLabel *, 17> lblSeiriNum{};  // 1..16 above the counters, 0 hidden
+    std::vector<QLabel *> lblSeiriNum;       // 1..places above the counters, 0 hidden
     std::array<QImage, 3> imgRes;            // panel pictures for OFF, ON1, ON2
     ChimeiCtl_MX *ChimeiCtl = nullptr;       // the stop-name line
+    DisplayModel *Display = nullptr;         // what the places show
     StopNameLanguages *StopNames = nullptr;  // the stop name in turn in kanji, kana, English
 
+    // The places, their counters and labels and the stop-name line.
+    const PanelLayout &Layout() const { return m_layout; }
+    // Builds the places again for another LED layout: the new counters and
+    // labels take the formats, colours, faces and visibility of the first
+    // ones; the window takes the layout's size and the built-in face drawn
+    // for it. A rounded outline set is cut again.
+    void SetLayout(const PanelLayout &layout);
+
     // The window's background picture, drawn from the top-left corner at its
-    // own size.
+    // own size; on a layout other than the sixteen places, a picture of
+    // another size is scaled to the window.
     const QImage &Picture() const { return m_picture; }
     void SetPicture(const QImage &picture);
 
-    // The text colour of the ticket-number labels 1..16 (label 0 untouched).
+    // The text colour of the ticket-number labels (label 0 untouched).
     void SetLabelColour(uint32_t colour);
 
-    // Fare counter i of 1..16 shows value (a number, or text as the
-    // counter takes it).
-    void SetCounterValue(int i, const QVariant &value);
-    // Every place of the fare counters lit as 8 (the lamp test), or blank.
-    void ResetCounters(bool lit);
+    // The settings dialog every fare counter opens on a double-click.
+    void SetCounterDialog(M_Degit::SetDlg dialog);
 
     // The stop-name line: a caption shown without the 次は prefix, the mode
     // kept for the names after it. A caption and the blank line end the
@@ -67,7 +80,7 @@ public:
     void SetRoundRegion();
 
     // Double-click on a fare counter: the counter's settings dialog, and the
-    // chosen settings copied to all sixteen counters. CounterDialogOpen
+    // chosen settings copied to every fare counter. CounterDialogOpen
     // tells when the dialog opens and closes.
     void Degit_DblClick(int index);
 
@@ -92,6 +105,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildCounters();
+    QLabel *makeLabel();
+    void buildLabels(const QFont &font, const QPalette &palette, bool shown);
+
+    PanelLayout m_layout;
+    M_Degit::SetDlg m_counterDialog;
     QImage m_picture;
     bool m_dragging = false;
     QPoint m_dragOffset;

@@ -1,16 +1,15 @@
 #include "panel/PanelOptions.h"
 
+#include "panel/DisplayModel.h"
 #include "panel/Form1.h"
 #include "panel/mdlModel.h"
 #include "controls/ChimeiCtl_MX.h"
-#include "controls/M_Degit.h"
 #include "settings/OptionStore.h"
 
 void PanelOptions::SetProp()
 {
-    const bool show = m_options.TicketNumberAutoShow != 0;
-    for (int k = 1; k <= 16; ++k)
-        m_panel.lblSeiriNum[size_t(k)]->setVisible(show);
+    DisplayModel &display = *m_panel.Display;
+    display.SetLabelsShown(m_options.TicketNumberAutoShow != 0);
 
     m_model.SeirikenNumSet(int16_t(m_options.TicketNumberScheme), int16_t(m_options.TicketNumberZeroPad));
 
@@ -18,17 +17,8 @@ void PanelOptions::SetProp()
     const uint32_t colour = backlight == 2   ? m_options.TicketNumberColorOn2
                             : backlight == 1 ? m_options.TicketNumberColorOn1
                                              : m_options.TicketNumberColorOff;
-    m_panel.SetLabelColour(colour);
-
-    auto colourCounter = [this](M_Degit *d) {
-        d->SetBackColor(m_options.DigitBackColor);
-        d->SetBaseForeColor(m_options.DigitUnlitColor);
-        d->SetDegitForeColor(m_options.DigitLitColor);
-    };
-    for (int k = 1; k <= 16; ++k)
-        colourCounter(m_panel.Degit[size_t(k)]);
-    for (M_Degit *d : m_panel.TimeDegit)
-        colourCounter(d);
+    display.SetLabelColour(colour);
+    display.SetCounterColours(m_options.DigitBackColor, m_options.DigitUnlitColor, m_options.DigitLitColor);
 
     // Positions are passed as they are, -1 (nothing chosen) included.
     ChimeiCtl_MX &line = *m_panel.ChimeiCtl;

@@ -199,6 +199,16 @@ void PanelZoom::apply()
     TellCovered();
 }
 
+void PanelZoom::Relayout(const std::function<void()> &change)
+{
+    disengage();
+    change();
+    m_baseSize = m_panel.size();
+    m_baseMask = QRegion();
+    m_zoom = std::clamp(m_zoom, 1, LargestFitting());
+    apply();
+}
+
 void PanelZoom::TellCovered()
 {
     const QRect panel = m_fullScreen ? QRect(m_panel.pos() + m_offset, m_baseSize * m_scale) : m_panel.frameGeometry();

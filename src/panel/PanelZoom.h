@@ -28,6 +28,7 @@
 #include <QPoint>
 #include <QRegion>
 #include <QString>
+#include <functional>
 
 class AdditionsFile;
 class Dialogs;
@@ -68,6 +69,9 @@ public:
     void SetFullScreenScreen(const QString &name);
     // Tells again what the panel covers (Covers), for a window shown since.
     void TellCovered();
+    // The panel's places built again (another display model): done on the
+    // panel at 1x, then shown at the size chosen, as large as still fits.
+    void Relayout(const std::function<void()> &change);
 
 signals:
     // The size or the full-screen choice has been applied.

@@ -1,5 +1,6 @@
 #include "panel/mdlModel.h"
 
+#include "panel/DisplayModel.h"
 #include "panel/Form1.h"
 #include "platform/Dialogs.h"
 #include "platform/Faces.h"
@@ -59,6 +60,7 @@ void mdlModel::SeirikenNumSet(int16_t s, int16_t p)
 {
     int number = 0;
     QString description;
+    m_scheme = {s, p};
     try {
         writeLabels(s, p);
         return;
@@ -76,8 +78,11 @@ void mdlModel::SeirikenNumSet(int16_t s, int16_t p)
 void mdlModel::writeLabels(int16_t s, int16_t p)
 {
     const auto &label = m_panel.lblSeiriNum;
+    const DisplayModel &display = *m_panel.Display;
+    const int places = int(label.size()) - 1;
+    // Place 1 is set apart only while it shows ticket 1 (the first page).
     const QString word = placeOneWord(s);
-    if (s < 2) {
+    if (s < 2 || display.TicketAt(1) != 1) {
         setFamily(label[1], Faces::digitLabel());
     } else {
         setFamily(label[1], Faces::pGothic());
@@ -85,7 +90,7 @@ void mdlModel::writeLabels(int16_t s, int16_t p)
     }
 
     const bool zeroFill = p != 0;
-    int first = 0, offset = 0;  // label k gets k - offset for k = first..16
+    int first = 0, offset = 0;  // ticket t gets t - offset for t = first..
     if (s == 0) {
         first = 1;
         offset = 0;
@@ -98,8 +103,19 @@ void mdlModel::writeLabels(int16_t s, int16_t p)
     } else {
         return;
     }
-    for (int k = first; k <= 16; ++k)
-        label[size_t(k)]->setText(numberText(k - offset, zeroFill));
+    for (int k = 1; k <= places; ++k) {
+        const int ticket = display.TicketAt(k);
+        if (display.BeyondLast(k))
+            label[size_t(k)]->setText(QString());
+        else if (ticket >= first)
+            label[size_t(k)]->setText(numberText(ticket - offset, zeroFill));
+    }
+}
+
+void mdlModel::Renumber()
+{
+    if (m_scheme)
+        SeirikenNumSet(m_scheme->first, m_scheme->second);
 }
 
 void mdlModel::ApplyModelDefaults()
@@ -119,5 +135,5 @@ void mdlModel::ApplyModelDefaults()
 
 void mdlModel::ResetCounters()
 {
-    m_panel.ResetCounters(false);
+    m_panel.Display->Light(false);
 }

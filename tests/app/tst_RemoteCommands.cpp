@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLocalSocket>
 #include <QPushButton>
+#include <QSettings>
 #include <QtTest>
 
 #include <atomic>
@@ -153,6 +154,7 @@ private slots:
     void editOpensTheRouteEditor();
     void editRefusesWhatTheEditorCannotOpen_data();
     void editRefusesWhatTheEditorCannotOpen();
+    void modelAndPagesFromOutside();
 };
 
 void tst_RemoteCommands::commandsDoWhatTheClicksDo_data()
@@ -294,6 +296,14 @@ void tst_RemoteCommands::badLinesAreRefused_data()
     QTest::newRow("zoom 0") << QByteArray("zoom 0") << QByteArray("error: give one of: 1, 2, 3, 4");
     QTest::newRow("zoom 5") << QByteArray("zoom 5") << QByteArray("error: give one of: 1, 2, 3, 4");
     QTest::newRow("fullscreen alone") << QByteArray("fullscreen") << QByteArray("error: give one of: on, off");
+    QTest::newRow("model unknown") << QByteArray("model led17")
+                                   << QByteArray("error: give one of: led16, led20, led30, led40, led50");
+    QTest::newRow("model alone") << QByteArray("model")
+                                 << QByteArray("error: give one of: led16, led20, led30, led40, led50");
+    const QByteArray seconds = "error: give the seconds a page shows, 1 to 60";
+    QTest::newRow("page-seconds 0") << QByteArray("page-seconds 0") << seconds;
+    QTest::newRow("page-seconds 61") << QByteArray("page-seconds 61") << seconds;
+    QTest::newRow("page-seconds of letters") << QByteArray("page-seconds five") << seconds;
     QTest::newRow("edit relative") << QByteArray("edit 1.hy3") << QByteArray("error: give the route file's absolute path");
     QTest::newRow("binary") << QByteArray("route \xff\x01") << QByteArray("error: the request is not UTF-8 text");
     QTest::newRow("NUL") << QByteArray("route 1\0" "2", 9) << QByteArray("error: the request holds a control character");
@@ -479,6 +489,52 @@ void tst_RemoteCommands::stateTellsTheDisplay()
     QVERIFY(r.ask("clear") == "ok on");
     const QJsonArray blank = r.state().value(QStringLiteral("counters")).toArray();
     QVERIFY(std::all_of(blank.cbegin(), blank.cend(), [](const QJsonValue &v) { return v.isNull(); }));
+}
+
+// "model" builds the panel's places again and keeps the choice;
+// "page-seconds" turns the pages sooner; "state" tells the model, the
+// pages and what the places show, as the counters draw it.
+void tst_RemoteCommands::modelAndPagesFromOutside()
+{
+    Remote r;
+    const QJsonObject before = r.state();
+    QCOMPARE(before.value(QStringLiteral("model")).toString(), QStringLiteral("led16"));
+    QCOMPARE(before.value(QStringLiteral("places")).toInt(), 16);
+    QCOMPARE(before.value(QStringLiteral("shown")).toArray().size(), 0);
+
+    r.f.writeRoute(QStringLiteral("3"), Hy3Bytes::numbered(30));
+    for (const char *line : {"model led20", "page-seconds 1", "route 3", "section 1", "reset"})
+        QVERIFY2(r.ask(line).startsWith("ok"), line);
+    for (int i = 0; i < 24; ++i)
+        QVERIFY(r.ask("next").startsWith("ok"));
+    QCOMPARE(r.f.panel.Degit.size(), size_t(21));
+    QJsonObject state = r.state();
+    QCOMPARE(state.value(QStringLiteral("model")).toString(), QStringLiteral("led20"));
+    QCOMPARE(state.value(QStringLiteral("places")).toInt(), 20);
+    QCOMPARE(state.value(QStringLiteral("row")).toInt(), 25);
+    QCOMPARE(state.value(QStringLiteral("pages")).toInt(), 2);
+    const int page = state.value(QStringLiteral("page")).toInt();
+    const int first = page == 1 ? 1 : 21;
+    QJsonArray shown = state.value(QStringLiteral("shown")).toArray();
+    QCOMPARE(shown.size(), page == 1 ? 20 : 5);
+    for (int i = 0; i < shown.size(); ++i) {
+        const QJsonObject place = shown.at(i).toObject();
+        const int ticket = first + i;
+        QCOMPARE(place.value(QStringLiteral("ticket")).toInt(), ticket);
+        // Row 25 pays 2,500 + k yen for ticket k, shown in four digits.
+        QCOMPARE(place.value(QStringLiteral("fare")).toInt(), 2500 + ticket);
+        QCOMPARE(r.f.shown(i + 1).trimmed(), QString::number(2500 + ticket));
+    }
+    // The other page within the second set.
+    QTRY_COMPARE_WITH_TIMEOUT(r.state().value(QStringLiteral("page")).toInt(), 3 - page, 2500);
+
+    // Kept for the next run.
+    QSettings additions(r.f.folder.filePath(QStringLiteral("fernoa4.ini")), QSettings::IniFormat);
+    QCOMPARE(additions.value(QStringLiteral("Display/Model")).toString(), QStringLiteral("led20"));
+    QCOMPARE(additions.value(QStringLiteral("Display/PageSeconds")).toInt(), 1);
+    QCOMPARE(r.ask("model led16"), QByteArray("ok"));
+    QCOMPARE(r.f.panel.Degit.size(), size_t(17));
+    QCOMPARE(r.state().value(QStringLiteral("places")).toInt(), 16);
 }
 
 void tst_RemoteCommands::editOpensTheRouteEditor()

@@ -3,6 +3,9 @@
 // or stride, or none at all, shows.
 #include "preview/BuiltInPanel.h"
 
+#include "controls/PanelFace.h"
+#include "controls/PanelLayout.h"
+
 #include <QtTest>
 
 class tst_BuiltInPanel : public QObject
@@ -13,7 +16,15 @@ private slots:
     void partsInPlace_data();
     void partsInPlace();
     void wordsDrawnInBlack();
+    void sameAsTheSixteenPlaceFaceDrawnNow();
 };
+
+void tst_BuiltInPanel::sameAsTheSixteenPlaceFaceDrawnNow()
+{
+    // The face the larger models draw at run time is drawn by the code that
+    // drew the carried one: for sixteen places, the same pixels.
+    QCOMPARE(PanelFace::draw(PanelLayout::led16()), BuiltInPanel::picture());
+}
 
 void tst_BuiltInPanel::sizeAndFormat()
 {

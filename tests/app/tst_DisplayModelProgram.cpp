@@ -1,0 +1,101 @@
+// The real program on a larger display model: the 48-stop sample route with
+// fares past 1,000 yen set on led40 from outside, stepped to its end, its
+// pages turning (every issued ticket's fare seen within one cycle, in four
+// digits), the panel at the model's size; the model kept across a restart.
+#include "ProgramUnderX.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString Panel = QStringLiteral("フェルノア - 型番:fernoa4");
+
+QString send(const ProgramUnderX &x, const QStringList &words)
+{
+    QProcessEnvironment env = x.environment();
+    env.remove(QStringLiteral("DISPLAY"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(x.folder.filePath(QStringLiteral("fernoa4")), QStringList{QStringLiteral("--send")} + words);
+    if (!p.waitForFinished(40000) || p.exitStatus() != QProcess::NormalExit)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QJsonObject state(const ProgramUnderX &x)
+{
+    const QString answer = send(x, {QStringLiteral("state")});
+    return QJsonDocument::fromJson(answer.mid(3).toUtf8()).object();
+}
+
+} // namespace
+
+class tst_DisplayModelProgram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void longRouteOnFortyPlacesAndKept()
+    {
+        if (!ProgramUnderX::toolsInstalled())
+            QFAIL("Xvfb and xdotool are needed (packages-test.txt)");
+        ProgramUnderX x;
+        QVERIFY(x.ready());
+        QVERIFY(x.start({QStringLiteral("4.hy3")}));
+        const QSize sixteen = x.grab(x.window(Panel)).size();
+        QCOMPARE(sixteen, QSize(522, 237));
+
+        for (const QString &line : {QStringLiteral("model led40"), QStringLiteral("page-seconds 1"), QStringLiteral("route 4"),
+                                    QStringLiteral("section 1"), QStringLiteral("reset")})
+            QCOMPARE(send(x, line.split(u' ')), QStringLiteral("ok"));
+        QJsonObject s = state(x);
+        QCOMPARE(s.value(QStringLiteral("model")).toString(), QStringLiteral("led40"));
+        QCOMPARE(s.value(QStringLiteral("places")).toInt(), 40);
+        const int rows = s.value(QStringLiteral("rowCount")).toInt();
+        QCOMPARE(rows, 48);
+        for (int i = 1; i < rows; ++i)
+            QCOMPARE(send(x, {QStringLiteral("next")}), QStringLiteral("ok"));
+        s = state(x);
+        QCOMPARE(s.value(QStringLiteral("row")).toInt(), 48);
+        QCOMPARE(s.value(QStringLiteral("pages")).toInt(), 2);
+        // The panel at the model's size, its picture drawn for it.
+        QCOMPARE(x.grab(x.window(Panel)).size(), QSize(813, 335));
+
+        // Both pages within a few seconds: every ticket issued, its fare.
+        std::map<int, int> seen;
+        QSet<int> pagesSeen;
+        QElapsedTimer t;
+        t.start();
+        while ((pagesSeen.size() < 2 || int(seen.size()) < 48) && t.elapsed() < 8000) {
+            const QJsonObject now = state(x);
+            pagesSeen.insert(now.value(QStringLiteral("page")).toInt());
+            for (const QJsonValue &v : now.value(QStringLiteral("shown")).toArray())
+                seen[v.toObject().value(QStringLiteral("ticket")).toInt()] = v.toObject().value(QStringLiteral("fare")).toInt();
+            QTest::qWait(200);
+        }
+        QCOMPARE(pagesSeen, (QSet<int>{1, 2}));
+        QCOMPARE(int(seen.size()), 48);
+        QCOMPARE(seen.begin()->first, 1);
+        QCOMPARE(seen.rbegin()->first, 48);
+        // The far end's fare in four digits; the next stop's the least.
+        QCOMPARE(seen.at(1), 2050);
+        QVERIFY(seen.at(47) < 1000);
+
+        // Kept: the next run starts on led40.
+        x.program.kill();
+        x.program.waitForFinished();
+        QVERIFY(x.launch(x.folder.filePath(QStringLiteral("fernoa4")), x.environment(), x.folder.path()));
+        s = state(x);
+        QCOMPARE(s.value(QStringLiteral("model")).toString(), QStringLiteral("led40"));
+        QCOMPARE(s.value(QStringLiteral("places")).toInt(), 40);
+        QCOMPARE(x.grab(x.window(Panel)).size(), QSize(813, 335));
+    }
+};
+
+QTEST_MAIN(tst_DisplayModelProgram)
+#include "tst_DisplayModelProgram.moc"
