@@ -60,6 +60,8 @@ public:
     mdlIniIoEx &settingsFile() { return *m_settings; }
     TicketPlugins &plugins() { return *m_plugins; }
     AutoRun &autoRun() { return *m_autoRun; }
+    // "<program name>.ini" beside the settings file.
+    AdditionsFile &additions() { return m_additions; }
     // "自動運転の設定...": the dwell and speed factor, modal.
     void EditAutoRun();
     const QString &programFolder() const { return m_programFolder; }
