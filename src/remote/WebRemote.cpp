@@ -201,8 +201,10 @@ void WebRemote::acceptConnections()
             socket->deleteLater();
             continue;
         }
-        // Qt reads no more from the system than a request may hold.
+        // Qt reads no more from the system than a request may hold, and the
+        // system keeps little of what a client leaves unread.
         socket->setReadBufferSize(MaxHeaderBytes + MaxBodyBytes);
+        socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(MaxUnsentBytes));
         Http &http = m_http[socket];
         http.socket = socket;
         http.idle = std::make_unique<QTimer>();
