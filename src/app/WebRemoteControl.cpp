@@ -30,6 +30,7 @@ QStringList lanAddresses()
 WebRemoteControl::WebRemoteControl(Simulator &simulator, WebRemote::Run run, StateFeed &feed)
     : m_simulator(simulator), m_server(std::move(run), feed)
 {
+    simulator.panelMenu().Menu()->addSeparator();
     QObject::connect(simulator.panelMenu().Menu()->addAction(QStringLiteral("リモート操作...")), &QAction::triggered, this,
                      [this] { ShowDialog(); });
 }
