@@ -30,9 +30,13 @@ QStringList lanAddresses()
 WebRemoteControl::WebRemoteControl(Simulator &simulator, WebRemote::Run run, StateFeed &feed)
     : m_simulator(simulator), m_server(std::move(run), feed)
 {
-    simulator.panelMenu().Menu()->addSeparator();
-    QObject::connect(simulator.panelMenu().Menu()->addAction(QStringLiteral("リモート操作...")), &QAction::triggered, this,
-                     [this] { ShowDialog(); });
+    // At the top, apart from the panel's own entries below it.
+    QMenu *menu = simulator.panelMenu().Menu();
+    auto *remote = new QAction(QStringLiteral("リモート操作..."), menu);
+    QAction *first = menu->actions().value(0);
+    menu->insertAction(first, remote);
+    menu->insertSeparator(first);
+    QObject::connect(remote, &QAction::triggered, this, [this] { ShowDialog(); });
 }
 
 void WebRemoteControl::Start()

@@ -40,6 +40,11 @@ bool addressOf(const QString &path, sockaddr_un &address)
     return true;
 }
 
+QString tooLong()
+{
+    return QStringLiteral("error: line longer than %1 bytes").arg(CommandChannel::MaxLineBytes);
+}
+
 QString systemError(const QString &what)
 {
     return what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
@@ -158,9 +163,7 @@ void CommandChannel::SetWatch(StateFeed &feed)
 
 QString CommandChannel::Run(const QByteArray &line) const
 {
-    if (line.size() > MaxLineBytes)
-        return QStringLiteral("error: line longer than %1 bytes").arg(MaxLineBytes);
-    return answer(line);
+    return line.size() > MaxLineBytes ? tooLong() : answer(line);
 }
 
 void CommandChannel::sendState(int fd, const QString &state)
@@ -261,7 +264,7 @@ void CommandChannel::serve(int fd)
             }
             reply = answer(line);
         } else if (newline > MaxLineBytes || peer.received.size() > MaxLineBytes) {
-            reply = QStringLiteral("error: line longer than %1 bytes").arg(MaxLineBytes);
+            reply = tooLong();
             peer.skipping = true;
         } else {
             break;

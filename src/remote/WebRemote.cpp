@@ -358,9 +358,10 @@ bool WebRemote::answer(QTcpSocket *socket, const Request &request)
             line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
+        // A file's path has no place here; the state's changes come as events.
         QString answered;
-        if (const QByteArray word = line.split(' ').constFirst(); word == "edit")
-            answered = QStringLiteral("error: not offered here: edit");
+        if (const QByteArray word = line.split(' ').constFirst(); word == "edit" || word == "watch")
+            answered = QStringLiteral("error: not offered here: ") + QString::fromLatin1(word);
         else
             answered = m_run(line);
         // The command may have let events in meanwhile: the client may be gone.

@@ -10,7 +10,7 @@
 //                             CommandChannel::MaxLineBytes, one trailing line
 //                             break dropped): {"ok": true|false, "answer":
 //                             the command channel's answer}; "edit", which
-//                             names a file, is not offered here
+//                             names a file, and "watch" are not offered here
 //   GET  /api/events          a WebSocket: one text message "state " and the
 //                             JSON at once and at every change
 //

@@ -187,7 +187,8 @@ void tst_WebRemote::requests_data()
     QTest::newRow("no command") << command("") << 200 << QByteArray("{\"answer\":\"error: no command\",\"ok\":false}");
     QTest::newRow("edit") << command("edit /tmp/x.hy3") << 200
                           << QByteArray("{\"answer\":\"error: not offered here: edit\",\"ok\":false}");
-    QTest::newRow("watch") << command("watch") << 200 << QByteArray("\"ok\":false");
+    QTest::newRow("watch") << command("watch") << 200
+                           << QByteArray("{\"answer\":\"error: not offered here: watch\",\"ok\":false}");
     QTest::newRow("two lines") << command("echo a\necho b") << 200
                                << QByteArray("{\"answer\":\"error: the request holds a control character\",\"ok\":false}");
     QTest::newRow("not UTF-8") << command("echo \xff") << 200
