@@ -67,6 +67,8 @@ public:
     TicketPlugins &plugins() { return *m_plugins; }
     AutoRun &autoRun() { return *m_autoRun; }
     ModelChoice &modelChoice() { return *m_modelChoice; }
+    // "<program name>.ini" beside the settings file.
+    AdditionsFile &additions() { return m_additions; }
     // "自動運転の設定...": the dwell and speed factor, modal.
     void EditAutoRun();
     const QString &programFolder() const { return m_programFolder; }

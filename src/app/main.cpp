@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 #include "app/RemoteCommands.h"
 #include "app/SendCommand.h"
+#include "app/StateChanges.h"
+#include "app/WebRemoteControl.h"
 #include "panel/Form1.h"
 #include "app/Simulator.h"
 #include "app/frmCtl.h"
@@ -13,6 +15,7 @@
 #include "platform/WholeFile.h"
 #include "preview/PluginCheck.h"
 #include "remote/OneInstance.h"
+#include "remote/StateFeed.h"
 #include "settings/DemoSettings.h"
 #include "settings/mdlIniIoEx.h"
 
@@ -162,8 +165,15 @@ int main(int argc, char *argv[])
     running = &simulator;
     RemoteCommands commands(simulator);
     commands.Install(instance.Channel());
+    // "watch" and the browser remote are told the state as it changes; the
+    // browser remote answers commands as the channel does.
+    StateFeed feed([&commands] { return commands.State(); });
+    StateChanges::Connect(simulator, feed);
+    instance.Channel().SetWatch(feed);
+    WebRemoteControl webRemote(simulator, dialogs, [&instance](const QByteArray &line) { return instance.Channel().Run(line); }, feed);
     QObject::connect(&closeRequests, &CloseRequests::closeRequested, &simulator.console(), &QWidget::close);
     simulator.start();
+    webRemote.Start();
     if (const QString route = CommandLine::RouteToEdit(app); !route.isEmpty())
         simulator.EditRoute(route);
     return app.exec();

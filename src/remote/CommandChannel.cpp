@@ -1,5 +1,7 @@
 #include "remote/CommandChannel.h"
 
+#include "remote/StateFeed.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSocketNotifier>
@@ -12,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -35,6 +38,11 @@ bool addressOf(const QString &path, sockaddr_un &address)
         return false;
     std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
     return true;
+}
+
+QString tooLong()
+{
+    return QStringLiteral("error: line longer than %1 bytes").arg(CommandChannel::MaxLineBytes);
 }
 
 QString systemError(const QString &what)
@@ -136,6 +144,41 @@ void CommandChannel::SetCommand(const QString &word, Command command)
     m_commands.insert(word, std::move(command));
 }
 
+void CommandChannel::SetWatch(StateFeed &feed)
+{
+    m_feed = &feed;
+    connect(&feed, &QObject::destroyed, this, [this] { m_feed = nullptr; });
+    m_commands.insert(QStringLiteral("watch"), [](const QString &) { return QStringLiteral("error: takes no argument"); });
+    connect(&feed, &StateFeed::Changed, this, [this](const QString &state) {
+        std::vector<int> watching;
+        for (const auto &[fd, peer] : m_peers)
+            if (peer->watching)
+                watching.push_back(fd);
+        for (int fd : watching) {
+            sendState(fd, state);
+            closeIfDone(fd);
+        }
+    });
+}
+
+QString CommandChannel::Run(const QByteArray &line) const
+{
+    return line.size() > MaxLineBytes ? tooLong() : answer(line);
+}
+
+void CommandChannel::sendState(int fd, const QString &state)
+{
+    Peer &peer = *m_peers.at(fd);
+    if (state == peer.stateSent)
+        return;
+    peer.stateSent = state;
+    peer.unsent += QByteArrayLiteral("state ") + state.toUtf8() + '\n';
+    send(fd);
+    // Not read for long: let go rather than keep all it was not sent.
+    if (peer.unsent.size() > MaxUnsentBytes)
+        peer.failed = true;
+}
+
 void CommandChannel::acceptConnections()
 {
     for (;;) {
@@ -192,8 +235,12 @@ void CommandChannel::serve(int fd)
     Peer &peer = *m_peers.at(fd);
     if (peer.serving)
         return;
+    if (peer.watching) {
+        peer.received.clear();
+        return;
+    }
     peer.serving = true;
-    while (!peer.failed) {
+    while (!peer.failed && !peer.watching) {
         const qsizetype newline = peer.received.indexOf('\n');
         if (peer.skipping) {
             if (newline < 0) {
@@ -208,9 +255,16 @@ void CommandChannel::serve(int fd)
         if (newline >= 0 && newline <= MaxLineBytes) {
             const QByteArray line = peer.received.left(newline);
             peer.received.remove(0, newline + 1);
+            if (m_feed && (line == "watch" || line == "watch\r")) {
+                peer.unsent += "ok\n";
+                peer.watching = true;
+                peer.received.clear();
+                sendState(fd, m_feed->State());
+                break;
+            }
             reply = answer(line);
         } else if (newline > MaxLineBytes || peer.received.size() > MaxLineBytes) {
-            reply = QStringLiteral("error: line longer than %1 bytes").arg(MaxLineBytes);
+            reply = tooLong();
             peer.skipping = true;
         } else {
             break;

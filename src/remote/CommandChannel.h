@@ -10,6 +10,11 @@
 //   answer:  "ok", or "ok " and a text, when the command was done;
 //            "error: " and what went wrong, when it was not
 //   commands: "raise" brings the program's windows to the front: "ok"
+//   "watch" (once a state is fed, SetWatch): "ok", then "state " and the
+//            state's JSON at once and again each time it changes, until the
+//            client closes; what the client sends after it is not read. A
+//            client that lets MaxUnsentBytes of lines pile up unread is
+//            disconnected.
 //   Any other word is answered "error: unknown command: <word>". A longer
 //   line, one that is not UTF-8 or one that holds control characters is
 //   answered "error: ..." without being run; the rest of a longer line is
@@ -33,6 +38,7 @@
 #include <unordered_map>
 
 class QSocketNotifier;
+class StateFeed;
 
 class CommandChannel : public QObject
 {
@@ -41,6 +47,8 @@ public:
     static constexpr qsizetype MaxLineBytes = 4096;
     // The longest answer Ask() takes; an answer may repeat its request.
     static constexpr qsizetype MaxAnswerBytes = 4 * MaxLineBytes;
+    // What a watching client may leave unread before it is disconnected.
+    static constexpr qsizetype MaxUnsentBytes = qsizetype(64) << 10;
 
     // What a command does with its arguments; returns the answer line
     // without its "\n".
@@ -56,6 +64,12 @@ public:
     QString ErrorString() const;
 
     void SetCommand(const QString &word, Command command);
+    // Serves "watch" with the state of feed.
+    void SetWatch(StateFeed &feed);
+
+    // The answer to one request line (without its "\n") as a client of the
+    // socket gets it, for another way in to the same commands.
+    QString Run(const QByteArray &line) const;
 
     enum class Reply {
         Answered,  // line holds the answer
@@ -83,6 +97,8 @@ private:
         bool skipping = false;  // the rest of an over-long line is thrown away
         bool sendsNoMore = false;  // the other end has sent all it will
         bool failed = false;       // the connection broke
+        bool watching = false;     // is sent the state as it changes
+        QString stateSent;         // the state it was sent last
         ~Peer();
     };
 
@@ -90,6 +106,8 @@ private:
     void receive(int fd);
     void serve(int fd);
     void send(int fd);
+    // Sends a watching connection the state when it is not the one it has.
+    void sendState(int fd, const QString &state);
     // Closes the connection once it has broken, or once the other end has
     // sent all and has its answers; not while a command of it runs.
     void closeIfDone(int fd);
@@ -103,5 +121,6 @@ private:
     std::unique_ptr<QSocketNotifier> m_accepting;
     QString m_error;
     QHash<QString, Command> m_commands;
+    StateFeed *m_feed = nullptr;
     std::unordered_map<int, std::unique_ptr<Peer>> m_peers;
 };
