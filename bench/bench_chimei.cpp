@@ -20,7 +20,9 @@
 #include "platform/Dialogs.h"
 #include "sound/mdlSndAPI.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -38,6 +40,21 @@ double processCpuSeconds()
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// The times the process's threads have gone to sleep and been woken again.
+long processWakeUps()
+{
+    long wakeUps = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("voluntary_ctxt_switches:"))
+                    wakeUps += line.mid(24).trimmed().toLong();
+    }
+    return wakeUps;
 }
 
 struct Panel
@@ -318,20 +335,45 @@ BENCHMARK(BM_ScrollCpu)->ArgNames({"speed", "zoom"})->ArgsProduct({{5, 200, 2000
     ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The panel standing, a short name on the line: what the program costs
-// while nothing moves (the sound mixer's thread and the event loop), the
-// floor under the figures above.
+// while nothing moves (the event loop; the sound device rests), the floor
+// under the figures above, and how often its threads wake.
 void BM_StandingCpu(benchmark::State &state)
 {
     Panel panel;
     panel.settle();
     panel.line().SetChimei(QStringLiteral("市役所前"));
+    runLoop(300);  // the name painted
     for (auto _ : state) {
         FrameCounter frames(panel.simulator.panel());
+        const long wakeUps = processWakeUps();
         const auto [cpu, wall] = runLoop();
         reportCpu(state, cpu, wall, frames.frames);
+        state.counters["wakeups_per_s"] = double(processWakeUps() - wakeUps) / wall;
     }
+    state.counters["device_resting"] = panel.simulator.sound().IsDeviceResting();
 }
 BENCHMARK(BM_StandingCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Beside it, the same panel in a program that only wakes at 60 Hz and does
+// nothing then: what standing would cost if anything woke for each frame.
+void BM_StandingWakingAt60Hz(benchmark::State &state)
+{
+    Panel panel;
+    panel.settle();
+    panel.line().SetChimei(QStringLiteral("市役所前"));
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&wake, &QTimer::timeout, [] {});
+    wake.start(16);
+    runLoop(300);
+    for (auto _ : state) {
+        const long wakeUps = processWakeUps();
+        const auto [cpu, wall] = runLoop();
+        reportCpu(state, cpu, wall, 0);
+        state.counters["wakeups_per_s"] = double(processWakeUps() - wakeUps) / wall;
+    }
+}
+BENCHMARK(BM_StandingWakingAt60Hz)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The scroll as a loop of one step a millisecond would run it: a window of
 // the line's size (times the scale) showing the strip, moved one pixel and

@@ -170,24 +170,27 @@ void forwardToFirstSample(benchmark::State &state, bool rendered, bool english)
         return;
     }
     std::vector<double> heard;
+    int fromResting = 0;
     for (auto _ : state) {
         const QString text = c.load(!rendered, english);
         if (rendered)
             while (!c.rendered(text, english))
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        fromResting += c.sound.IsDeviceResting();
         heard.push_back(c.forwardToSpeech());
         state.SetIterationTime(heard.back() / 1000.0);
         c.engine().Stop();
-        // A few buffers of silence between two runs, the next click at any
-        // point of a buffer.
+        // The device at rest once the speech has stopped, then a few
+        // buffers' time more, the next click at any point of a buffer.
         const int pauseMs = 30 + QRandomGenerator::global()->bounded(10);
         QElapsedTimer pause;
         pause.start();
-        while (pause.elapsed() < pauseMs)
+        while (pause.elapsed() < pauseMs || (!c.sound.IsDeviceResting() && pause.elapsed() < 1000))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     state.counters["median_ms"] = median(heard);
     state.counters["max_ms"] = *std::max_element(heard.begin(), heard.end());
+    state.counters["runs_from_resting_device"] = fromResting;
 }
 BENCHMARK_CAPTURE(forwardToFirstSample, rendered, true, false)
     ->Name("送り to first speech sample, row rendered ahead")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);

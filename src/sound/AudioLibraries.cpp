@@ -109,6 +109,30 @@ void SDL_FreeAudioStream(SDL_AudioStream *stream)
     real(stream);
 }
 
+SDL_AudioStatus SDL_GetAudioDeviceStatus(SDL_AudioDeviceID dev)
+{
+    REAL(Sdl, SDL_GetAudioDeviceStatus);
+    return real(dev);
+}
+
+void SDL_PauseAudioDevice(SDL_AudioDeviceID dev, int pause_on)
+{
+    REAL(Sdl, SDL_PauseAudioDevice);
+    real(dev, pause_on);
+}
+
+void SDL_LockAudioDevice(SDL_AudioDeviceID dev)
+{
+    REAL(Sdl, SDL_LockAudioDevice);
+    real(dev);
+}
+
+void SDL_UnlockAudioDevice(SDL_AudioDeviceID dev)
+{
+    REAL(Sdl, SDL_UnlockAudioDevice);
+    real(dev);
+}
+
 int Mix_OpenAudioDevice(int frequency, Uint16 format, int channels, int chunksize, const char *device,
                         int allowed_changes)
 {

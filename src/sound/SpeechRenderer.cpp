@@ -11,7 +11,10 @@
 #include <QtEndian>
 
 #include <SDL.h>
+#include <csignal>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -196,7 +199,14 @@ std::optional<QByteArray> SpeechRenderer::RunCommand(const QString &command, con
 {
     QProcess process;
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.setChildProcessModifier([] {
+    const pid_t program = ::getpid();
+    process.setChildProcessModifier([program] {
+        // The command ends with the program, however the program ends: the
+        // signal comes when the thread that started it ends, and this thread
+        // waits for the command. A program gone before this line ends it here.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != program)
+            ::_exit(127);
         const rlimit limit{kProcessAddressSpace, kProcessAddressSpace};
         ::setrlimit(RLIMIT_AS, &limit);
     });

@@ -59,10 +59,10 @@ public:
     static std::vector<int16_t> Synthesise(const Voice &voice, const QString &text, int outputRate,
                                            const std::function<bool()> &cancelled = {});
     // Runs a speech command: input on its standard input, within a bounded
-    // address space, time and output (MaxOutputBytes); its standard output,
-    // or nothing when it could not start, failed, was killed, timed out,
-    // wrote more than the bound (it is killed there) or cancelled() turned
-    // true.
+    // address space, time and output (MaxOutputBytes), and ended with the
+    // program if the program is killed meanwhile; its standard output, or
+    // nothing when it could not start, failed, was killed, timed out, wrote
+    // more than the bound (it is killed there) or cancelled() turned true.
     static std::optional<QByteArray> RunCommand(const QString &command, const QStringList &arguments,
                                                 const QByteArray &input, const std::function<bool()> &cancelled = {});
     // The PCM of a 16-bit PCM WAV file as interleaved stereo at outputRate,

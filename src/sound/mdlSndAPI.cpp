@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -32,6 +33,8 @@ constexpr int kLogLength = 64;
 // A waited play whose end is never reported still returns this long after
 // the sound's length.
 constexpr int kWaitGuardMs = 1000;
+// The audio library keeps at most this many devices open at once.
+constexpr SDL_AudioDeviceID kMostDeviceIds = 16;
 
 void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
 
@@ -79,10 +82,12 @@ mdlSndAPI::mdlSndAPI(QString programName, Device device, QObject *parent)
     m_speechMixer = int(m_channels.size());
     if (device == Device::OpenNow)
         OpenDevice();
-    // The speech channel's segment ended: the next queued one follows.
+    // The speech channel's segment ended: the next queued one follows; once
+    // nothing plays, the device rests.
     connect(this, &mdlSndAPI::playEnded, this, [this](int index, quint64 tag) {
         if (index == m_speechMixer && tag == m_speechTag)
             playSpeechSegment();
+        restWhenSilent();
     });
 }
 
@@ -96,6 +101,8 @@ mdlSndAPI::~mdlSndAPI()
     StopSpeech();
     m_kept.Clear();
     if (m_deviceOpen) {
+        // Closing waits for the device's thread, which must not be held.
+        wake();
         Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -121,6 +128,13 @@ void mdlSndAPI::OpenDevice()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     };
+    const auto openDevices = [] {
+        std::vector<SDL_AudioDeviceID> open;
+        for (SDL_AudioDeviceID id = 1; id <= kMostDeviceIds; ++id)
+            if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED)
+                open.push_back(id);
+        return open;
+    };
     bool opened = tryOpen();
     if (!opened) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -130,6 +144,11 @@ void mdlSndAPI::OpenDevice()
     if (!opened)
         return;
     m_deviceOpen = true;
+    // The mixer does not name the device it opened: it is the one open now
+    // that was not before (the audio library's other devices are none of
+    // this layer's).
+    const std::vector<SDL_AudioDeviceID> now = openDevices();
+    m_device = now.empty() ? 0 : now.back();
     m_driver = QString::fromUtf8(SDL_GetCurrentAudioDriver());
     int rate = kRate;
     Uint16 format = 0;
@@ -143,6 +162,35 @@ void mdlSndAPI::OpenDevice()
     m_limiter = std::make_unique<MixLimiter>(rate);
     Mix_SetPostMix(limitMix, m_limiter.get());
     qCDebug(lcSound) << "audio driver" << m_driver << rate << "Hz";
+    restWhenSilent();
+}
+
+bool mdlSndAPI::IsDeviceResting() const
+{
+    return m_resting && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_PAUSED;
+}
+
+void mdlSndAPI::restWhenSilent()
+{
+    if (!m_deviceOpen || m_resting || m_device == 0 || Mix_Playing(-1) != 0)
+        return;
+    // A paused device still wakes its thread for every buffer of silence;
+    // held by its lock too, the thread sleeps until wake() lets it go,
+    // straight into mixing the next sound, which is started before. The
+    // lock is the audio library's own, taken again by this thread as it
+    // calls the mixer meanwhile.
+    SDL_LockAudioDevice(m_device);
+    SDL_PauseAudioDevice(m_device, 1);
+    m_resting = true;
+}
+
+void mdlSndAPI::wake()
+{
+    if (!m_resting)
+        return;
+    m_resting = false;
+    SDL_PauseAudioDevice(m_device, 0);
+    SDL_UnlockAudioDevice(m_device);
 }
 
 bool mdlSndAPI::deviceReady()
@@ -305,6 +353,7 @@ void mdlSndAPI::play(Channel &ch, bool wait)
         Mix_UnregisterAllEffects(ch.mixer);
         return;
     }
+    wake();
     if (!wait)
         return;
 
@@ -402,6 +451,8 @@ void mdlSndAPI::playSpeechSegment()
     }
     if (Mix_PlayChannel(m_speechMixer, m_speechChunk, 0) < 0)
         Mix_UnregisterAllEffects(m_speechMixer);
+    else
+        wake();
 }
 
 void mdlSndAPI::limitMix(void *udata, uint8_t *stream, int length)

@@ -7,6 +7,8 @@
 // is simply not heard. Beside them, a speech channel plays the announcement
 // tape's synthesised PCM, so a cue not waited plays on under the speech.
 // The mix goes through a limiter (MixLimiter), so sounds together never clip.
+// While nothing plays the device rests (paused, its thread asleep) and it
+// wakes for the next sound or speech.
 #include "sound/SoundCache.h"
 
 #include <QObject>
@@ -55,6 +57,8 @@ public:
     // The audio driver in use: the default one, "dummy" when no device
     // opened, empty when not even that worked or the device is not open yet.
     QString AudioDriver() const { return m_driver; }
+    // Whether the open device rests because nothing plays.
+    bool IsDeviceResting() const;
     // How many sound files have been decoded; a sound whose file is
     // unchanged since it was decoded last plays from the decoded sounds kept.
     int Decodes() const { return m_decodes; }
@@ -97,6 +101,8 @@ private:
     Channel *channelNamed(const QString &name);
     const Channel *channelNamed(const QString &name) const;
     bool deviceReady();
+    void restWhenSilent();
+    void wake();
     void record(Channel &ch, const QString &command);
     void close(Channel &ch);
     bool open(Channel &ch, const QString &path, const QString &type);
@@ -114,6 +120,8 @@ private:
     QString m_driver;
     bool m_deviceTried = false;
     bool m_deviceOpen = false;
+    uint32_t m_device = 0;  // the audio library's id of the open device
+    bool m_resting = false;
     int m_sampleRate = 44100;
     int m_outputLatencyMs = 0;
     quint64 m_nextTag = 0;

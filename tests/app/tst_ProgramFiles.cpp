@@ -156,8 +156,6 @@ private slots:
         const QString raw = x.folder.filePath(QStringLiteral("output.raw"));
         qputenv("SDL_AUDIODRIVER", "disk");
         qputenv("SDL_DISKAUDIOFILE", raw.toLocal8Bit());
-        QElapsedTimer clock;
-        clock.start();
         const bool started = x.start({QStringLiteral("1.hy3")});
         qputenv("SDL_AUDIODRIVER", "dummy");
         qunsetenv("SDL_DISKAUDIOFILE");
@@ -169,16 +167,19 @@ private slots:
                             here.folder.filePath(QStringLiteral("1.hy3"))));
         here.setRoute(QStringLiteral("1"), QStringLiteral("1"));
         QVERIFY(ProgramConsole::setRoute(x, here.console, QStringLiteral("1"), QStringLiteral("1")));
-        const qint64 spokenAt = clock.elapsed();
+        // The device rests while nothing plays, and then records nothing:
+        // what it recorded so far marks a moment in its recording.
+        const auto recordedNow = [&raw] { return QFileInfo(raw).size() / 4; };
+        const qint64 spokenAt = recordedNow();
         ProgramConsole::click(x, here.console, here.console.cmdTapeNext);
         // Listened to for as long as the chime and the row's speech take.
         QTest::qWait(5000);
         QVERIFY(ProgramConsole::setRoute(x, here.console, QStringLiteral("12"), QStringLiteral("1")));
-        const qint64 refusedAt = clock.elapsed();
+        const qint64 refusedAt = recordedNow();
         ProgramConsole::click(x, here.console, here.console.cmdTapeNext);
         // Listened to for as long as a spoken row would take to start.
         QTest::qWait(3000);
-        const qint64 closedAt = clock.elapsed();
+        const qint64 closedAt = recordedNow();
         QVERIFY(closeWithYes(x));
         QVERIFY(x.waitForExit(5000));
         QCOMPARE(x.program.exitCode(), 0);
@@ -192,14 +193,14 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const Recording out{file.readAll()};
         const int window = Recording::kRate / 100;
-        const auto loudWindows = [&](qint64 fromMs, qint64 toMs) {
+        const auto loudWindows = [&](qint64 from, qint64 to) {
             int loud = 0;
-            const qint64 last = std::min<qint64>(out.frames(), toMs * Recording::kRate / 1000);
-            for (qint64 w = fromMs * Recording::kRate / 1000; w + window <= last; w += window)
+            const qint64 last = std::min<qint64>(out.frames(), to);
+            for (qint64 w = from; w + window <= last; w += window)
                 loud += out.peak(int(w), int(w + window)) > 1000 ? 1 : 0;
             return loud;
         };
-        const int spoken = loudWindows(spokenAt, spokenAt + 5000);
+        const int spoken = loudWindows(spokenAt, refusedAt);
         QVERIFY2(spoken > 100, qPrintable(QString::number(spoken)));
         QCOMPARE(loudWindows(refusedAt, closedAt), 0);
     }

@@ -73,8 +73,6 @@ private slots:
         const QString raw = x.folder.filePath(QStringLiteral("output.raw"));
         qputenv("SDL_AUDIODRIVER", "disk");
         qputenv("SDL_DISKAUDIOFILE", raw.toLocal8Bit());
-        QElapsedTimer clock;
-        clock.start();
         const bool started = x.start({QStringLiteral("1.hy3")});
         qputenv("SDL_AUDIODRIVER", "dummy");
         qunsetenv("SDL_DISKAUDIOFILE");
@@ -91,10 +89,12 @@ private slots:
                             here.folder.filePath(QStringLiteral("1.hy3"))));
         here.setRoute(QStringLiteral("1"), QStringLiteral("1"));
         QVERIFY(ProgramConsole::setRoute(x, here.console, QStringLiteral("1"), QStringLiteral("1")));
-        const qint64 forwardAt = clock.elapsed();
+        // The device rests while nothing plays, and then records nothing:
+        // what it recorded so far marks the moment of "送り".
+        const qint64 forwardAt = QFileInfo(raw).size() / 4;
         ProgramConsole::click(x, here.console, here.console.cmdTapeNext);
 
-        // 10 ms windows with sound in them, from shortly before "送り" on,
+        // 10 ms windows with sound in them, from "送り" on,
         // as the device records them: the row's chime (about 1 s) and its
         // speech (about 4 s).
         const auto loudWindows = [&raw, forwardAt] {
@@ -104,7 +104,7 @@ private slots:
             const Recording out{file.readAll()};
             const int window = Recording::kRate / 100;
             int loud = 0;
-            for (int w = std::max<int>(0, int((forwardAt - 1000) * Recording::kRate / 1000)); w + window <= out.frames(); w += window)
+            for (int w = int(forwardAt); w + window <= out.frames(); w += window)
                 loud += out.peak(w, w + window) > 1000 ? 1 : 0;
             return loud;
         };

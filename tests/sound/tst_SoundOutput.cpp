@@ -134,11 +134,12 @@ void tst_SoundOutput::chimesAreInTheMixedOutputOnTime()
     QFile file(output);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const Recording out{file.readAll()};
-    QVERIFY(out.frames() > ms(1000));
+    QVERIFY(out.frames() > ms(550));
 
-    // Silence until the first chime, requested 300 ms after the device opened.
+    // The device rests until the first chime, requested 300 ms after it
+    // opened: the chime comes first in what it wrote.
     const int lowStart = out.firstLoud(0, 2000);
-    QVERIFY2(lowStart >= ms(200) && lowStart <= ms(450), qPrintable(QString::number(lowStart * 1000 / kRate)));
+    QVERIFY2(lowStart >= 0 && lowStart <= ms(30), qPrintable(QString::number(lowStart * 1000 / kRate)));
     QCOMPARE(out.left(lowStart + ms(50)), out.right(lowStart + ms(50)));
     QVERIFY(std::abs(out.frequency(lowStart + ms(20), lowStart + ms(150)) - 1000.0) < 20.0);
     QVERIFY(std::abs(out.peak(lowStart + ms(20), lowStart + ms(150)) - 12000) < 600);
@@ -151,9 +152,10 @@ void tst_SoundOutput::chimesAreInTheMixedOutputOnTime()
     QVERIFY(std::abs(out.frequency(aloneFrom, aloneTo) - 1500.0) < 30.0);
     QVERIFY(std::abs(out.peak(aloneFrom, aloneTo) - 12000) < 600);
 
-    // Nothing after the waited chime's end.
-    const int silentFrom = lowStart + ms(700);
+    // Nothing after the waited chime's end, and the device rests from then on.
+    const int silentFrom = lowStart + ms(620);
     QCOMPARE(out.peak(silentFrom, out.frames()), 0);
+    QVERIFY2(out.frames() < lowStart + ms(720), qPrintable(QString::number((out.frames() - lowStart) * 1000 / kRate)));
 }
 
 // A cue and speech, each at 0.7 of full scale, together would be 1.4: the

@@ -16,8 +16,12 @@
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <SDL_mixer.h>
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 class tst_mdlSndAPI : public QObject
@@ -48,6 +52,10 @@ private slots:
     void closeSoundChannelsClosesEveryChannel();
     void closingEndsAWaitedPlay();
     void noDeviceFallsBackToDummy();
+    void deviceRestsOnceNothingPlays_data();
+    void deviceRestsOnceNothingPlays();
+    void restingDeviceThreadSleeps();
+    void waitedPlaysFromARestingDeviceEndAtTheirEnd();
     void unchangedFileIsNotDecodedAgain();
     void changedFileIsDecodedAgain_data();
     void changedFileIsDecodedAgain();
@@ -55,6 +63,17 @@ private slots:
 
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
+    // The wake-ups so far of a thread of this process; -1 without it.
+    static long wakeUps(long thread)
+    {
+        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(thread));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                return line.mid(24).trimmed().toLong();
+        return -1;
+    }
     QStringList newCommands(const QString &channel, qsizetype before) const
     {
         return m_sound->Commands(channel).mid(before);
@@ -350,6 +369,94 @@ void tst_mdlSndAPI::noDeviceFallsBackToDummy()
     QCOMPARE(m_sound->AudioDriver(), QStringLiteral("dummy"));
     m_sound->PlaySoundFile(file("long.wav"), "S1", 0, 0);
     QVERIFY(m_sound->IsPlaying("S1"));
+}
+
+// The device rests from its opening on, wakes for each play and rests again
+// once the last channel has ended, however it ended.
+void tst_mdlSndAPI::deviceRestsOnceNothingPlays_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a sound plays to its end") << "end";
+    QTest::newRow("a waited sound") << "waited";
+    QTest::newRow("a sound cut off") << "close";
+    QTest::newRow("speech plays to its end") << "speech";
+    QTest::newRow("speech stopped") << "stop speech";
+    QTest::newRow("the last of two channels") << "two";
+}
+
+void tst_mdlSndAPI::deviceRestsOnceNothingPlays()
+{
+    QFETCH(QString, how);
+    QVERIFY(m_sound->IsDeviceResting());
+    const auto speech = std::make_shared<const std::vector<int16_t>>(size_t(2 * 44100 * 3 / 10), int16_t(3000));
+    if (how == u"waited") {
+        m_sound->PlaySoundFile(file("short.wav"), "S2", -1, 0);
+    } else if (how == u"speech" || how == u"stop speech") {
+        m_sound->PlaySpeech(speech);
+        QVERIFY(!m_sound->IsDeviceResting());
+        if (how == u"stop speech")
+            m_sound->StopSpeech();
+    } else {
+        m_sound->PlaySoundFile(file(how == u"end" ? "short.wav" : "long.wav"), "S1", 0, 0);
+        QVERIFY(!m_sound->IsDeviceResting());
+        if (how == u"close")
+            m_sound->CloseSoundChannels();
+        if (how == u"two") {
+            m_sound->PlaySoundFile(file("short.wav"), "S3", 0, 0);
+            QTRY_VERIFY(!m_sound->IsPlaying("S3"));
+            QTest::qWait(50);
+            QVERIFY(!m_sound->IsDeviceResting());
+            m_sound->PlaySoundFile(file("short.wav"), "S1", 0, 0);
+        }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(m_sound->IsDeviceResting(), 2000);
+    QVERIFY(!m_sound->IsPlaying("S1") && !m_sound->IsSpeaking());
+    // And wakes again for the next sound.
+    m_sound->PlaySoundFile(file("short.wav"), "S4", 0, 0);
+    QVERIFY(!m_sound->IsDeviceResting());
+    QVERIFY(m_sound->IsPlaying("S4"));
+}
+
+// Resting, the device's thread is not woken for buffers of silence: a
+// playing device wakes it every 10 ms.
+void tst_mdlSndAPI::restingDeviceThreadSleeps()
+{
+    // The device's thread, as the mixed output's effect finds it.
+    static std::atomic<long> device{0};
+    const auto note = [](int, void *, int, void *) { device = long(::syscall(SYS_gettid)); };
+    QVERIFY(Mix_RegisterEffect(MIX_CHANNEL_POST, note, nullptr, nullptr));
+    m_sound->PlaySoundFile(file("short.wav"), "S1", 0, 0);
+    QTRY_VERIFY(device != 0);
+    QTRY_VERIFY(m_sound->IsDeviceResting());
+    Mix_UnregisterEffect(MIX_CHANNEL_POST, note);
+
+    const long restingFrom = wakeUps(device);
+    QVERIFY(restingFrom >= 0);
+    QTest::qWait(400);
+    const long resting = wakeUps(device) - restingFrom;
+    m_sound->PlaySoundFile(file("long.wav"), "S1", 0, 0);
+    const long playingFrom = wakeUps(device);
+    QTest::qWait(400);
+    const long playing = wakeUps(device) - playingFrom;
+    QVERIFY2(resting <= 2 && playing >= 10, qPrintable(QStringLiteral("%1 %2").arg(resting).arg(playing)));
+}
+
+// A waited play from a resting device is heard and ends at its end; the next
+// one, after the device rested again, too.
+void tst_mdlSndAPI::waitedPlaysFromARestingDeviceEndAtTheirEnd()
+{
+    for (int play = 0; play < 2; ++play) {
+        QTRY_VERIFY(m_sound->IsDeviceResting());
+        bool playingMeanwhile = false;
+        QTimer::singleShot(100, [&] { playingMeanwhile = m_sound->IsPlaying("S2"); });
+        QElapsedTimer clock;
+        clock.start();
+        m_sound->PlaySoundFile(file("short.wav"), "S2", -1, 0);
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(elapsed >= 290 && elapsed < 1300, qPrintable(QString::number(elapsed)));
+        QVERIFY(playingMeanwhile);
+        QVERIFY(!m_sound->IsPlaying("S2"));
+    }
 }
 
 QTEST_MAIN(tst_mdlSndAPI)
