@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QMenu>
 #include <QNetworkInterface>
 #include <cstdio>
@@ -47,7 +48,7 @@ void WebRemoteControl::Start()
     if (m_settings.token.isEmpty()) {
         m_settings.token = WebRemoteSettings::NewToken();
         try {
-            m_settings.Save(m_simulator.additions());
+            save();
         } catch (const RunTimeError &e) {
             std::fprintf(stderr, "%s: the browser remote's token is not kept: %s\n",
                          qPrintable(QCoreApplication::applicationName()), qPrintable(e.description()));
@@ -56,6 +57,13 @@ void WebRemoteControl::Start()
     if (const QString why = apply(m_settings); !why.isEmpty())
         std::fprintf(stderr, "%s: the browser remote is not served: %s\n", qPrintable(QCoreApplication::applicationName()),
                      qPrintable(why));
+}
+
+void WebRemoteControl::save()
+{
+    m_settings.Save(m_simulator.additions());
+    QFile::setPermissions(m_simulator.programFolder() + u'/' + m_simulator.programName() + QStringLiteral(".ini"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QString WebRemoteControl::apply(const WebRemoteSettings &s)
@@ -79,7 +87,7 @@ void WebRemoteControl::ShowDialog()
     const QString why = apply(chosen);
     m_settings = chosen;
     try {
-        m_settings.Save(m_simulator.additions());
+        save();
     } catch (const RunTimeError &e) {
         // The choice still applies to this run.
         m_dialogs.ShowError(&m_simulator.panel(), e);

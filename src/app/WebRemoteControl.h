@@ -26,6 +26,9 @@ public:
 private:
     // Serves as s says, or closes; the reason when it cannot, else empty.
     QString apply(const WebRemoteSettings &s);
+    // Keeps the settings; the file, which holds the token, is then readable
+    // by its owner only. Throws RunTimeError when it cannot be written.
+    void save();
 
     Simulator &m_simulator;
     Dialogs &m_dialogs;

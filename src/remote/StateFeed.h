@@ -4,7 +4,7 @@
 // composition root keeps that list in one place); once the events of the
 // moment have run, the state is read again and Changed() carries it. Each
 // watcher sends it on only when it differs from what that watcher sent
-// last. Nothing is read while nobody watches.
+// last. Nothing is read while nothing is connected to Changed().
 #include <QObject>
 #include <QString>
 #include <QTimer>

@@ -143,6 +143,9 @@ private slots:
         QVERIFY(m_run->start({QStringLiteral("1.hy3")}));
         m_token = tokenIn(ini);
         QCOMPARE(m_token.size(), 43);
+        // Only its owner reads the file that holds the token now.
+        QCOMPARE(QFileInfo(ini).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
         QCOMPARE(listeningSocketsOf(m_run->program.processId()), 1);
         QCOMPARE(status(get(m_port, "/api/state", {})), 401);
         QCOMPARE(status(get(m_port, "/api/state", "Authorization: Bearer " + m_token + "\r\n")), 200);
