@@ -5,6 +5,7 @@
 // loads the phone page, taps 系統 1 区間 1 リセット and データ送り and shows
 // the stop the program shows.
 #include "ProgramUnderX.h"
+#include "SetUpByTest.h"
 #include "WebClient.h"
 
 #include "remote/OneInstance.h"
@@ -192,7 +193,7 @@ private slots:
         const QString playwright = qEnvironmentVariable("FERNOA_NODE_CACHE", cache + QStringLiteral("/fernoa4/browser-test"))
                                    + QStringLiteral("/node_modules/playwright-core");
         if (!QFileInfo::exists(playwright) || !QFileInfo::exists(QStringLiteral("/usr/bin/chromium")))
-            QSKIP("no browser test here: install chromium (packages-test.txt) and run scripts/fetch-playwright.sh");
+            SKIP_UNLESS_SET_UP("browser", "no browser test here: install chromium (packages-test.txt) and run scripts/fetch-playwright.sh");
         QProcess node;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("FERNOA_PLAYWRIGHT_CORE"), playwright);
