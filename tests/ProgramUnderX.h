@@ -107,6 +107,13 @@ public:
 
     bool hasWindow(const QString &name) { return !window(name, 0).isEmpty(); }
 
+    // The ids of the visible windows whose name matches, at once.
+    QStringList windows(const QString &name)
+    {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), u'^' + name + u'$'})
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+
     // A left click at a point of a window, in its own pixels.
     void click(const QString &windowId, QPoint at)
     {
@@ -172,6 +179,21 @@ public:
             shown = grab(window(name));
         while (!passes(shown) && t.elapsed() < timeoutMs && program.state() == QProcess::Running);
         return shown;
+    }
+
+    // The window of that name once it shows something else than before and
+    // has stopped changing (two grabs alike), or timeoutMs have passed.
+    QImage settled(const QString &name, const QImage &before, int timeoutMs = 20000)
+    {
+        QImage last = before;
+        return grabUntil(
+            name,
+            [&](const QImage &shown) {
+                const bool done = shown != before && shown == last;
+                last = shown;
+                return done;
+            },
+            timeoutMs);
     }
 
     // A property of a window as the X server holds it: xprop's line, e.g.
