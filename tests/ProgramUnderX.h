@@ -200,7 +200,8 @@ public:
     // "_NET_WM_STATE(ATOM) = _NET_WM_STATE_ABOVE".
     QString property(const QString &windowId, const QString &name)
     {
-        return tool(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, name});
+        // Read whole, up to a megabyte (an icon of 256 px takes a quarter).
+        return tool(QStringLiteral("xprop"), {QStringLiteral("-len"), QStringLiteral("1048576"), QStringLiteral("-id"), windowId, name});
     }
 
     // Whether one window is above another in the X server's stacking order;

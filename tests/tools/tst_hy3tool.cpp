@@ -9,6 +9,7 @@
 #include "routes/FareFile.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -653,13 +654,29 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.hy3"))));
     }
 
+    // --version prints the version the program has too.
+    void version()
+    {
+        const Run version = hy3tool({QStringLiteral("--version")});
+        QCOMPARE(version.status, 0);
+        QCOMPARE(version.err, QString());
+        QProcess program;
+        program.start(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/fernoa4"), {QStringLiteral("--version")});
+        QVERIFY(program.waitForFinished(30000));
+        const QByteArray programVersion = program.readAllStandardOutput();
+        QVERIFY2(QRegularExpression(QStringLiteral("^fernoa4 \\d+\\.\\d+\\.\\d+\n$")).match(QString::fromLatin1(programVersion)).hasMatch(),
+                 programVersion.constData());
+        QCOMPARE(version.out, QByteArray("hy3tool ") + programVersion.mid(8));
+        QCOMPARE(hy3tool({QStringLiteral("--version"), QStringLiteral("x")}).status, 2);
+    }
+
     // --help and no arguments list the commands, one line each.
     void help()
     {
         const QStringList commands{QStringLiteral("build-table TABLE.csv OUT.hy3"), QStringLiteral("dump-table [--excel] FILE.hy3"),
                                    QStringLiteral("build ROWS.csv OUT.hy3"), QStringLiteral("dump FILE.hy3"), QStringLiteral("gtfs-list FEED"),
                                    QStringLiteral("gtfs-import FEED ROUTE_ID NUMBER OUTDIR [--pattern P | --trip TRIP_ID]"),
-                                   QStringLiteral("--help")};
+                                   QStringLiteral("--help"), QStringLiteral("--version")};
         const Run help = hy3tool({QStringLiteral("--help")});
         QCOMPARE(help.status, 0);
         QCOMPARE(help.err, QString());
