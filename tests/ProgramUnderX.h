@@ -107,6 +107,13 @@ public:
 
     bool hasWindow(const QString &name) { return !window(name, 0).isEmpty(); }
 
+    // The ids of the visible windows whose name matches, at once.
+    QStringList windows(const QString &name)
+    {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), u'^' + name + u'$'})
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+
     // A left click at a point of a window, in its own pixels.
     void click(const QString &windowId, QPoint at)
     {
@@ -174,11 +181,27 @@ public:
         return shown;
     }
 
+    // The window of that name once it shows something else than before and
+    // has stopped changing (two grabs alike), or timeoutMs have passed.
+    QImage settled(const QString &name, const QImage &before, int timeoutMs = 20000)
+    {
+        QImage last = before;
+        return grabUntil(
+            name,
+            [&](const QImage &shown) {
+                const bool done = shown != before && shown == last;
+                last = shown;
+                return done;
+            },
+            timeoutMs);
+    }
+
     // A property of a window as the X server holds it: xprop's line, e.g.
     // "_NET_WM_STATE(ATOM) = _NET_WM_STATE_ABOVE".
     QString property(const QString &windowId, const QString &name)
     {
-        return tool(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, name});
+        // Read whole, up to a megabyte (an icon of 256 px takes a quarter).
+        return tool(QStringLiteral("xprop"), {QStringLiteral("-len"), QStringLiteral("1048576"), QStringLiteral("-id"), windowId, name});
     }
 
     // Whether one window is above another in the X server's stacking order;

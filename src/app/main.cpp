@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QStandardPaths>
 #include <cstdio>
 #include <string_view>
@@ -117,6 +118,11 @@ int main(int argc, char *argv[])
     // close question once the event loop runs.
     CloseRequests closeRequests;
     installQtJapanese(app);
+    // Every window's icon: the menu entry's, drawn as the program was built.
+    QIcon icon;
+    for (const char *size : {"48x48", "256x256"})
+        icon.addFile(QStringLiteral(":/icons/%1/fernoa4.png").arg(QLatin1String(size)));
+    app.setWindowIcon(icon);
 
     const ProgramPlaces places = placesOfThisStart();
     if (places.Installed())

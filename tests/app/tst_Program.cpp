@@ -1,6 +1,7 @@
 // The real program, started as a child process on its own X server and
 // driven with the mouse and keys: it starts, sets a route from the keypad,
-// steps, and ends through the close question, its settings file written.
+// steps, and ends through the close question, its settings file written;
+// its windows carry its icon.
 #include "ConsoleFixture.h"
 #include "ProgramConsole.h"
 #include "SimulatorFixture.h"
@@ -30,6 +31,12 @@ private slots:
         QVERIFY(x.ready());
         QVERIFY(x.start());
         QVERIFY(!x.window(Panel).isEmpty());
+        // Both carry the menu entry's icon, at both its sizes.
+        for (const QString &name : {Panel, Console}) {
+            const QString icon = x.property(x.window(name), QStringLiteral("_NET_WM_ICON"));
+            for (const char *size : {"Icon (48 x 48)", "Icon (256 x 256)"})
+                QVERIFY2(icon.contains(QLatin1String(size)), qPrintable(name + QStringLiteral(": ") + icon.left(200)));
+        }
     }
 
     void closeQuestionNoRunsOnYesEnds()

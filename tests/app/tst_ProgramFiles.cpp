@@ -172,8 +172,21 @@ private slots:
         const auto recordedNow = [&raw] { return QFileInfo(raw).size() / 4; };
         const qint64 spokenAt = recordedNow();
         ProgramConsole::click(x, here.console, here.console.cmdTapeNext);
-        // Listened to for as long as the chime and the row's speech take.
-        QTest::qWait(5000);
+        // Listened to until the chime and the row's speech are over: loud
+        // from "送り" on, then a second of quiet.
+        QTest::qWaitFor(
+            [&] {
+                QFile file(raw);
+                if (!file.open(QIODevice::ReadOnly))
+                    return false;
+                const Recording out{file.readAll()};
+                const int from = int(spokenAt * Recording::kRate / 1000);
+                int lastLoud = out.frames() - 1;
+                while (lastLoud >= from && std::abs(out.left(lastLoud)) <= 1000)
+                    --lastLoud;
+                return lastLoud >= from && out.frames() - 1 - lastLoud >= Recording::kRate;
+            },
+            15000);
         QVERIFY(ProgramConsole::setRoute(x, here.console, QStringLiteral("12"), QStringLiteral("1")));
         const qint64 refusedAt = recordedNow();
         ProgramConsole::click(x, here.console, here.console.cmdTapeNext);

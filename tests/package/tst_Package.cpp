@@ -1,6 +1,7 @@
 // The Debian package that ./test builds (FERNOA_PACKAGE names it): lintian
 // finds no error in it, its menu entry and metadata validate, it carries
-// the program, the samples and the voices with their licence texts, and,
+// the program, the samples and the voices with their licence texts, its
+// icons, licences and binaries are as a Debian user expects, and,
 // unpacked under a temporary root, the program starts on its own X server
 // with a home of its own, shows its panel, and keeps its settings in that
 // home's configuration folder and nowhere else.
@@ -63,6 +64,13 @@ private slots:
     void menuEntryAndMetadataValidate();
     void carries_data();
     void carries();
+    void iconsDrawn_data();
+    void iconsDrawn();
+    void recommendsTheExtensionFaces();
+    void copyrightIsMachineReadable();
+    void binariesHardenedAndStripped_data();
+    void binariesHardenedAndStripped();
+    void hy3toolNamesItsVersionAndTheInstalledGuide();
     void unpackedProgramKeepsItsSettingsInTheHome();
 
 private:
@@ -126,7 +134,8 @@ void tst_Package::carries_data()
           "usr/share/fernoa4/voice/mei/mei_normal.htsvoice", "usr/share/fernoa4/voice/mei/COPYRIGHT.txt",
           "usr/share/fernoa4/voice/nitech_jp_atr503_m001/nitech_jp_atr503_m001.htsvoice",
           "usr/share/fernoa4/voice/nitech_jp_atr503_m001/COPYING", "usr/share/fernoa4/voice/CREDITS",
-          "usr/share/icons/hicolor/scalable/apps/fernoa4.svg", "usr/share/man/man1/fernoa4.1.gz",
+          "usr/share/icons/hicolor/scalable/apps/fernoa4.svg", "usr/share/fernoa4/feeds/wakaba/stops.txt",
+          "usr/share/doc/fernoa4/docs/making-a-route.md", "usr/share/man/man1/fernoa4.1.gz",
           "usr/share/man/man1/hy3tool.1.gz", "usr/share/doc/fernoa4/copyright", "usr/share/doc/fernoa4/README.md"})
         QTest::newRow(file) << QString::fromLatin1(file);
 }
@@ -137,6 +146,76 @@ void tst_Package::carries()
     const QFileInfo info(m_root.filePath(file));
     QVERIFY(info.isFile());
     QVERIFY(info.size() > 0);
+}
+
+void tst_Package::iconsDrawn_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("48 px") << 48;
+    QTest::newRow("256 px") << 256;
+}
+
+// The icon theme's PNG icons beside the SVG, at their sizes.
+void tst_Package::iconsDrawn()
+{
+    QFETCH(int, size);
+    const QImage icon(m_root.filePath(QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/fernoa4.png").arg(size)));
+    QCOMPARE(icon.size(), QSize(size, size));
+    QVERIFY(drawn(icon));
+}
+
+void tst_Package::recommendsTheExtensionFaces()
+{
+    const Run recommends = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_package, QStringLiteral("Recommends")}, tools());
+    for (const char *package : {"xfonts-shinonome", "xfonts-jisx0213", "flite"})
+        QVERIFY2(recommends.output.contains(QLatin1String(package)), qPrintable(recommends.output));
+}
+
+// DEP-5: the program's licence and the voices' each with its files and text.
+void tst_Package::copyrightIsMachineReadable()
+{
+    QFile file(m_root.filePath(QStringLiteral("usr/share/doc/fernoa4/copyright")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString copyright = QString::fromUtf8(file.readAll());
+    QVERIFY(copyright.startsWith(QStringLiteral("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
+    for (const char *paragraph : {"\nFiles: *\nCopyright: 2026 fernoa4 maintainers\nLicense: Expat\n",
+                                  "\nFiles: usr/share/fernoa4/voice/*\n", "\nLicense: CC-BY-3.0\n", "\nLicense: Expat\n Permission is hereby granted"})
+        QVERIFY2(copyright.contains(QString::fromUtf8(paragraph)), paragraph);
+    // The voices' credits stand indented in their paragraph.
+    QVERIFY(copyright.contains(QStringLiteral("\n The announcements speak with the HTS voice \"Mei\"")));
+}
+
+void tst_Package::binariesHardenedAndStripped_data()
+{
+    QTest::addColumn<QString>("binary");
+    QTest::newRow("fernoa4") << QStringLiteral("usr/bin/fernoa4");
+    QTest::newRow("hy3tool") << QStringLiteral("usr/bin/hy3tool");
+}
+
+// Bound at once (bindnow), with fortified calls, no symbol table left.
+void tst_Package::binariesHardenedAndStripped()
+{
+    QFETCH(QString, binary);
+    const QString path = m_root.filePath(binary);
+    const Run dynamic = run(QStringLiteral("readelf"), {QStringLiteral("-d"), QStringLiteral("-W"), path}, tools());
+    QVERIFY2(dynamic.output.contains(QRegularExpression(QStringLiteral("\\(FLAGS(_1)?\\) +Flags: .*\\bNOW\\b"))), qPrintable(dynamic.output));
+    const Run symbols = run(QStringLiteral("readelf"), {QStringLiteral("--dyn-syms"), QStringLiteral("-W"), path}, tools());
+    QVERIFY2(symbols.output.contains(QRegularExpression(QStringLiteral("__\\w+_chk\\b"))), "no fortified call");
+    const Run type = run(QStringLiteral("file"), {QStringLiteral("-b"), path}, tools());
+    QVERIFY2(type.output.contains(QStringLiteral(", stripped")), qPrintable(type.output));
+}
+
+void tst_Package::hy3toolNamesItsVersionAndTheInstalledGuide()
+{
+    const QString hy3tool = m_root.filePath(QStringLiteral("usr/bin/hy3tool"));
+    const Run version = run(hy3tool, {QStringLiteral("--version")}, tools());
+    const Run package = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_package, QStringLiteral("Version")}, tools());
+    QCOMPARE(version.status, 0);
+    QCOMPARE(version.output, QStringLiteral("hy3tool ") + package.output);
+    const Run help = run(hy3tool, {QStringLiteral("--help")}, tools());
+    const QRegularExpressionMatch guide = QRegularExpression(QStringLiteral("/usr/share/doc/fernoa4/\\S+\\.md")).match(help.output);
+    QVERIFY2(guide.hasMatch(), qPrintable(help.output));
+    QVERIFY2(QFileInfo(m_root.filePath(guide.captured().mid(1))).isFile(), qPrintable(guide.captured()));
 }
 
 void tst_Package::unpackedProgramKeepsItsSettingsInTheHome()
@@ -166,6 +245,7 @@ void tst_Package::unpackedProgramKeepsItsSettingsInTheHome()
     QVERIFY(!panel.isEmpty());
     QTest::qWait(500);
     QVERIFY2(drawn(x.grab(panel)), "the panel shows nothing");
+    QVERIFY(x.property(panel, QStringLiteral("_NET_WM_ICON")).contains(QStringLiteral("Icon (256 x 256)")));
 
     // The first run's settings: the demo's, with the installed samples.
     const QString settingsFile = home.filePath(QStringLiteral(".config/fernoa4/fernoa4.in4"));

@@ -79,6 +79,7 @@ private slots:
         SimulatorFixture sim;
         QVERIFY(FeedFixture::writeFile(QDir(sim.fareFolder()).filePath(QStringLiteral("12.hy3")), expectedRoute()));
         sim.setRoute(QStringLiteral("12"), QStringLiteral("1"));
+        const QImage dataStepOn = ProgramConsole::look(sim.console, sim.console.Command2[1]);
         sim.click(sim.console.Command2[1]);
         const QImage expected = sim.panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
 
@@ -96,8 +97,9 @@ private slots:
         // The menu's last entry, chosen with the keys the open menu takes
         // (Up from none chosen is the last).
         const QString panel = x.window(Panel);
+        const QStringList shownBefore = x.windows(QStringLiteral(".*"));
         x.rightClick(panel, QPoint(200, 100));
-        QTest::qWait(500);
+        QVERIFY(QTest::qWaitFor([&] { return x.windows(QStringLiteral(".*")).size() > shownBefore.size(); }, 10000));
         x.key(QStringLiteral("Up"));
         x.key(QStringLiteral("Return"));
         const QString dialog = x.window(Import);
@@ -107,35 +109,47 @@ private slots:
         // top left corner; the path box reaches beyond it.
         x.click(dialog, QPoint(650, 21));
         x.type(feed);
+        const QImage typed = x.grab(dialog);
         x.key(QStringLiteral("Return"));
-        QTest::qWait(3000);
+        // Read: the routes, the pattern and its stops are shown.
+        x.settled(Import, typed);
         x.key(QStringLiteral("alt+n"));
         x.key(QStringLiteral("ctrl+a"));
         x.type(QStringLiteral("12"));
         x.key(QStringLiteral("alt+i"));
-        QTest::qWait(1000);
-        // "今すぐ設定しますか？": Yes.
+        // Written, then asked "今すぐ設定しますか？" in a box of the
+        // dialog's name: Yes.
+        const QFile route(x.folder.filePath(QStringLiteral("12.hy3")));
+        QVERIFY(QTest::qWaitFor([&] { return route.size() == expectedRoute().size() && x.windows(Import).size() == 2; }, 20000));
         x.key(QStringLiteral("Return"));
-        QTest::qWait(4000);
-        QCOMPARE(QFile(x.folder.filePath(QStringLiteral("12.hy3"))).size(), expectedRoute().size());
+        QVERIFY(QTest::qWaitFor([&] { return x.windows(Import).isEmpty(); }, 20000));
+        // The route set, once the lamp test is over.
+        QVERIFY(ProgramConsole::waitForRouteSet(x, sim.console, dataStepOn));
 
         // The tape: the opening, then 次は、市役所です。, which steps the
         // display, then its English row, which does not.
-        ProgramConsole::click(x, sim.console, sim.console.cmdTapeNext);
-        QTest::qWait(5000);
-        ProgramConsole::click(x, sim.console, sim.console.cmdTapeNext);
-        QTest::qWait(5000);
-        ProgramConsole::click(x, sim.console, sim.console.cmdTapeNext);
-        QTest::qWait(4000);
+        // Each press is taken once the tape's row has moved on.
+        for (int row = 1; row <= 3; ++row) {
+            ProgramConsole::click(x, sim.console, sim.console.cmdTapeNext);
+            QVERIFY2(QTest::qWaitFor([&] { return ProgramConsole::state(x).value(QStringLiteral("tapeRow")).toInt() == row; }, 30000),
+                     qPrintable(QStringLiteral("tape row %1").arg(row)));
+        }
 
-        const QImage shown = x.grab(x.window(Panel));
+        // Both rows spoken, each by its voice.
+        QString texts;
+        const QString bothSpoken = QStringLiteral("次は、しやくしょです。\nflite: The next stop is City Hall.\n");
+        QTest::qWaitFor(
+            [&] {
+                QFile spoken(speech);
+                texts = spoken.open(QIODevice::ReadOnly) ? QString::fromUtf8(spoken.readAll()) : QString();
+                return texts.contains(bothSpoken);
+            },
+            30000);
+        QVERIFY2(texts.contains(bothSpoken), qPrintable(texts));
+
+        const QImage shown = x.grabUntil(Panel, [&](const QImage &panel) { return panelPixelsDiffering(panel, expected) == 0; }, 10000);
         QCOMPARE(shown.size(), expected.size());
         QCOMPARE(panelPixelsDiffering(shown, expected), 0);
-
-        QFile spoken(speech);
-        QVERIFY(spoken.open(QIODevice::ReadOnly));
-        const QString texts = QString::fromUtf8(spoken.readAll());
-        QVERIFY2(texts.contains(QStringLiteral("次は、しやくしょです。\nflite: The next stop is City Hall.\n")), qPrintable(texts));
         // Only the English voice is given the English row.
         QVERIFY2(!texts.split(u'\n').contains(QStringLiteral("The next stop is City Hall.")), qPrintable(texts));
     }

@@ -103,22 +103,31 @@ private slots:
         type({QStringLiteral("Tab")});
         text(QStringLiteral("170"));
         type({QStringLiteral("Return")});
-        QTest::qWait(300);
 
         // One problem is listed, the 1,200 fare's warning, and no error.
-        const QImage shown = x.grab(editor);
+        // (The editor's caption marks the edit: it is grabbed by its id.)
+        QImage shown;
+        QTest::qWaitFor(
+            [&] {
+                shown = x.grab(editor);
+                return linesIn(shown, list, yellowish) == 1 && linesIn(shown, list, reddish) == 0;
+            },
+            10000);
         QCOMPARE(linesIn(shown, list, yellowish), 1);
         QCOMPARE(linesIn(shown, list, reddish), 0);
 
         x.key(QStringLiteral("ctrl+s"));
-        QTest::qWait(500);
-        QFile saved(x.folder.filePath(QStringLiteral("5.hy3")));
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        QCOMPARE(saved.readAll(), expected);
+        const auto savedBytes = [&x] {
+            QFile saved(x.folder.filePath(QStringLiteral("5.hy3")));
+            return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+        };
+        QTest::qWaitFor([&] { return savedBytes() == expected; }, 10000);
+        QCOMPARE(savedBytes(), expected);
 
+        // Set on the console: the panel shows it once the lamp test is over.
         x.key(QStringLiteral("ctrl+r"));
-        QTest::qWait(3500);
-        const QImage onPanel = x.grab(x.window(Panel));
+        const QImage onPanel =
+            x.grabUntil(Panel, [&](const QImage &p) { return panelPixelsDiffering(p, panel) == 0; }, 20000);
         QCOMPARE(onPanel.size(), panel.size());
         QCOMPARE(panelPixelsDiffering(onPanel, panel), 0);
 

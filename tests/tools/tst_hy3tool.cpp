@@ -6,9 +6,11 @@
 #include "FileWatch.h"
 #include "NamedPipe.h"
 
+#include "platform/Cp932.h"
 #include "routes/FareFile.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -694,13 +696,88 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.hy3"))));
     }
 
+    // The guide's worked example, run on the feed it names as the guide
+    // runs it: each command prints what the guide shows (standard error,
+    // then standard output) and the tape reads as the guide says.
+    void guideWorkedExample()
+    {
+        const QString source = qEnvironmentVariable("FERNOA_SOURCE_DIR");
+        QFile guideFile(source + QStringLiteral("/docs/making-a-route.md"));
+        QVERIFY(guideFile.open(QIODevice::ReadOnly));
+        const QString guide = QString::fromUtf8(guideFile.readAll());
+        const qsizetype from = guide.indexOf(QStringLiteral("### Worked example"));
+        QVERIFY(from >= 0);
+        const QStringList lines = guide.mid(from, guide.indexOf(QStringLiteral("\n## "), from) - from).split(u'\n');
+        QTemporaryDir dir;
+        const auto here = [&](QString arg) {
+            if (arg.startsWith(QStringLiteral("samples/")))
+                return source + u'/' + arg;
+            return arg.startsWith(QStringLiteral("out")) ? dir.filePath(arg) : arg;
+        };
+        int commands = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!lines[i].startsWith(QStringLiteral("    $ ")))
+                continue;
+            ++commands;
+            QStringList expected;
+            for (qsizetype j = i + 1; j < lines.size() && lines[j].startsWith(QStringLiteral("    ")) && !lines[j].startsWith(QStringLiteral("    $ ")); ++j)
+                expected << lines[j].mid(4);
+            QString command = lines[i].mid(6);
+            const bool cut = command.endsWith(QStringLiteral(" | cut -d, -f1-6"));
+            command.chop(cut ? 16 : 0);
+            QStringList words = command.split(u' ');
+            if (words.first() == QLatin1String("mkdir")) {
+                QVERIFY(QDir().mkpath(here(words.last())));
+                continue;
+            }
+            QCOMPARE(words.takeFirst(), QStringLiteral("hy3tool"));
+            for (QString &w : words)
+                w = here(w);
+            const Run r = hy3tool(words);
+            QVERIFY2(r.status == 0, qPrintable(command + QStringLiteral(": ") + r.err));
+            QStringList printed = r.err.split(u'\n', Qt::SkipEmptyParts);
+            for (const QString &l : QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts))
+                printed << (cut ? l.section(u',', 0, 5) : l);
+            QCOMPARE(printed, expected);
+        }
+        QCOMPARE(commands, 4);
+
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(QStringLiteral("`out/12tp.csv` reads")))
+                at = i;
+        QVERIFY(at >= 0);
+        QStringList expectedTape;
+        for (qsizetype j = at + 2; j < lines.size() && lines[j].startsWith(QStringLiteral("    ")); ++j)
+            expectedTape << lines[j].mid(4);
+        const std::optional<QString> written = Cp932::decode(readAll(dir.filePath(QStringLiteral("out/12tp.csv"))));
+        QVERIFY(written);
+        QCOMPARE(written->split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), expectedTape);
+    }
+
+    // --version prints the version the program has too.
+    void version()
+    {
+        const Run version = hy3tool({QStringLiteral("--version")});
+        QCOMPARE(version.status, 0);
+        QCOMPARE(version.err, QString());
+        QProcess program;
+        program.start(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/fernoa4"), {QStringLiteral("--version")});
+        QVERIFY(program.waitForFinished(30000));
+        const QByteArray programVersion = program.readAllStandardOutput();
+        QVERIFY2(QRegularExpression(QStringLiteral("^fernoa4 \\d+\\.\\d+\\.\\d+\n$")).match(QString::fromLatin1(programVersion)).hasMatch(),
+                 programVersion.constData());
+        QCOMPARE(version.out, QByteArray("hy3tool ") + programVersion.mid(8));
+        QCOMPARE(hy3tool({QStringLiteral("--version"), QStringLiteral("x")}).status, 2);
+    }
+
     // --help and no arguments list the commands, one line each.
     void help()
     {
         const QStringList commands{QStringLiteral("build-table TABLE.csv OUT.hy3"), QStringLiteral("dump-table [--excel] FILE.hy3"),
                                    QStringLiteral("build ROWS.csv OUT.hy3"), QStringLiteral("dump FILE.hy3"), QStringLiteral("gtfs-list FEED"),
                                    QStringLiteral("gtfs-import FEED ROUTE_ID NUMBER OUTDIR [--pattern P | --trip TRIP_ID]"),
-                                   QStringLiteral("--help")};
+                                   QStringLiteral("--help"), QStringLiteral("--version")};
         const Run help = hy3tool({QStringLiteral("--help")});
         QCOMPARE(help.status, 0);
         QCOMPARE(help.err, QString());

@@ -38,12 +38,15 @@ const char Help[] =
     "  hy3tool gtfs-list FEED                 list a route feed's routes and their stop patterns (FEED: .zip or folder)\n"
     "  hy3tool gtfs-import FEED ROUTE_ID NUMBER OUTDIR [--pattern P | --trip TRIP_ID]  write a feed's route as route NUMBER into OUTDIR\n"
     "  hy3tool --help                         print this list; COMMAND --help prints that command's use\n"
+    "  hy3tool --version                      print hy3tool's version\n"
     "CSV is read as UTF-8 or CP932 with commas between cells, and printed as UTF-8 with LF line ends;\n"
     "dump-table --excel prints CP932 with CR LF, as a spreadsheet on a Japanese system opens it.\n"
     "build-table lists every problem of the table (errors, and warnings that do not stop it) and skips\n"
     "header lines: before the first stop, a line the table cannot hold (more cells than a name and a\n"
     "ticket number), and a line followed by another line with no number in it (a title, column labels).\n"
-    "docs/making-a-route.md tells more.\n";
+    "Exit status: 0 done, 1 a file could not be read or written or a table has errors, 2 a wrong command line.\n"
+    "The guide, /usr/share/doc/fernoa4/docs/making-a-route.md once installed (docs/making-a-route.md in the\n"
+    "source), tells more.\n";
 
 struct Failure
 {
@@ -326,6 +329,10 @@ int run(QStringList args)
     }
     if (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
         printWhole(QByteArray(Help));
+        return 0;
+    }
+    if (args[0] == QLatin1String("--version") && args.size() == 1) {
+        printWhole(QByteArray("hy3tool " FERNOA_VERSION "\n"));
         return 0;
     }
     const QString name = args.takeFirst();
