@@ -6,7 +6,9 @@
 // beside a loop that repaints a widget of the line's size every millisecond.
 //
 // Runs offscreen on one 3840 x 2160 screen unless QT_QPA_PLATFORM is set
-// (QT_QPA_PLATFORM=xcb on a 3840 x 2160 X server includes the window system).
+// (QT_QPA_PLATFORM=xcb on a 3840 x 2160 X server includes the window system,
+// and the scroll's figures then include the X server's share, where it runs
+// on this machine).
 //
 // bench_chimei --show NAME [SPEED [WAIT [TSUGIWAMODE]]] shows the panel with
 // the name and keeps running (for screenshots), instead of benchmarking.
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -40,6 +43,37 @@ double processCpuSeconds()
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// The X server of DISPLAY, when it is a process of this machine started
+// with the display's name among its arguments (Xvfb :N): its CPU time so
+// far in seconds, from the scheduler's nanoseconds; -1 without one.
+double xServerCpuSeconds()
+{
+    static const QString server = [] {
+        const QByteArray display = qgetenv("DISPLAY");
+        if (display.isEmpty() || qgetenv("QT_QPA_PLATFORM") != "xcb")
+            return QString();
+        for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (!cmdline.open(QIODevice::ReadOnly))
+                continue;
+            const QList<QByteArray> args = cmdline.readAll().split('\0');
+            if (args.size() > 1 && QFileInfo(QString::fromLocal8Bit(args[0])).fileName().startsWith(u'X') && args.contains(display))
+                return pid;
+        }
+        return QString();
+    }();
+    if (server.isEmpty())
+        return -1;
+    double seconds = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(server));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (schedstat.open(QIODevice::ReadOnly))
+            seconds += schedstat.readAll().split(' ').value(0).toDouble() * 1e-9;
+    }
+    return seconds;
 }
 
 // The times the process's threads have gone to sleep and been woken again.
@@ -321,10 +355,17 @@ void BM_ScrollCpu(benchmark::State &state)
         int frames = 0;
         const QMetaObject::Connection counting =
             QObject::connect(&line, &ChimeiCtl_MX::ShownChanged, [&frames] { ++frames; });
+        const double server0 = xServerCpuSeconds();
         const auto [cpu, wall] = runLoop();
+        const double server = xServerCpuSeconds() - server0;
         QObject::disconnect(counting);
         reportCpu(state, cpu, wall, frames);
         above = cpu / wall - standingCpu / standingWall;
+        // On X, the server's share of the frames beside the program's.
+        if (server0 >= 0) {
+            state.counters["x_server_fraction_of_core"] = server / wall;
+            state.counters["with_x_server_fraction_of_core"] = (cpu + server) / wall;
+        }
     }
     state.counters["above_standing_fraction"] = above;
     line.SetChimei(QString());

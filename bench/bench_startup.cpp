@@ -9,8 +9,11 @@
 // painted and flushed: the wall-clock time from the start of the process,
 // the parts of it, the CPU time the process used up to then and the shared
 // libraries it had loaded; then when the console, shown after the panel,
-// has been painted. Run it with QT_QPA_PLATFORM=xcb on an X server to
-// include the window system.
+// has been painted. Beside each start, in turn before or after it, a bare
+// window of the toolkit with one label (bench_startup --bare) is started
+// the same way, and the ratio of the medians is reported: the program's
+// start against the least any window of the toolkit takes. Run it with
+// QT_QPA_PLATFORM=xcb on an X server to include the window system.
 #include "BenchMain.h"
 #include "ResidentSize.h"
 
@@ -26,13 +29,16 @@
 #include "remote/OneInstance.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QEvent>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -128,35 +134,74 @@ int child(int argc, char **argv)
     return app.exec();
 }
 
+// A bare window: the application and one label, reported when its first
+// paint has reached the screen, as the program's panel is.
+int bareChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QLabel label(QStringLiteral("運賃表示器"));
+    label.show();
+    FirstPaint report(label, [] {
+        std::printf("painted %lld\n", static_cast<long long>(nanoseconds(CLOCK_MONOTONIC)));
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
+    return app.exec();
+}
+
+// Starts this program as a child in the given mode; the times and figures
+// it reported by name, each from the moment it was started. Empty when it
+// did not finish.
+QMap<QByteArray, int64_t> runChild(const QString &mode, int64_t &spawned)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!audioDriverGiven)
+        env.remove(QStringLiteral("SDL_AUDIODRIVER"));
+    process.setProcessEnvironment(env);
+    spawned = nanoseconds(CLOCK_MONOTONIC);
+    process.start(QCoreApplication::applicationFilePath(), {mode});
+    QMap<QByteArray, int64_t> at;
+    if (!process.waitForFinished(20000))
+        return at;
+    const QList<QByteArray> words = process.readAllStandardOutput().simplified().split(' ');
+    for (qsizetype i = 0; i + 1 < words.size(); i += 2)
+        at.insert(words[i], words[i + 1].toLongLong());
+    return at;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 }
 
 static void BM_ProgramStartToPanelPainted(benchmark::State &state)
 {
     double toMain = 0, toApplication = 0, toBuilt = 0, toStarted = 0, toConsole = 0, cpu = 0, libraries = 0;
+    std::vector<double> program, bare;
     for (auto _ : state) {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (!audioDriverGiven)
-            env.remove(QStringLiteral("SDL_AUDIODRIVER"));
-        process.setProcessEnvironment(env);
-        const int64_t spawned = nanoseconds(CLOCK_MONOTONIC);
-        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child")});
-        if (!process.waitForFinished(20000)) {
-            state.SkipWithError("the child did not finish");
-            break;
-        }
+        // The bare window before the program every other time.
+        int64_t bareSpawned = 0, spawned = 0;
+        const bool bareFirst = program.size() % 2 == 0;
+        QMap<QByteArray, int64_t> bareAt;
+        if (bareFirst)
+            bareAt = runChild(QStringLiteral("--bare"), bareSpawned);
         // "started T", "main T application T built T painted T cpu T" and
         // "console T".
-        QMap<QByteArray, int64_t> at;
-        const QList<QByteArray> words = process.readAllStandardOutput().simplified().split(' ');
-        for (qsizetype i = 0; i + 1 < words.size(); i += 2)
-            at.insert(words[i], words[i + 1].toLongLong());
-        if (!at.contains("painted") || !at.contains("console")) {
-            state.SkipWithError("the child did not paint its panel and its console");
+        const QMap<QByteArray, int64_t> at = runChild(QStringLiteral("--child"), spawned);
+        if (!bareFirst)
+            bareAt = runChild(QStringLiteral("--bare"), bareSpawned);
+        if (!at.contains("painted") || !at.contains("console") || !bareAt.contains("painted")) {
+            state.SkipWithError("a child did not paint its windows");
             break;
         }
         const auto ms = [&](const char *name) { return double(at.value(name) - spawned) * 1e-6; };
+        program.push_back(ms("painted"));
+        bare.push_back(double(bareAt.value("painted") - bareSpawned) * 1e-6);
         toMain += ms("main");
         toApplication += ms("application");
         toBuilt += ms("built");
@@ -174,6 +219,9 @@ static void BM_ProgramStartToPanelPainted(benchmark::State &state)
     state.counters["console_painted_ms"] = toConsole / n;
     state.counters["cpu_ms"] = cpu / n;
     state.counters["libraries_at_paint"] = libraries / n;
+    state.counters["painted_median_ms"] = median(program);
+    state.counters["bare_window_median_ms"] = median(bare);
+    state.counters["ratio_to_bare_window"] = median(bare) > 0 ? median(program) / median(bare) : 0;
 }
 BENCHMARK(BM_ProgramStartToPanelPainted)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -219,6 +267,8 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && QByteArray(argv[1]) == "--child")
         return child(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--bare")
+        return bareChild(argc, argv);
     audioDriverGiven = qEnvironmentVariableIsSet("SDL_AUDIODRIVER");
     return runWidgetBenchmarks(argc, argv);
 }

@@ -286,7 +286,7 @@ void PanelZoom::lineChanged()
     // Shown by the X server from the line's own picture, scaled there: the
     // 1x panel takes the line's rows when it is next painted.
     const QRect line = m_panel.ChimeiCtl->geometry();
-    if (m_shown.devicePixelRatio() == 1.0 && m_panel.ChimeiCtl->ShowByServer(m_panel, m_offset + line.topLeft() * m_scale, m_scale)) {
+    if (m_panel.ChimeiCtl->ShowByServer(m_panel, m_offset + line.topLeft() * m_scale, m_scale)) {
         m_lineBehind = true;
         return;
     }

@@ -172,14 +172,26 @@ void ServerStrip::load(Server &x, uint32_t drawable, const QImage &picture)
     m_picture = picture.cacheKey();
 }
 
-bool ServerStrip::Show(QWidget &window, const QImage &picture, const QRect &from, const QRect &area, int n, QRgb back)
+bool ServerStrip::Show(QWidget &window, const QImage &picture, const QRect &from, const QRect &logicalArea, int logicalN,
+                       QRgb back)
 {
-    if (m_unusable || !window.isWindow() || n < 1 || !WindowPixels::TakesRgbRows(picture)
+    if (m_unusable || !window.isWindow() || logicalN < 1 || !WindowPixels::TakesRgbRows(picture)
         || !picture.rect().contains(from) || picture.width() > 32767 || picture.height() > 32767)
         return false;
     QWindow *handle = window.windowHandle();
-    if (!handle || !handle->isExposed() || handle->devicePixelRatio() != 1.0)
+    if (!handle || !handle->isExposed())
         return false;
+    // The server works in the window's device pixels: a block and the area
+    // must come to whole ones there.
+    const qreal ratio = handle->devicePixelRatio();
+    const auto device = [ratio](int logical) { return qRound(logical * ratio); };
+    const auto whole = [ratio, &device](int logical) { return std::abs(logical * ratio - device(logical)) < 1e-6; };
+    if (!whole(logicalN) || !whole(logicalArea.left()) || !whole(logicalArea.top()) || !whole(logicalArea.width())
+        || !whole(logicalArea.height()))
+        return false;
+    const int n = device(logicalN);
+    const QRect area(device(logicalArea.left()), device(logicalArea.top()), device(logicalArea.width()),
+                     device(logicalArea.height()));
     if (!m_server && !m_unusable) {
         m_server = Server::open();
         m_unusable = !m_server;
@@ -248,7 +260,7 @@ bool ServerStrip::Show(QWidget &window, const QImage &picture, const QRect &from
     }
     xcb_flush(c);
     watch(window);
-    m_lastArea = area;
+    m_lastArea = logicalArea;
     m_last = frame;
     return true;
 }

@@ -2,8 +2,9 @@
 // A picture handed once to the X server, which then shows any stretch of
 // it in a window, scaled by whole pixels, on a request of a few bytes: a
 // scroll's frame costs neither its pixels nor the toolkit's buffer, at any
-// zoom. Only for a window on X whose server has the render extension;
-// elsewhere Show() is false and the caller draws its frames itself.
+// zoom and any device pixel ratio. Only for a window on X whose server has
+// the render extension; elsewhere Show() is false and the caller draws its
+// frames itself.
 //
 // What the server shows is not in the toolkit's buffer of the window. When
 // the window is exposed, the area last shown is marked for a repaint, so
@@ -29,9 +30,12 @@ public:
     // Shows the stretch `from` of the picture (32-bit RGB at a ratio of 1)
     // in the top-level `window`, every pixel an n x n block, its top-left at
     // area's, and fills the rest of `area` (window coordinates) with `back`.
-    // The picture is handed to the server when it is not the one last
-    // handed. False, with nothing sent, where the window cannot take it: not
-    // on X, no render extension, not shown or exposed, high-density scaling.
+    // n and area are in the window's own pixels; at a device pixel ratio r
+    // every pixel becomes a block of n * r device pixels, as the toolkit
+    // draws the picture scaled by n. The picture is handed to the server
+    // when it is not the one last handed. False, with nothing sent, where
+    // the window cannot take it: not on X, no render extension, not shown or
+    // exposed, or a block or the area not whole device pixels.
     bool Show(QWidget &window, const QImage &picture, const QRect &from, const QRect &area, int n, QRgb back);
 
 protected:
