@@ -1,10 +1,10 @@
 #include "platform/AdditionsFile.h"
 
+#include "platform/IniText.h"
 #include "platform/RunTimeError.h"
 #include "platform/WholeFile.h"
 
 #include <QSet>
-#include <QSettings>
 #include <algorithm>
 
 namespace {
@@ -98,17 +98,13 @@ QByteArray withGroup(const QByteArray &file, const QString &group, const QList<s
 
 QVariantHash AdditionsFile::Values(const QString &group) const
 {
+    QByteArray file;
     try {
-        WholeFile::Read(m_path, MaxBytes);
+        file = WholeFile::Read(m_path, MaxBytes);
     } catch (const RunTimeError &) {
         return {};
     }
-    QSettings ini(m_path, QSettings::IniFormat);
-    ini.beginGroup(group);
-    QVariantHash values;
-    for (const QString &key : ini.childKeys())
-        values.insert(key, ini.value(key));
-    return values;
+    return IniText::GroupValues(file, group);
 }
 
 void AdditionsFile::Write(const QString &group, const QList<std::pair<QString, QVariant>> &values)

@@ -1,13 +1,14 @@
 #pragma once
 // The program's additions file, "<program name>.ini" beside the settings
 // file: groups of values of our own in the INI form of QSettings, so the
-// settings file's layout stays as it is. Both ways go through the file gate:
-// Qt reads the file only once it has passed WholeFile::Read (a regular file
-// at the end of its links, at most MaxBytes), and a group is written by
-// replacing the whole file with WholeFile::Replace, everything else in it
-// kept line for line. One instance, owned by the composition root, is the
-// file's only reader and writer: every subject reads and writes its group
-// through it.
+// settings file's layout stays as it is. Both ways go through the file gate,
+// which opens the file once each time: the bytes WholeFile::Read gives (a
+// regular file at the end of its links, at most MaxBytes) are read as
+// QSettings reads them (IniText), and a group is written by replacing the
+// whole file with WholeFile::Replace, everything else in it kept line for
+// line. One instance, owned by the
+// composition root, is the file's only reader and writer: every subject
+// reads and writes its group through it.
 #include <QList>
 #include <QString>
 #include <QVariant>

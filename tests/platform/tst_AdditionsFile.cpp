@@ -1,6 +1,9 @@
 // The additions file: a group written through the file gate reads back,
 // through Qt's own reading, as it was set, whatever the text holds; the
-// rest of the file stays line for line; links stay links.
+// rest of the file stays line for line; links stay links; the file is
+// opened once for reading, so a named pipe swapped in cannot hold it.
+#include "NamedPipe.h"
+
 #include "platform/AdditionsFile.h"
 #include "platform/RunTimeError.h"
 
@@ -9,6 +12,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -107,6 +114,36 @@ private slots:
             QCOMPARE(e.number(), int(RunTimeError::PermissionDenied));
         }
         QCOMPARE(readAll(path), QByteArray("[Panel]\nZoom=1\n"));
+    }
+
+    // The path is a link turned between a file and a named pipe all the
+    // while: the file is read as the gate checked it, the pipe never opened.
+    void pipeSwappedInIsNeverOpened()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fernoa4.ini"));
+        QVERIFY(writeAll(dir.filePath(QStringLiteral("file.ini")), "[Panel]\nZoom=3\n"));
+        NamedPipe pipe(dir.filePath(QStringLiteral("pipe.ini")));
+        QVERIFY(pipe.made());
+        QVERIFY(QFile::link(QStringLiteral("file.ini"), path));
+        std::atomic<bool> stop = false;
+        std::thread swapper([&] {
+            const QByteArray link = QFile::encodeName(path);
+            const QByteArray next = QFile::encodeName(dir.filePath(QStringLiteral("next")));
+            for (int i = 0; !stop; ++i) {
+                ::unlink(next.constData());
+                if (::symlink(i % 2 ? "file.ini" : "pipe.ini", next.constData()) == 0)
+                    std::rename(next.constData(), link.constData());
+            }
+        });
+        AdditionsFile additions(path);
+        int read = 0;
+        for (int i = 0; i < 2000; ++i)
+            read += additions.Values(QStringLiteral("Panel")).value(QStringLiteral("Zoom")).toInt() == 3;
+        stop = true;
+        swapper.join();
+        QVERIFY(!pipe.wasOpened());
+        QVERIFY2(read > 0, "the file was never there when read");
     }
 };
 
