@@ -5,7 +5,9 @@
 #include "sound/AudioLibraries.h"
 #include "sound/MidiRenderer.h"
 #include "sound/MixLimiter.h"
+#include "sound/SoundCut.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -190,6 +192,12 @@ bool mdlSndAPI::IsPlaying(const QString &channel) const
     return ch && ch->sound && Mix_Playing(ch->mixer);
 }
 
+qint64 mdlSndAPI::OpenLengthMs(const QString &channel) const
+{
+    const Channel *ch = channelNamed(channel);
+    return ch && ch->sound ? qint64(ch->sound->chunk->alen) * 1000 / (qint64(m_sampleRate) * 4) : 0;
+}
+
 QStringList mdlSndAPI::Commands(const QString &channel) const
 {
     const Channel *ch = channelNamed(channel);
@@ -268,18 +276,32 @@ std::shared_ptr<const DecodedSound> mdlSndAPI::decode(const QString &path, const
     }
     ++m_decodes;
     auto sound = std::make_shared<DecodedSound>();
+    // What plays longer is cut before it is decoded; what is cut while
+    // decoded (another kind of file the decoder knows) after.
+    const Uint32 mostBytes = Uint32(MaxSoundSeconds) * Uint32(m_sampleRate) * 4;
+    bool cut = false;
     if (type == u"sequencer") {
         if (!m_midi)
             m_midi = std::make_unique<MidiRenderer>(m_sampleRate);
         sound->pcm = m_midi->Render(bytes);
+        cut = sound->pcm.size() * sizeof(int16_t) >= mostBytes;
         if (!sound->pcm.empty())
             sound->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8 *>(sound->pcm.data()),
                                              Uint32(sound->pcm.size() * sizeof(int16_t)));
     } else if (type == u"mpegvideo" || isWave(bytes)) {
+        bytes = isWave(bytes) ? SoundCut::Wave(bytes, MaxSoundSeconds, cut) : SoundCut::Mpeg(bytes, MaxSoundSeconds, cut);
         sound->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), 1);
+        if (sound->chunk && sound->chunk->alen > mostBytes) {
+            sound->chunk->alen = mostBytes;
+            cut = true;
+        }
     }
     if (!sound->chunk || sound->chunk->alen == 0)
         return nullptr;
+    if (cut)
+        qCWarning(lcSound).noquote() << QStringLiteral("%1: plays longer than %2 s; only its first %2 s are played")
+                                            .arg(QDir::toNativeSeparators(path))
+                                            .arg(MaxSoundSeconds);
     return sound;
 }
 

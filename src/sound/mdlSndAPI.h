@@ -28,6 +28,10 @@ public:
     // The largest sound file decoded, 64 MiB: six minutes of CD-quality WAV,
     // an hour of MP3; a larger file is not read and plays nothing.
     static constexpr qint64 MaxSoundFileBytes = qint64(64) << 20;
+    // The longest a sound plays: a longer WAV, MP3 or MIDI file is cut there
+    // before it is decoded (some 10 MB as the mixer holds it), and said on
+    // standard error with the file's name.
+    static constexpr int MaxSoundSeconds = 60;
 
     // When the sound device opens: at construction, or at OpenDevice() or
     // the first sound or speech, whichever comes first.
@@ -50,6 +54,8 @@ public:
     bool IsOpen(const QString &channel) const;
     QString OpenPath(const QString &channel) const;
     bool IsPlaying(const QString &channel) const;
+    // How long the sound open on the channel plays, in milliseconds.
+    qint64 OpenLengthMs(const QString &channel) const;
     // The commands carried out on a channel, oldest first (the latest 64).
     QStringList Commands(const QString &channel) const;
     // The audio driver in use: the default one, "dummy" when no device

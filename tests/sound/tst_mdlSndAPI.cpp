@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -52,6 +55,8 @@ private slots:
     void changedFileIsDecodedAgain_data();
     void changedFileIsDecodedAgain();
     void keptSoundsAreBounded();
+    void longSoundIsCut_data();
+    void longSoundIsCut();
 
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
@@ -350,6 +355,76 @@ void tst_mdlSndAPI::noDeviceFallsBackToDummy()
     QCOMPARE(m_sound->AudioDriver(), QStringLiteral("dummy"));
     m_sound->PlaySoundFile(file("long.wav"), "S1", 0, 0);
     QVERIFY(m_sound->IsPlaying("S1"));
+}
+
+// A WAV file of 8-bit mono samples at rate, a square wave, seconds long.
+static QByteArray byteWav(int seconds, int rate)
+{
+    using SoundFixtures::appendLe;
+    const uint32_t frames = uint32_t(seconds) * uint32_t(rate);
+    QByteArray out("RIFF");
+    appendLe(out, 36 + frames, 4);
+    out.append("WAVEfmt ");
+    appendLe(out, 16, 4);
+    appendLe(out, 1, 2);
+    appendLe(out, 1, 2);
+    appendLe(out, uint32_t(rate), 4);
+    appendLe(out, uint32_t(rate), 4);
+    appendLe(out, 1, 2);
+    appendLe(out, 8, 2);
+    out.append("data");
+    appendLe(out, frames, 4);
+    for (uint32_t i = 0; i < frames; ++i)
+        out.append(char((i / 20) % 2 ? 0xA0 : 0x60));
+    return out;
+}
+
+// A sound that plays longer than the bound is cut there before it is
+// decoded, whatever its kind, and said with the file's name; one within
+// the bound plays whole.
+void tst_mdlSndAPI::longSoundIsCut_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("seconds");  // the file's playing time
+    QTest::newRow("8-bit WAV at 8 kHz, ten minutes") << QStringLiteral("long8.wav") << 600;
+    QTest::newRow("WAV within the bound") << QStringLiteral("short8.wav") << 50;
+    QTest::newRow("MP3, ten minutes") << QStringLiteral("long.mp3") << 600;
+    QTest::newRow("MP3 within the bound") << QStringLiteral("short.mp3") << 50;
+    QTest::newRow("MIDI, ten minutes") << QStringLiteral("long.mid") << 600;
+}
+
+void tst_mdlSndAPI::longSoundIsCut()
+{
+    QFETCH(QString, name);
+    QFETCH(int, seconds);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (name.endsWith(u".wav")) {
+        QVERIFY(SoundFixtures::write(path, byteWav(seconds, 8000)));
+    } else if (name.endsWith(u".mid")) {
+        // One organ note held for the whole time: 0.96 ticks a millisecond.
+        QVERIFY(SoundFixtures::write(path, SoundFixtures::notesMidi({60}, seconds * 960, 19)));
+    } else {
+        if (QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
+            QSKIP("sox is not installed (packages-test.txt)");
+        QProcess sox;
+        sox.start(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("8000"), QStringLiteral("-c"),
+                                          QStringLiteral("1"), QStringLiteral("-C"), QStringLiteral("8"), path, QStringLiteral("synth"),
+                                          QString::number(seconds), QStringLiteral("square"), QStringLiteral("440")});
+        QVERIFY(sox.waitForFinished(60000));
+        QCOMPARE(sox.exitCode(), 0);
+    }
+    const bool cut = seconds > mdlSndAPI::MaxSoundSeconds;
+    if (cut)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("%1: plays longer than 60 s; only its first 60 s are played").arg(path)));
+    else
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("plays longer")));
+    m_sound->PlaySoundFile(path, QStringLiteral("S2"), 0, 0);
+    QVERIFY(m_sound->IsOpen(QStringLiteral("S2")));
+    const qint64 length = m_sound->OpenLengthMs(QStringLiteral("S2"));
+    const qint64 expected = 1000 * std::min(seconds, mdlSndAPI::MaxSoundSeconds);
+    // An MP3 encoder adds a few frames of its own at both ends.
+    QVERIFY2(length <= expected + 300 && length >= expected - 1500, qPrintable(QString::number(length)));
 }
 
 QTEST_MAIN(tst_mdlSndAPI)
