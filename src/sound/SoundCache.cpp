@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <SDL_mixer.h>
 #include <sys/stat.h>
 
@@ -46,6 +48,18 @@ void SoundCache::Keep(const Key &key, std::shared_ptr<const DecodedSound> sound)
     m_bytes += sound->bytes();
     m_entries.push_front({key, std::move(sound)});
     trim();
+}
+
+void SoundCache::KeepAhead(const Key &key, std::shared_ptr<const DecodedSound> sound)
+{
+    m_bytes += sound->bytes();
+    m_entries.push_back({key, std::move(sound)});
+    trim();
+}
+
+bool SoundCache::Contains(const Key &key) const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(), [&key](const Entry &e) { return e.key == key; });
 }
 
 void SoundCache::Clear()

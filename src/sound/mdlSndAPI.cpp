@@ -13,6 +13,9 @@
 #include <QLoggingCategory>
 #include <QTimer>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -63,6 +66,16 @@ bool isWave(const QByteArray &bytes)
 
 } // namespace
 
+// The worker that decodes ahead: the paths still to do, the thread.
+struct mdlSndAPI::Ahead
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<QString> paths;
+    bool quit = false;
+    std::thread thread;
+};
+
 struct mdlSndAPI::PlayTag
 {
     mdlSndAPI *api;
@@ -90,6 +103,14 @@ mdlSndAPI::mdlSndAPI(QString programName, Device device, QObject *parent)
 
 mdlSndAPI::~mdlSndAPI()
 {
+    if (m_ahead) {
+        {
+            const std::lock_guard lock(m_ahead->mutex);
+            m_ahead->quit = true;
+        }
+        m_ahead->wake.notify_one();
+        m_ahead->thread.join();
+    }
     for (Channel &ch : m_channels) {
         if (ch.sound)
             Mix_HaltChannel(ch.mixer);
@@ -266,43 +287,115 @@ bool mdlSndAPI::open(Channel &ch, const QString &path, const QString &type)
     return true;
 }
 
-std::shared_ptr<const DecodedSound> mdlSndAPI::decode(const QString &path, const QString &type)
+mdlSndAPI::Decoded mdlSndAPI::decodeFile(const QString &path, const QString &type, int sampleRate,
+                                         std::unique_ptr<MidiRenderer> &midi)
 {
+    Decoded decoded;
     QByteArray bytes;
     try {
         bytes = WholeFile::Read(path, MaxSoundFileBytes);
     } catch (const RunTimeError &) {
-        return nullptr;
+        return decoded;
     }
-    ++m_decodes;
+    decoded.read = true;
     auto sound = std::make_shared<DecodedSound>();
     // What plays longer is cut before it is decoded; what is cut while
     // decoded (another kind of file the decoder knows) after.
-    const Uint32 mostBytes = Uint32(MaxSoundSeconds) * Uint32(m_sampleRate) * 4;
-    bool cut = false;
+    const Uint32 mostBytes = Uint32(MaxSoundSeconds) * Uint32(sampleRate) * 4;
     if (type == u"sequencer") {
-        if (!m_midi)
-            m_midi = std::make_unique<MidiRenderer>(m_sampleRate);
-        sound->pcm = m_midi->Render(bytes);
-        cut = sound->pcm.size() * sizeof(int16_t) >= mostBytes;
+        if (!midi)
+            midi = std::make_unique<MidiRenderer>(sampleRate);
+        sound->pcm = midi->Render(bytes);
+        decoded.cut = sound->pcm.size() * sizeof(int16_t) >= mostBytes;
         if (!sound->pcm.empty())
             sound->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8 *>(sound->pcm.data()),
                                              Uint32(sound->pcm.size() * sizeof(int16_t)));
     } else if (type == u"mpegvideo" || isWave(bytes)) {
-        bytes = isWave(bytes) ? SoundCut::Wave(bytes, MaxSoundSeconds, cut) : SoundCut::Mpeg(bytes, MaxSoundSeconds, cut);
+        bytes = isWave(bytes) ? SoundCut::Wave(bytes, MaxSoundSeconds, decoded.cut)
+                              : SoundCut::Mpeg(bytes, MaxSoundSeconds, decoded.cut);
         sound->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), 1);
         if (sound->chunk && sound->chunk->alen > mostBytes) {
             sound->chunk->alen = mostBytes;
-            cut = true;
+            decoded.cut = true;
         }
     }
-    if (!sound->chunk || sound->chunk->alen == 0)
-        return nullptr;
-    if (cut)
-        qCWarning(lcSound).noquote() << QStringLiteral("%1: plays longer than %2 s; only its first %2 s are played")
-                                            .arg(QDir::toNativeSeparators(path))
-                                            .arg(MaxSoundSeconds);
-    return sound;
+    if (sound->chunk && sound->chunk->alen > 0)
+        decoded.sound = std::move(sound);
+    return decoded;
+}
+
+std::shared_ptr<const DecodedSound> mdlSndAPI::decode(const QString &path, const QString &type)
+{
+    Decoded decoded = decodeFile(path, type, m_sampleRate, m_midi);
+    if (decoded.read)
+        ++m_decodes;
+    if (decoded.sound && decoded.cut)
+        sayCut(path);
+    return std::move(decoded.sound);
+}
+
+void mdlSndAPI::DecodeAhead(const QStringList &paths)
+{
+    if (!m_deviceOpen)
+        return;
+    std::deque<QString> todo;
+    for (const QString &path : paths) {
+        const std::optional<SoundCache::Key> key = SoundCache::KeyOf(path);
+        if (key && !deviceType(path).isEmpty() && !m_kept.Contains(*key)
+            && std::find(todo.begin(), todo.end(), key->path) == todo.end())
+            todo.push_back(key->path);
+    }
+    if (!m_ahead) {
+        m_ahead = std::make_unique<Ahead>();
+        m_ahead->thread = std::thread([this] { decodeAhead(); });
+    }
+    {
+        const std::lock_guard lock(m_ahead->mutex);
+        m_ahead->paths = std::move(todo);
+    }
+    m_ahead->wake.notify_one();
+}
+
+void mdlSndAPI::decodeAhead()
+{
+    std::unique_ptr<MidiRenderer> midi;
+    for (;;) {
+        QString path;
+        {
+            std::unique_lock lock(m_ahead->mutex);
+            m_ahead->wake.wait(lock, [this] { return m_ahead->quit || !m_ahead->paths.empty(); });
+            if (m_ahead->quit)
+                return;
+            path = m_ahead->paths.front();
+            m_ahead->paths.pop_front();
+        }
+        // The key before the bytes: a file changed meanwhile is decoded anew
+        // when it plays.
+        const std::optional<SoundCache::Key> key = SoundCache::KeyOf(path);
+        if (!key)
+            continue;
+        Decoded decoded = decodeFile(path, deviceType(path), m_sampleRate, midi);
+        if (!decoded.read)
+            continue;
+        QMetaObject::invokeMethod(
+            this,
+            [this, key = *key, decoded = std::move(decoded)] {
+                ++m_decodes;
+                if (!decoded.sound || m_kept.Contains(key))
+                    return;
+                if (decoded.cut)
+                    sayCut(key.path);
+                m_kept.KeepAhead(key, decoded.sound);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void mdlSndAPI::sayCut(const QString &path)
+{
+    qCWarning(lcSound).noquote() << QStringLiteral("%1: plays longer than %2 s; only its first %2 s are played")
+                                        .arg(QDir::toNativeSeparators(path))
+                                        .arg(MaxSoundSeconds);
 }
 
 void mdlSndAPI::stop(Channel &ch)

@@ -67,6 +67,13 @@ public:
     // The bytes the decoded sounds kept besides the one used last may take
     // (SoundCache::DefaultLimitBytes unless set).
     void SetKeptSoundBytes(qsizetype bytes) { m_kept.SetLimitBytes(bytes); }
+    // Decodes the sound files at paths on a worker thread, ahead of their
+    // first play, which then takes them from the sounds kept instead of
+    // decoding them while the console waits; a file kept already is left.
+    // Paths given again take the place of those not yet begun. Sounds
+    // decoded ahead make way before any that has been played. Nothing is
+    // decoded ahead while the device is not open.
+    void DecodeAhead(const QStringList &paths);
 
     // The speech channel. Speech PCM is in the device's format: interleaved
     // 16-bit stereo at SpeechRate(). PlaySpeech cuts off what is spoken and
@@ -99,6 +106,13 @@ private:
         QStringList log;
     };
     struct PlayTag;
+    struct Ahead;
+    struct Decoded
+    {
+        std::shared_ptr<const DecodedSound> sound;
+        bool read = false;  // the file passed the reading gate
+        bool cut = false;   // it played longer than MaxSoundSeconds
+    };
 
     Channel *channelNamed(const QString &name);
     const Channel *channelNamed(const QString &name) const;
@@ -107,6 +121,11 @@ private:
     void close(Channel &ch);
     bool open(Channel &ch, const QString &path, const QString &type);
     std::shared_ptr<const DecodedSound> decode(const QString &path, const QString &type);
+    // Decodes on any thread, with a renderer of that thread's own.
+    static Decoded decodeFile(const QString &path, const QString &type, int sampleRate,
+                              std::unique_ptr<MidiRenderer> &midi);
+    void decodeAhead();
+    static void sayCut(const QString &path);
     void stop(Channel &ch);
     void play(Channel &ch, bool wait);
     void pauseFor(int milliseconds);
@@ -128,6 +147,7 @@ private:
     int m_decodes = 0;
     std::unique_ptr<MidiRenderer> m_midi;
     std::unique_ptr<MixLimiter> m_limiter;  // used by the mixer's thread only
+    std::unique_ptr<Ahead> m_ahead;         // the decoding worker, once there is one
 
     // The speech channel: the mixer channel after S1..S4.
     int m_speechMixer = 4;

@@ -57,6 +57,7 @@ private slots:
     void keptSoundsAreBounded();
     void longSoundIsCut_data();
     void longSoundIsCut();
+    void soundsDecodedAheadPlayAsKept();
 
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
@@ -425,6 +426,23 @@ void tst_mdlSndAPI::longSoundIsCut()
     const qint64 expected = 1000 * std::min(seconds, mdlSndAPI::MaxSoundSeconds);
     // An MP3 encoder adds a few frames of its own at both ends.
     QVERIFY2(length <= expected + 300 && length >= expected - 1500, qPrintable(QString::number(length)));
+}
+
+// Sounds decoded ahead on the worker are kept: their first play decodes
+// nothing; a file kept already, or changed since, is decoded when needed.
+void tst_mdlSndAPI::soundsDecodedAheadPlayAsKept()
+{
+    m_sound->PlaySoundFile(file("short.wav"), "S1", 0, 0);
+    QCOMPARE(m_sound->Decodes(), 1);
+    m_sound->DecodeAhead({file("long.wav"), file("x.mid"), file("short.wav"), file("x.mp3"), file("missing.wav"), file("x.txt")});
+    QTRY_COMPARE(m_sound->Decodes(), 4);
+    QTest::qWait(50);
+    QCOMPARE(m_sound->Decodes(), 4);
+    for (const char *name : {"long.wav", "x.mid", "x.mp3", "short.wav"}) {
+        m_sound->PlaySoundFile(file(name), "S2", 0, 0);
+        QVERIFY(m_sound->IsPlaying("S2"));
+    }
+    QCOMPARE(m_sound->Decodes(), 4);
 }
 
 QTEST_MAIN(tst_mdlSndAPI)
