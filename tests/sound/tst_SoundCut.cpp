@@ -16,21 +16,8 @@ namespace {
 // A 16-bit stereo WAV file of the given length, silent.
 QByteArray stereoWav(int seconds, int rate)
 {
-    using SoundFixtures::appendLe;
     const uint32_t bytes = uint32_t(seconds) * uint32_t(rate) * 4;
-    QByteArray out("RIFF");
-    appendLe(out, 36 + bytes, 4);
-    out.append("WAVEfmt ");
-    appendLe(out, 16, 4);
-    appendLe(out, 1, 2);
-    appendLe(out, 2, 2);
-    appendLe(out, uint32_t(rate), 4);
-    appendLe(out, uint32_t(rate) * 4, 4);
-    appendLe(out, 4, 2);
-    appendLe(out, 16, 2);
-    out.append("data");
-    appendLe(out, bytes, 4);
-    return out + QByteArray(qsizetype(bytes), '\0');
+    return SoundFixtures::wavHeader(2, 16, rate, bytes) + QByteArray(qsizetype(bytes), '\0');
 }
 
 QByteArray mp3(int seconds)

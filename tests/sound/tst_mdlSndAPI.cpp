@@ -361,20 +361,8 @@ void tst_mdlSndAPI::noDeviceFallsBackToDummy()
 // A WAV file of 8-bit mono samples at rate, a square wave, seconds long.
 static QByteArray byteWav(int seconds, int rate)
 {
-    using SoundFixtures::appendLe;
     const uint32_t frames = uint32_t(seconds) * uint32_t(rate);
-    QByteArray out("RIFF");
-    appendLe(out, 36 + frames, 4);
-    out.append("WAVEfmt ");
-    appendLe(out, 16, 4);
-    appendLe(out, 1, 2);
-    appendLe(out, 1, 2);
-    appendLe(out, uint32_t(rate), 4);
-    appendLe(out, uint32_t(rate), 4);
-    appendLe(out, 1, 2);
-    appendLe(out, 8, 2);
-    out.append("data");
-    appendLe(out, frames, 4);
+    QByteArray out = SoundFixtures::wavHeader(1, 8, rate, frames);
     for (uint32_t i = 0; i < frames; ++i)
         out.append(char((i / 20) % 2 ? 0xA0 : 0x60));
     return out;
