@@ -117,7 +117,9 @@ QString unescapedKey(QByteArrayView key)
         qsizetype end = i + 1;
         while (end < key.size() && key[end] != '\\' && key[end] != '%')
             ++end;
-        out += QString::fromUtf8(key.sliced(i, end - i));
+        // Each run on its own, a byte-order mark in it kept.
+        out += QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
+                   .decode(key.sliced(i, end - i));
         i = end;
     }
     return out;
@@ -140,6 +142,7 @@ QStringList unescapedValue(QByteArrayView value, bool &list)
     QString item;
     // One decoder for the value: a character cut by an escape or a quote
     // is joined again, one cut off at the end is dropped.
+    // A byte-order mark first in it is dropped.
     QStringDecoder utf8(QStringDecoder::Utf8);
     bool quoted = false;      // inside quotes now
     bool itemQuoted = false;  // the item had quotes: its blanks stay
@@ -156,13 +159,17 @@ QStringList unescapedValue(QByteArrayView value, bool &list)
         const char c = value[i];
         if (c == '\\') {
             ++i;
-            if (i >= value.size())
+            if (i >= value.size()) {
+                keep = item.size();  // a backslash at the end keeps the blanks before it
                 break;
+            }
             const char e = value[i++];
-            static const char named[] = "a\ab\bf\fn\nr\rt\tv\v\"\"??''\\\\";
+            static const char named[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
+                                            {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'},
+                                            {'?', '?'}, {'\'', '\''}, {'\\', '\\'}};
             const char *hit = nullptr;
-            for (const char *n = named; *n; n += 2)
-                if (*n == e)
+            for (const auto &n : named)
+                if (n[0] == e)
                     hit = n;
             if (hit) {
                 item += QLatin1Char(hit[1]);
@@ -279,18 +286,22 @@ QVariantHash GroupValues(const QByteArray &file, const QString &group)
     QVariantHash values;
     qsizetype at = 0;
     Line line;
-    while (nextLine(file, at, line)) {
+    for (bool first = true; nextLine(file, at, line); first = false) {
         QByteArrayView content = QByteArrayView(file).sliced(line.start, line.length);
         qsizetype equals = line.equals < 0 ? -1 : line.equals - line.start;
         // A byte-order mark in front of the first line is no part of it;
-        // blanks after it are.
-        if (line.start == 0 && content.startsWith("\xEF\xBB\xBF")) {
+        // blanks after it are, but for a group's line.
+        QByteArrayView header = content;
+        if (first && content.startsWith("\xEF\xBB\xBF")) {
             content = content.sliced(3);
             equals = equals < 0 ? -1 : equals - 3;
+            header = content;
+            while (!header.isEmpty() && isSpace(header.front()))
+                header = header.sliced(1);
         }
-        if (content.startsWith('[')) {
-            const qsizetype close = content.indexOf(']');
-            const QByteArray name = content.sliced(1, (close < 0 ? content.size() : close) - 1).trimmed().toByteArray();
+        if (header.startsWith('[')) {
+            const qsizetype close = header.indexOf(']');
+            const QByteArray name = header.sliced(1, (close < 0 ? header.size() : close) - 1).trimmed().toByteArray();
             if (name.compare("general", Qt::CaseInsensitive) == 0)
                 section.clear();
             else if (name.compare("%general", Qt::CaseInsensitive) == 0)

@@ -120,6 +120,13 @@ private slots:
         QTest::newRow("General groups") << QByteArray("top=1\n[General]\ngen=2\n[%General]\nx=9\n[ H ] tail\nk=1\n");
         QTest::newRow("a key set twice, empty ones") << QByteArray("[G]\nn=first\nn=second\n=novalue\nq=  \nr=\"\"\n");
         QTest::newRow("line ends of every kind, a byte-order mark") << QByteArray("\xEF\xBB\xBF[G2]\r\nw=cr\r\n[G3]\rz=1\r[G4]\n\rx=2");
+        QTest::newRow("keys of a slash alone") << QByteArray("/=\rQ=\t/=\t\\");
+        QTest::newRow("two byte-order marks") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF==");
+        QTest::newRow("not UTF-8 in a key") << QByteArray("\xC9\xC6=\xED");
+        QTest::newRow("a byte-order mark in a value") << QByteArray("\x01=   \xEF\xBB\xBF\nk=a\xEF\xBB\xBF");
+        QTest::newRow("a byte-order mark after a blank") << QByteArray("\t\xEF\xBB\xBF=");
+        QTest::newRow("a group after a byte-order mark and a blank") << QByteArray("\xEF\xBB\xBF\t[G]\nk=1\n");
+        QTest::newRow("a key after a byte-order mark and a blank") << QByteArray("\xEF\xBB\xBF\tk=1\n");
         QTest::newRow("not UTF-8") << QByteArray("[G]\nk=\xff\xfe\nl=\xe6\x97\n");
     }
 
