@@ -17,21 +17,29 @@ inline void appendLe(QByteArray &out, uint32_t value, int bytes)
         out.append(char((value >> (8 * i)) & 0xFF));
 }
 
-inline QByteArray toneWav(int milliseconds, double frequency = 440.0, int rate = 22050, double amplitude = 12000.0)
+// The 44 bytes in front of dataBytes of PCM samples in a WAV file.
+inline QByteArray wavHeader(int channels, int bits, int rate, uint32_t dataBytes)
 {
-    const int frames = rate * milliseconds / 1000;
+    const int blockAlign = channels * bits / 8;
     QByteArray out("RIFF");
-    appendLe(out, uint32_t(36 + frames * 2), 4);
+    appendLe(out, 36 + dataBytes, 4);
     out.append("WAVEfmt ");
     appendLe(out, 16, 4);
     appendLe(out, 1, 2);            // PCM
-    appendLe(out, 1, 2);            // mono
+    appendLe(out, uint32_t(channels), 2);
     appendLe(out, uint32_t(rate), 4);
-    appendLe(out, uint32_t(rate * 2), 4);
-    appendLe(out, 2, 2);
-    appendLe(out, 16, 2);
+    appendLe(out, uint32_t(rate * blockAlign), 4);
+    appendLe(out, uint32_t(blockAlign), 2);
+    appendLe(out, uint32_t(bits), 2);
     out.append("data");
-    appendLe(out, uint32_t(frames * 2), 4);
+    appendLe(out, dataBytes, 4);
+    return out;
+}
+
+inline QByteArray toneWav(int milliseconds, double frequency = 440.0, int rate = 22050, double amplitude = 12000.0)
+{
+    const int frames = rate * milliseconds / 1000;
+    QByteArray out = wavHeader(1, 16, rate, uint32_t(frames * 2));
     for (int i = 0; i < frames; ++i) {
         const auto s = int16_t(std::lround(amplitude * std::sin(2.0 * M_PI * frequency * i / rate)));
         appendLe(out, uint16_t(s), 2);

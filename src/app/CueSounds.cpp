@@ -88,4 +88,15 @@ void PlayTapeBackCue(mdlSndAPI &sound, const OptionStore &options, int16_t sound
     playPreBroadcastCue(sound, options, preBroadcastSound(options, soundFlag), QStringLiteral("S2"));
 }
 
+QStringList Paths(const OptionStore &options)
+{
+    QStringList paths{options.ResetSound, options.RouteSetSound, options.StepSoundAlways,
+                      options.StepSound1, options.StepSound2, options.StepSound3,
+                      options.PreBroadcastSoundAlways, options.PreBroadcastSound1, options.PreBroadcastSound2,
+                      options.PreBroadcastSound3};
+    paths.removeAll(QString());
+    paths.removeDuplicates();
+    return paths;
+}
+
 } // namespace CueSounds

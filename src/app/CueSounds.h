@@ -2,6 +2,8 @@
 // The console's cue sounds: which sound option each console event plays, on
 // which channel and whether the event waits for it. Every cue is one
 // PlaySoundFile with pause 0; an empty option leaves the cue silent.
+#include <QStringList>
+
 #include <cstdint>
 #include <span>
 
@@ -31,5 +33,9 @@ void PlayTapeForwardCue(mdlSndAPI &sound, const OptionStore &options, int16_t so
 // The tape's "戻し": PreBroadcastSound1..3 by the sound flag alone, whatever
 // the choice of source, on "S2", waited as "送り".
 void PlayTapeBackCue(mdlSndAPI &sound, const OptionStore &options, int16_t soundFlag);
+
+// Every sound file the options name for a cue, each once: what the sound
+// layer may decode ahead.
+QStringList Paths(const OptionStore &options);
 
 } // namespace CueSounds

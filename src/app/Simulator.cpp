@@ -5,6 +5,7 @@
 #include "app/AutoRunLamp.h"
 #include "app/ConsoleKeys.h"
 #include "app/ConsoleReach.h"
+#include "app/CueSounds.h"
 #include "operation/ConsoleOperations.h"
 #include "operation/DataIo.h"
 #include "app/SettingsBinding.h"
@@ -94,7 +95,11 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
     // panel refuses, so the program would run on.
     SetExitHandler([] { QCoreApplication::exit(0); });
     m_optionDialog->SetApplyOptions([this] { m_panelOptions->SetProp(); });
-    m_console->SetShowOptions([this] { m_optionDialog->exec(); });
+    m_console->SetShowOptions([this] {
+        m_optionDialog->exec();
+        // Sounds chosen there are decoded before they are first played.
+        m_sound->DecodeAhead(CueSounds::Paths(m_options));
+    });
     m_console->SetPlugins(m_plugins.get());
     // The plug-in the options dialog describes goes to the console's ticket preview.
     m_optionDialog->SetPlugins(m_plugins.get());
@@ -225,7 +230,10 @@ void Simulator::start()
     // device, which can take a tenth of a second, waits for both; a sound
     // asked for before then opens it at once.
     m_panelPainted = std::make_unique<FirstPaint>(*m_panel, [this] {
-        m_consolePainted = std::make_unique<FirstPaint>(*m_console, [this] { m_sound->OpenDevice(); });
+        m_consolePainted = std::make_unique<FirstPaint>(*m_console, [this] {
+            m_sound->OpenDevice();
+            m_sound->DecodeAhead(CueSounds::Paths(m_options));
+        });
         showConsole();
     });
     m_model->ResetCounters();

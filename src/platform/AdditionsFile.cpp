@@ -1,10 +1,12 @@
 #include "platform/AdditionsFile.h"
 
+#include "platform/IniText.h"
 #include "platform/RunTimeError.h"
 #include "platform/WholeFile.h"
 
+#include <QDir>
 #include <QSet>
-#include <QSettings>
+#include <QStringList>
 #include <algorithm>
 
 namespace {
@@ -94,31 +96,112 @@ QByteArray withGroup(const QByteArray &file, const QString &group, const QList<s
     return out.join('\n') + '\n';
 }
 
+
+// The file without the groups not kept, the largest first, until it is
+// within MaxBytes or only kept groups are left; left names those left out.
+// The lines before the first group stay.
+QByteArray withinBound(const QByteArray &file, const QSet<QString> &kept, QStringList &left)
+{
+    struct Block
+    {
+        qsizetype start, end;
+        QString group;  // empty for the lines before the first group
+    };
+    QList<Block> blocks{{0, 0, {}}};
+    qsizetype at = 0;
+    while (at < file.size()) {
+        qsizetype end = file.indexOf('\n', at);
+        end = end < 0 ? file.size() : end + 1;
+        const QByteArray line = file.mid(at, end - at).trimmed();
+        if (line.startsWith('[')) {
+            const qsizetype close = line.indexOf(']');
+            blocks.last().end = at;
+            blocks.append({at, end, QString::fromUtf8(line.mid(1, (close < 0 ? line.size() : close) - 1).trimmed())});
+        }
+        blocks.last().end = end;
+        at = end;
+    }
+    QList<qsizetype> droppable;
+    for (qsizetype i = 1; i < blocks.size(); ++i)
+        if (!kept.contains(blocks[i].group))
+            droppable.append(i);
+    std::stable_sort(droppable.begin(), droppable.end(), [&](qsizetype a, qsizetype b) {
+        return blocks[a].end - blocks[a].start > blocks[b].end - blocks[b].start;
+    });
+    qsizetype size = file.size();
+    QSet<qsizetype> dropped;
+    for (qsizetype i : droppable) {
+        if (size <= AdditionsFile::MaxBytes)
+            break;
+        size -= blocks[i].end - blocks[i].start;
+        dropped.insert(i);
+        left.append(blocks[i].group);
+    }
+    QByteArray out;
+    for (qsizetype i = 0; i < blocks.size(); ++i)
+        if (!dropped.contains(i))
+            out += file.mid(blocks[i].start, blocks[i].end - blocks[i].start);
+    return out;
+}
+
+// What the gate's refusal means for the file, in a few words.
+QString whyUnread(const RunTimeError &e)
+{
+    switch (e.number()) {
+    case RunTimeError::InputPastEnd:
+        return QStringLiteral("larger than %1 bytes").arg(AdditionsFile::MaxBytes);
+    case RunTimeError::PathFileAccess:
+        return QStringLiteral("no regular file (a folder, a named pipe, a device, a loop of links)");
+    case RunTimeError::PermissionDenied:
+        return QStringLiteral("not allowed to read it");
+    default:
+        return QStringLiteral("cannot be read (error %1)").arg(e.number());
+    }
+}
+
 }
 
 QVariantHash AdditionsFile::Values(const QString &group) const
 {
+    m_groups.insert(group);
+    QByteArray file;
     try {
-        WholeFile::Read(m_path, MaxBytes);
-    } catch (const RunTimeError &) {
+        file = WholeFile::Read(m_path, MaxBytes);
+    } catch (const RunTimeError &e) {
+        if (e.number() != RunTimeError::FileNotFound && e.number() != RunTimeError::PathNotFound && !m_saidIgnored) {
+            m_saidIgnored = true;
+            qWarning("%s: %s; its settings are not used",
+                     qPrintable(QDir::toNativeSeparators(m_path)), qPrintable(whyUnread(e)));
+        }
         return {};
     }
-    QSettings ini(m_path, QSettings::IniFormat);
-    ini.beginGroup(group);
-    QVariantHash values;
-    for (const QString &key : ini.childKeys())
-        values.insert(key, ini.value(key));
-    return values;
+    return IniText::GroupValues(file, group);
 }
 
 void AdditionsFile::Write(const QString &group, const QList<std::pair<QString, QVariant>> &values)
 {
+    m_groups.insert(group);
     QByteArray file;
     try {
         file = WholeFile::Read(WholeFile::ReplaceTarget(m_path), MaxBytes);
-    } catch (const RunTimeError &e) {
-        if (e.number() != RunTimeError::FileNotFound)
+    } catch (RunTimeError &e) {
+        if (e.number() != RunTimeError::FileNotFound) {
+            e.setFile(m_path);
             throw;
+        }
     }
-    WholeFile::Replace(m_path, withGroup(file, group, values));
+    QByteArray bytes = withGroup(file, group, values);
+    if (bytes.size() > MaxBytes) {
+        QStringList left;
+        bytes = withinBound(bytes, m_groups, left);
+        if (!left.isEmpty())
+            qWarning("%s: the groups %s are left out, to keep the file within %lld bytes",
+                     qPrintable(QDir::toNativeSeparators(m_path)), qPrintable(left.join(QStringLiteral(", "))), MaxBytes);
+    }
+    if (bytes.size() > MaxBytes) {
+        RunTimeError e(RunTimeError::InputPastEnd);
+        e.setFile(m_path);
+        throw e;
+    }
+    WholeFile::Replace(m_path, bytes);
 }

@@ -1,5 +1,7 @@
 #include "sound/MidiRenderer.h"
 
+#include "sound/mdlSndAPI.h"
+
 #include <fluidsynth.h>
 
 #include <cstdlib>
@@ -10,9 +12,9 @@ constexpr const char *kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr int kBlockFrames = 512;
 // A sample at or below this magnitude (about -78 dBFS) counts as silence.
 constexpr int kSilence = 4;
-// Cue sounds are short; a file that would render longer is cut here so a
-// broken or endless file cannot take the memory.
-constexpr int kMaxSeconds = 300;
+// Cue sounds are short; a file that would render longer is cut where any
+// sound is, so a broken or endless file cannot take the memory.
+constexpr int kMaxSeconds = mdlSndAPI::MaxSoundSeconds;
 
 bool isSilent(const int16_t *samples, size_t count)
 {

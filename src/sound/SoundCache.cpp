@@ -3,13 +3,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <SDL_mixer.h>
 #include <sys/stat.h>
 
 DecodedSound::~DecodedSound()
 {
     // The chunk may play from pcm: it goes first.
-    Mix_FreeChunk(chunk);
+    if (chunk)
+        Mix_FreeChunk(chunk);
 }
 
 qsizetype DecodedSound::bytes() const
@@ -46,6 +49,18 @@ void SoundCache::Keep(const Key &key, std::shared_ptr<const DecodedSound> sound)
     m_bytes += sound->bytes();
     m_entries.push_front({key, std::move(sound)});
     trim();
+}
+
+void SoundCache::KeepAhead(const Key &key, std::shared_ptr<const DecodedSound> sound)
+{
+    m_bytes += sound->bytes();
+    m_entries.push_back({key, std::move(sound)});
+    trim();
+}
+
+bool SoundCache::Contains(const Key &key) const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(), [&key](const Entry &e) { return e.key == key; });
 }
 
 void SoundCache::Clear()

@@ -55,6 +55,12 @@ public:
     std::shared_ptr<const DecodedSound> Find(const Key &key);
     // Keeps a sound just decoded as the one used last.
     void Keep(const Key &key, std::shared_ptr<const DecodedSound> sound);
+    // Keeps a sound decoded ahead of its use as the one used longest ago:
+    // it makes way first, and not at all for the limit when nothing else
+    // is kept.
+    void KeepAhead(const Key &key, std::shared_ptr<const DecodedSound> sound);
+    // Whether a sound is kept for key; the order of use stays.
+    bool Contains(const Key &key) const;
     void Clear();
 
     void SetLimitBytes(qsizetype bytes);

@@ -5,7 +5,9 @@
 #include "sound/AudioLibraries.h"
 #include "sound/MidiRenderer.h"
 #include "sound/MixLimiter.h"
+#include "sound/SoundCut.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -238,6 +240,12 @@ bool mdlSndAPI::IsPlaying(const QString &channel) const
     return ch && ch->sound && Mix_Playing(ch->mixer);
 }
 
+qint64 mdlSndAPI::OpenLengthMs(const QString &channel) const
+{
+    const Channel *ch = channelNamed(channel);
+    return ch && ch->sound ? qint64(ch->sound->chunk->alen) * 1000 / (qint64(m_sampleRate) * 4) : 0;
+}
+
 QStringList mdlSndAPI::Commands(const QString &channel) const
 {
     const Channel *ch = channelNamed(channel);
@@ -306,29 +314,98 @@ bool mdlSndAPI::open(Channel &ch, const QString &path, const QString &type)
     return true;
 }
 
-std::shared_ptr<const DecodedSound> mdlSndAPI::decode(const QString &path, const QString &type)
+mdlSndAPI::Decoded mdlSndAPI::decodeFile(const QString &path, const QString &type, int sampleRate,
+                                         std::unique_ptr<MidiRenderer> &midi)
 {
+    Decoded decoded;
     QByteArray bytes;
     try {
         bytes = WholeFile::Read(path, MaxSoundFileBytes);
     } catch (const RunTimeError &) {
-        return nullptr;
+        return decoded;
     }
-    ++m_decodes;
+    decoded.read = true;
     auto sound = std::make_shared<DecodedSound>();
+    // What plays longer is cut before it is decoded; what is cut while
+    // decoded (another kind of file the decoder knows) after.
+    const Uint32 mostBytes = Uint32(MaxSoundSeconds) * Uint32(sampleRate) * 4;
     if (type == u"sequencer") {
-        if (!m_midi)
-            m_midi = std::make_unique<MidiRenderer>(m_sampleRate);
-        sound->pcm = m_midi->Render(bytes);
+        if (!midi)
+            midi = std::make_unique<MidiRenderer>(sampleRate);
+        sound->pcm = midi->Render(bytes);
+        decoded.cut = sound->pcm.size() * sizeof(int16_t) >= mostBytes;
         if (!sound->pcm.empty())
             sound->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8 *>(sound->pcm.data()),
                                              Uint32(sound->pcm.size() * sizeof(int16_t)));
     } else if (type == u"mpegvideo" || isWave(bytes)) {
+        bytes = isWave(bytes) ? SoundCut::Wave(bytes, MaxSoundSeconds, decoded.cut)
+                              : SoundCut::Mpeg(bytes, MaxSoundSeconds, decoded.cut);
         sound->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), 1);
+        if (sound->chunk && sound->chunk->alen > mostBytes) {
+            sound->chunk->alen = mostBytes;
+            decoded.cut = true;
+        }
     }
-    if (!sound->chunk || sound->chunk->alen == 0)
-        return nullptr;
-    return sound;
+    if (sound->chunk && sound->chunk->alen > 0)
+        decoded.sound = std::move(sound);
+    return decoded;
+}
+
+std::shared_ptr<const DecodedSound> mdlSndAPI::decode(const QString &path, const QString &type)
+{
+    Decoded decoded = decodeFile(path, type, m_sampleRate, m_midi);
+    if (decoded.read)
+        ++m_decodes;
+    if (decoded.sound && decoded.cut)
+        sayCut(path);
+    return std::move(decoded.sound);
+}
+
+void mdlSndAPI::DecodeAhead(const QStringList &paths)
+{
+    if (!m_deviceOpen)
+        return;
+    std::deque<QString> todo;
+    for (const QString &path : paths) {
+        const std::optional<SoundCache::Key> key = SoundCache::KeyOf(path);
+        if (key && !deviceType(path).isEmpty() && !m_kept.Contains(*key)
+            && std::find(todo.begin(), todo.end(), key->path) == todo.end())
+            todo.push_back(key->path);
+    }
+    // Empty while no turn is due: a turn is due for as long as paths wait.
+    const bool due = !m_aheadPaths.empty();
+    m_aheadPaths = std::move(todo);
+    if (!due && !m_aheadPaths.empty())
+        QTimer::singleShot(0, this, [this] { decodeNextAhead(); });
+}
+
+void mdlSndAPI::decodeNextAhead()
+{
+    if (m_aheadPaths.empty())
+        return;
+    const QString path = m_aheadPaths.front();
+    m_aheadPaths.pop_front();
+    // The key before the bytes: a file changed meanwhile is decoded anew
+    // when it plays.
+    if (const std::optional<SoundCache::Key> key = SoundCache::KeyOf(path); key && !m_kept.Contains(*key)) {
+        Decoded decoded = decodeFile(path, deviceType(path), m_sampleRate, m_midi);
+        if (decoded.read)
+            ++m_decodes;
+        if (decoded.sound) {
+            if (decoded.cut)
+                sayCut(path);
+            m_kept.KeepAhead(*key, std::move(decoded.sound));
+        }
+    }
+    if (!m_aheadPaths.empty())
+        QTimer::singleShot(0, this, [this] { decodeNextAhead(); });
+}
+
+void mdlSndAPI::sayCut(const QString &path)
+{
+    qCWarning(lcSound).noquote() << QStringLiteral("%1: plays longer than %2 s; only its first %2 s are played")
+                                        .arg(QDir::toNativeSeparators(path))
+                                        .arg(MaxSoundSeconds);
 }
 
 void mdlSndAPI::stop(Channel &ch)

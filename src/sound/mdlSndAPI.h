@@ -30,6 +30,10 @@ public:
     // The largest sound file decoded, 64 MiB: six minutes of CD-quality WAV,
     // an hour of MP3; a larger file is not read and plays nothing.
     static constexpr qint64 MaxSoundFileBytes = qint64(64) << 20;
+    // The longest a sound plays: a longer WAV, MP3 or MIDI file is cut there
+    // before it is decoded (some 10 MB as the mixer holds it), and said on
+    // standard error with the file's name.
+    static constexpr int MaxSoundSeconds = 60;
 
     // When the sound device opens: at construction, or at OpenDevice() or
     // the first sound or speech, whichever comes first.
@@ -52,6 +56,8 @@ public:
     bool IsOpen(const QString &channel) const;
     QString OpenPath(const QString &channel) const;
     bool IsPlaying(const QString &channel) const;
+    // How long the sound open on the channel plays, in milliseconds.
+    qint64 OpenLengthMs(const QString &channel) const;
     // The commands carried out on a channel, oldest first (the latest 64).
     QStringList Commands(const QString &channel) const;
     // The audio driver in use: the default one, "dummy" when no device
@@ -65,6 +71,14 @@ public:
     // The bytes the decoded sounds kept besides the one used last may take
     // (SoundCache::DefaultLimitBytes unless set).
     void SetKeptSoundBytes(qsizetype bytes) { m_kept.SetLimitBytes(bytes); }
+    // Decodes the sound files at paths ahead of their first play, one a turn
+    // of the event loop, so that the play takes them from the sounds kept
+    // instead of decoding them while the console waits; a file kept already
+    // is left.
+    // Paths given again take the place of those not yet begun. Sounds
+    // decoded ahead make way before any that has been played. Nothing is
+    // decoded ahead while the device is not open.
+    void DecodeAhead(const QStringList &paths);
 
     // The speech channel. Speech PCM is in the device's format: interleaved
     // 16-bit stereo at SpeechRate(). PlaySpeech cuts off what is spoken and
@@ -97,6 +111,12 @@ private:
         QStringList log;
     };
     struct PlayTag;
+    struct Decoded
+    {
+        std::shared_ptr<const DecodedSound> sound;
+        bool read = false;  // the file passed the reading gate
+        bool cut = false;   // it played longer than MaxSoundSeconds
+    };
 
     Channel *channelNamed(const QString &name);
     const Channel *channelNamed(const QString &name) const;
@@ -107,6 +127,13 @@ private:
     void close(Channel &ch);
     bool open(Channel &ch, const QString &path, const QString &type);
     std::shared_ptr<const DecodedSound> decode(const QString &path, const QString &type);
+    static Decoded decodeFile(const QString &path, const QString &type, int sampleRate,
+                              std::unique_ptr<MidiRenderer> &midi);
+    // The next file waiting to be decoded ahead, one a turn of the event
+    // loop. On this thread: the mixer's decoder takes the device's lock,
+    // which this thread holds while the device rests.
+    void decodeNextAhead();
+    static void sayCut(const QString &path);
     void stop(Channel &ch);
     void play(Channel &ch, bool wait);
     void pauseFor(int milliseconds);
@@ -130,6 +157,7 @@ private:
     int m_decodes = 0;
     std::unique_ptr<MidiRenderer> m_midi;
     std::unique_ptr<MixLimiter> m_limiter;  // used by the mixer's thread only
+    std::deque<QString> m_aheadPaths;       // what DecodeAhead has still to decode
 
     // The speech channel: the mixer channel after S1..S4.
     int m_speechMixer = 4;

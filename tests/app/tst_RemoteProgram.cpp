@@ -154,6 +154,11 @@ private slots:
                                     << QStringLiteral("error: line longer than 4096 bytes");
         QTest::newRow("zoom 9") << QStringList{QStringLiteral("zoom"), QStringLiteral("9")}
                                 << QStringLiteral("error: give one of: 1, 2, 3, 4");
+        // Answered at once, with no message box to hold the later rows.
+        QTest::newRow("edit in no folder") << QStringList{QStringLiteral("edit"), QStringLiteral("/nonexistent-folder/7.hy3")}
+                                           << QStringLiteral("error: /nonexistent-folder/7.hy3: no such folder");
+        QTest::newRow("edit a folder") << QStringList{QStringLiteral("edit"), QStringLiteral("/")}
+                                       << QStringLiteral("error: /: error 75, パス名が無効です。");
     }
 
     void badCommandLinesChangeNothing()

@@ -1,14 +1,23 @@
 // The additions file: a group written through the file gate reads back,
 // through Qt's own reading, as it was set, whatever the text holds; the
-// rest of the file stays line for line; links stay links.
+// rest of the file stays line for line; links stay links; the file is
+// opened once for reading, so a named pipe swapped in cannot hold it; it
+// never grows past what it reads.
+#include "NamedPipe.h"
+
 #include "platform/AdditionsFile.h"
 #include "platform/RunTimeError.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -22,6 +31,13 @@ bool writeAll(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A group of one key whose value makes the group size bytes long.
+QByteArray paddedGroup(const QByteArray &name, qsizetype size)
+{
+    const QByteArray head = '[' + name + "]\npad=";
+    return head + QByteArray(size - head.size() - 1, 'x') + '\n';
 }
 
 }
@@ -107,6 +123,99 @@ private slots:
             QCOMPARE(e.number(), int(RunTimeError::PermissionDenied));
         }
         QCOMPARE(readAll(path), QByteArray("[Panel]\nZoom=1\n"));
+    }
+
+    // The path is a link turned between a file and a named pipe all the
+    // while: the file is read as the gate checked it, the pipe never opened.
+    void pipeSwappedInIsNeverOpened()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fernoa4.ini"));
+        QVERIFY(writeAll(dir.filePath(QStringLiteral("file.ini")), "[Panel]\nZoom=3\n"));
+        NamedPipe pipe(dir.filePath(QStringLiteral("pipe.ini")));
+        QVERIFY(pipe.made());
+        QVERIFY(QFile::link(QStringLiteral("file.ini"), path));
+        std::atomic<bool> stop = false;
+        std::thread swapper([&] {
+            const QByteArray link = QFile::encodeName(path);
+            const QByteArray next = QFile::encodeName(dir.filePath(QStringLiteral("next")));
+            for (int i = 0; !stop; ++i) {
+                ::unlink(next.constData());
+                if (::symlink(i % 2 ? "file.ini" : "pipe.ini", next.constData()) == 0)
+                    std::rename(next.constData(), link.constData());
+            }
+        });
+        AdditionsFile additions(path);
+        int read = 0;
+        for (int i = 0; i < 2000; ++i)
+            read += additions.Values(QStringLiteral("Panel")).value(QStringLiteral("Zoom")).toInt() == 3;
+        stop = true;
+        swapper.join();
+        QVERIFY(!pipe.wasOpened());
+        QVERIFY2(read > 0, "the file was never there when read");
+    }
+
+    // The file stays within the bound it is read with: a group not this
+    // run's makes way, largest first, and is named; exactly the bound is
+    // kept; this run's own groups past it are refused (62), the file as it
+    // was; a file past the bound is not read, said once, nor written.
+    void fileStaysWithinItsBound_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<qsizetype>("grows");  // by the key written
+        QTest::addColumn<QString>("left");     // the groups left out
+        QTest::addColumn<bool>("written");
+        const QByteArray ours = "[Panel]\nZoom=1\n\n[Voice]\nSpeed=120\n";
+        const QByteArray key = "FullScreen=true\n";
+        const qsizetype room = AdditionsFile::MaxBytes - ours.size();
+        QTest::newRow("just within") << ours + paddedGroup("Other", room - key.size()) << qsizetype(key.size()) << QString() << true;
+        QTest::newRow("one byte past: the largest other group goes")
+            << ours + paddedGroup("Small", 100) + paddedGroup("Other", room - 100 - key.size() + 1) << qsizetype(key.size())
+            << QStringLiteral("Other") << true;
+        const QByteArray padding = "pad=" + QByteArray(room - 4 - 5 - 4, 'x') + '\n';
+        QTest::newRow("past with only our groups") << ours + padding << qsizetype(key.size()) << QString() << false;
+        QTest::newRow("file past the bound") << ours + paddedGroup("Other", room + 1) << qsizetype(0) << QString() << false;
+    }
+    void fileStaysWithinItsBound()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(qsizetype, grows);
+        QFETCH(QString, left);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fernoa4.ini"));
+        QVERIFY(writeAll(path, before));
+        AdditionsFile additions(path);
+        const bool tooLarge = before.size() > AdditionsFile::MaxBytes;
+        if (tooLarge)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(path + QStringLiteral(": larger than 65536 bytes; its settings are not used")));
+        QCOMPARE(additions.Values(QStringLiteral("Voice")).value(QStringLiteral("Speed")).toInt(), tooLarge ? 0 : 120);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("not used")));
+        QCOMPARE(additions.Values(QStringLiteral("Panel")).value(QStringLiteral("Zoom")).toInt(), tooLarge ? 0 : 1);
+        if (!left.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("%1: the groups %2 are left out, to keep the file within 65536 bytes").arg(path, left)));
+
+        try {
+            additions.Write(QStringLiteral("Panel"), {{QStringLiteral("FullScreen"), true}});
+            QVERIFY(written);
+        } catch (const RunTimeError &e) {
+            QVERIFY(!written);
+            QCOMPARE(e.number(), int(RunTimeError::InputPastEnd));
+            QCOMPARE(e.file(), path);
+        }
+        const QByteArray after = readAll(path);
+        QVERIFY(after.size() <= AdditionsFile::MaxBytes || !written);
+        if (!written) {
+            QCOMPARE(after, before);
+            return;
+        }
+        const qsizetype leftOut = left.isEmpty() ? 0 : before.size() - before.indexOf("[Other]");
+        QCOMPARE(after.size(), before.size() + grows - leftOut);
+        AdditionsFile again(path);
+        QCOMPARE(again.Values(QStringLiteral("Panel")).value(QStringLiteral("FullScreen")).toString(), QStringLiteral("true"));
+        QCOMPARE(again.Values(QStringLiteral("Voice")).value(QStringLiteral("Speed")).toInt(), 120);
+        QCOMPARE(again.Values(QStringLiteral("Small")).isEmpty(), !before.contains("[Small]"));
+        QCOMPARE(again.Values(QStringLiteral("Other")).isEmpty(), !left.isEmpty());
     }
 };
 

@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -60,6 +63,10 @@ private slots:
     void changedFileIsDecodedAgain_data();
     void changedFileIsDecodedAgain();
     void keptSoundsAreBounded();
+    void longSoundIsCut_data();
+    void longSoundIsCut();
+    void soundsDecodedAheadPlayAsKept();
+    void decodingAheadGoesOnWhileTheDeviceRests();
 
 private:
     QString file(const QString &name) const { return m_dir.filePath(name); }
@@ -459,8 +466,81 @@ void tst_mdlSndAPI::waitedPlaysFromARestingDeviceEndAtTheirEnd()
     }
 }
 
-QTEST_MAIN(tst_mdlSndAPI)
-#include "tst_mdlSndAPI.moc"
+// A WAV file of 8-bit mono samples at rate, a square wave, seconds long.
+static QByteArray byteWav(int seconds, int rate)
+{
+    const uint32_t frames = uint32_t(seconds) * uint32_t(rate);
+    QByteArray out = SoundFixtures::wavHeader(1, 8, rate, frames);
+    for (uint32_t i = 0; i < frames; ++i)
+        out.append(char((i / 20) % 2 ? 0xA0 : 0x60));
+    return out;
+}
+
+// A sound that plays longer than the bound is cut there before it is
+// decoded, whatever its kind, and said with the file's name; one within
+// the bound plays whole.
+void tst_mdlSndAPI::longSoundIsCut_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("seconds");  // the file's playing time
+    QTest::newRow("8-bit WAV at 8 kHz, ten minutes") << QStringLiteral("long8.wav") << 600;
+    QTest::newRow("WAV within the bound") << QStringLiteral("short8.wav") << 50;
+    QTest::newRow("MP3, ten minutes") << QStringLiteral("long.mp3") << 600;
+    QTest::newRow("MP3 within the bound") << QStringLiteral("short.mp3") << 50;
+    QTest::newRow("MIDI, ten minutes") << QStringLiteral("long.mid") << 600;
+}
+
+void tst_mdlSndAPI::longSoundIsCut()
+{
+    QFETCH(QString, name);
+    QFETCH(int, seconds);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (name.endsWith(u".wav")) {
+        QVERIFY(SoundFixtures::write(path, byteWav(seconds, 8000)));
+    } else if (name.endsWith(u".mid")) {
+        // One organ note held for the whole time: 0.96 ticks a millisecond.
+        QVERIFY(SoundFixtures::write(path, SoundFixtures::notesMidi({60}, seconds * 960, 19)));
+    } else {
+        if (QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
+            QSKIP("sox is not installed (packages-test.txt)");
+        QProcess sox;
+        sox.start(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("8000"), QStringLiteral("-c"),
+                                          QStringLiteral("1"), QStringLiteral("-C"), QStringLiteral("8"), path, QStringLiteral("synth"),
+                                          QString::number(seconds), QStringLiteral("square"), QStringLiteral("440")});
+        QVERIFY(sox.waitForFinished(60000));
+        QCOMPARE(sox.exitCode(), 0);
+    }
+    const bool cut = seconds > mdlSndAPI::MaxSoundSeconds;
+    if (cut)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("%1: plays longer than 60 s; only its first 60 s are played").arg(path)));
+    else
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("plays longer")));
+    m_sound->PlaySoundFile(path, QStringLiteral("S2"), 0, 0);
+    QVERIFY(m_sound->IsOpen(QStringLiteral("S2")));
+    const qint64 length = m_sound->OpenLengthMs(QStringLiteral("S2"));
+    const qint64 expected = 1000 * std::min(seconds, mdlSndAPI::MaxSoundSeconds);
+    // An MP3 encoder adds a few frames of its own at both ends.
+    QVERIFY2(length <= expected + 300 && length >= expected - 1500, qPrintable(QString::number(length)));
+}
+
+// Sounds decoded ahead on the worker are kept: their first play decodes
+// nothing; a file kept already, or changed since, is decoded when needed.
+void tst_mdlSndAPI::soundsDecodedAheadPlayAsKept()
+{
+    m_sound->PlaySoundFile(file("short.wav"), "S1", 0, 0);
+    QCOMPARE(m_sound->Decodes(), 1);
+    m_sound->DecodeAhead({file("long.wav"), file("x.mid"), file("short.wav"), file("x.mp3"), file("missing.wav"), file("x.txt")});
+    QTRY_COMPARE(m_sound->Decodes(), 4);
+    QTest::qWait(50);
+    QCOMPARE(m_sound->Decodes(), 4);
+    for (const char *name : {"long.wav", "x.mid", "x.mp3", "short.wav"}) {
+        m_sound->PlaySoundFile(file(name), "S2", 0, 0);
+        QVERIFY(m_sound->IsPlaying("S2"));
+    }
+    QCOMPARE(m_sound->Decodes(), 4);
+}
+
 
 // Pressing a key again plays its sound from the one decoded before, on any
 // channel, WAV and MIDI alike.
@@ -555,3 +635,20 @@ void tst_mdlSndAPI::keptSoundsAreBounded()
     m_sound->PlaySoundFile(file("long.wav"), "S3", 0, 0);
     QCOMPARE(m_sound->Decodes(), 4);
 }
+
+// Decoding ahead goes on while the device rests: the decoder takes the
+// device's lock, which the resting device holds, so on another thread it
+// would wait until the next sound plays, and a closing simulator with it.
+void tst_mdlSndAPI::decodingAheadGoesOnWhileTheDeviceRests()
+{
+    QVERIFY(SoundFixtures::write(file("empty.wav"), SoundFixtures::wavHeader(1, 16, 22050, 0)));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sound->IsDeviceResting(), 2000);
+    m_sound->DecodeAhead({file("empty.wav"), file("long.wav")});
+    QTRY_COMPARE_WITH_TIMEOUT(m_sound->Decodes(), 2, 3000);
+    QVERIFY(m_sound->IsDeviceResting());
+    // Let go too while it rests: closing does not wait on a held worker.
+    m_sound.reset();
+}
+
+QTEST_MAIN(tst_mdlSndAPI)
+#include "tst_mdlSndAPI.moc"
