@@ -207,9 +207,25 @@ QByteArray readFile(const QString &path, qint64 maxBytes)
     }
     if (!S_ISREG(st.st_mode))
         throw RunTimeError(RunTimeError::PathFileAccess);
-    // Opened without waiting and checked again: what was a file a moment ago
-    // may be a named pipe now.
-    Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // What was a file a moment ago may be a named pipe now: the path is
+    // taken without opening what it names, checked, and only a regular file
+    // is opened for reading, through that very descriptor. Without /proc it
+    // is opened without waiting and checked again.
+    Descriptor at(::open(name.constData(), O_PATH | O_CLOEXEC));
+    if (at.get() < 0) {
+        if (errno == ENOENT)
+            failMissing(path);
+        fail(errno);
+    }
+    if (::fstat(at.get(), &st) != 0)
+        fail(errno);
+    if (!S_ISREG(st.st_mode))
+        throw RunTimeError(RunTimeError::PathFileAccess);
+    const QByteArray opened = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(at.get());
+    int readable = ::open(opened.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (readable < 0 && errno == ENOENT)
+        readable = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    Descriptor fd(readable);
     if (fd.get() < 0) {
         if (errno == ENOENT)
             failMissing(path);
