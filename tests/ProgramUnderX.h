@@ -50,6 +50,10 @@ public:
         const QString build = qEnvironmentVariable("FERNOA_BINARY_DIR");
         if (!QFile::copy(build + QStringLiteral("/fernoa4"), here(QStringLiteral("fernoa4"))))
             return false;
+        // The browser remote's module, which the program loads from beside it.
+        const QString module = QStringLiteral("fernoa4-webremote.so");
+        if (QFile::exists(build + u'/' + module) && !QFile::copy(build + u'/' + module, here(module)))
+            return false;
         for (const QString &f : routeFiles)
             if (!QFile::copy(build + u'/' + f, here(f)))
                 return false;
