@@ -1,6 +1,7 @@
 #include "remote/WebRemoteModule.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <dlfcn.h>
 #include <mutex>
@@ -41,7 +42,7 @@ QString WebRemoteModule::Path()
     const QString folder = QCoreApplication::applicationDirPath();
     if (const QString beside = folder + u'/' + FileName; QFile::exists(beside))
         return beside;
-    return folder + QStringLiteral("/" FERNOA_MODULE_FOLDER "/") + FileName;
+    return QDir::cleanPath(folder + QStringLiteral("/" FERNOA_MODULE_FOLDER "/") + FileName);
 }
 
 std::unique_ptr<WebRemoteService> WebRemoteModule::Create(WebRemoteService::Run run, WebRemoteService::State state, QString *why)

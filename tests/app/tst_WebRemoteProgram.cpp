@@ -168,16 +168,17 @@ private slots:
         file.close();
         const QString exe = run.folder.filePath(QStringLiteral("fernoa4"));
         QVERIFY(QFile::copy(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/fernoa4"), exe));
-        const QString errors = run.folder.filePath(QStringLiteral("errors.txt"));
-        run.program.setStandardErrorFile(errors);
-        QVERIFY(run.launch(exe, run.environment(), run.folder.path()));
+        // Its standard error read here.
+        run.program.setProcessEnvironment(run.environment());
+        run.program.setWorkingDirectory(run.folder.path());
+        run.program.start(exe, {});
+        QVERIFY(run.program.waitForStarted(10000));
+        QVERIFY(!run.window(QStringLiteral("集中操作盤"), 30000).isEmpty());
         QCOMPARE(listeningSocketsOf(run.program.processId()), 0);
         run.requestClose();
         QVERIFY(run.answer(CloseQuestion, QStringLiteral("y")));
         QVERIFY(run.waitForExit(5000));
-        QFile said(errors);
-        QVERIFY(said.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = said.readAll().split('\n');
+        const QList<QByteArray> lines = run.program.readAllStandardError().split('\n');
         const auto notServed = std::count_if(lines.begin(), lines.end(), [](const QByteArray &line) {
             return line.startsWith("fernoa4: the browser remote is not served: ") && line.contains("fernoa4-webremote.so");
         });
