@@ -143,6 +143,7 @@ private slots:
     {
         ProgramUnderX run;
         QVERIFY(run.ready());
+        run.copyWebRemoteModule();
         QVERIFY(run.start());
         QTest::qWait(500);
         QCOMPARE(listeningSocketsOf(run.program.processId()), 0);
@@ -190,6 +191,7 @@ private slots:
     {
         m_run = std::make_unique<ProgramUnderX>();
         QVERIFY(m_run->ready());
+        m_run->copyWebRemoteModule();
         m_port = freePort();
         const QString ini = m_run->folder.filePath(QStringLiteral("fernoa4.ini"));
         QFile file(ini);
