@@ -140,7 +140,7 @@ void tst_Package::carries_data()
           "usr/share/icons/hicolor/scalable/apps/fernoa4.svg", "usr/share/fernoa4/feeds/wakaba/stops.txt",
           "usr/share/doc/fernoa4/docs/making-a-route.md", "usr/share/man/man1/fernoa4.1.gz",
           "usr/share/man/man1/hy3tool.1.gz", "usr/share/doc/fernoa4/copyright", "usr/share/doc/fernoa4/README.md",
-          "usr/lib/fernoa4/fernoa4-webremote.so"})
+          "usr/" FERNOA_MODULE_DIR "/fernoa4-webremote.so"})
         QTest::newRow(file) << QString::fromLatin1(file);
 }
 
@@ -326,7 +326,7 @@ void tst_Package::browserRemoteLoadsItsModule()
     QVERIFY(x.launch(m_root.filePath(QStringLiteral("usr/bin/fernoa4")), env, home.path()));
     QFile maps(QStringLiteral("/proc/%1/maps").arg(x.program.processId()));
     QVERIFY(maps.open(QIODevice::ReadOnly));
-    const QString module = QDir::cleanPath(m_root.filePath(QStringLiteral("usr/lib/fernoa4/fernoa4-webremote.so")));
+    const QString module = QDir::cleanPath(m_root.filePath(QStringLiteral("usr/" FERNOA_MODULE_DIR "/fernoa4-webremote.so")));
     QVERIFY2(QString::fromLocal8Bit(maps.readAll()).contains(module), qPrintable(module));
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, port);
