@@ -42,6 +42,9 @@ public:
     void useDisk(const SmallDisk &disk) { m_disk = &disk; }
     // A variable set in the program's environment besides; before start().
     void setEnvironmentValue(const QString &name, const QString &value) { m_extraEnvironment.insert(name, value); }
+    // The browser remote's module of the build copied beside the program,
+    // where it loads it from; before start().
+    void copyWebRemoteModule() { m_webRemoteModule = true; }
 
     // Starts the program in its folder, where the given route files of the
     // build are copied, with the arguments, and waits for its console.
@@ -49,6 +52,9 @@ public:
     {
         const QString build = qEnvironmentVariable("FERNOA_BINARY_DIR");
         if (!QFile::copy(build + QStringLiteral("/fernoa4"), here(QStringLiteral("fernoa4"))))
+            return false;
+        const QString module = QStringLiteral("fernoa4-webremote.so");
+        if (m_webRemoteModule && !QFile::copy(build + u'/' + module, here(module)))
             return false;
         for (const QString &f : routeFiles)
             if (!QFile::copy(build + u'/' + f, here(f)))
@@ -250,6 +256,7 @@ private:
     QTemporaryDir m_runtime;
     const SmallDisk *m_disk = nullptr;
     QProcessEnvironment m_extraEnvironment;
+    bool m_webRemoteModule = false;
 
     QString here(const QString &name) const { return (m_disk ? m_disk->path() : folder.path()) + u'/' + name; }
 

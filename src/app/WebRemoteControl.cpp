@@ -5,31 +5,18 @@
 #include "panel/PanelMenu.h"
 #include "platform/Dialogs.h"
 #include "platform/RunTimeError.h"
+#include "remote/StateFeed.h"
 #include "remote/WebRemoteDialog.h"
+#include "remote/WebRemoteModule.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
-#include <QNetworkInterface>
 #include <cstdio>
 
-namespace {
-
-// This machine's addresses on its local networks.
-QStringList lanAddresses()
-{
-    QStringList addresses;
-    for (const QHostAddress &a : QNetworkInterface::allAddresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback() && !a.isLinkLocal())
-            addresses.append(a.toString());
-    return addresses;
-}
-
-}
-
-WebRemoteControl::WebRemoteControl(Simulator &simulator, Dialogs &dialogs, WebRemote::Run run, StateFeed &feed)
-    : m_simulator(simulator), m_dialogs(dialogs), m_server(std::move(run), feed)
+WebRemoteControl::WebRemoteControl(Simulator &simulator, Dialogs &dialogs, WebRemoteService::Run run, StateFeed &feed)
+    : m_simulator(simulator), m_dialogs(dialogs), m_run(std::move(run)), m_feed(feed)
 {
     // At the top, apart from the panel's own entries below it.
     QMenu *menu = simulator.panelMenu().Menu();
@@ -38,6 +25,18 @@ WebRemoteControl::WebRemoteControl(Simulator &simulator, Dialogs &dialogs, WebRe
     menu->insertAction(first, remote);
     menu->insertSeparator(first);
     QObject::connect(remote, &QAction::triggered, this, [this] { ShowDialog(); });
+}
+
+WebRemoteControl::~WebRemoteControl() = default;
+
+WebRemoteService *WebRemoteControl::server(QString *why)
+{
+    if (!m_server) {
+        m_server = WebRemoteModule::Create(m_run, [this] { return m_feed.State(); }, why);
+        if (m_server)
+            connect(&m_feed, &StateFeed::Changed, this, [this](const QString &state) { m_server->StateChanged(state); });
+    }
+    return m_server.get();
 }
 
 void WebRemoteControl::Start()
@@ -69,18 +68,30 @@ void WebRemoteControl::save()
 QString WebRemoteControl::apply(const WebRemoteSettings &s)
 {
     if (!s.enabled) {
-        m_server.Close();
+        if (m_server)
+            m_server->Close();
         return {};
     }
-    if (m_server.IsListening() && m_server.Port() == s.port && QHostAddress(s.address) == QHostAddress(m_settings.address)
-        && s.token == m_settings.token)
+    QString why;
+    WebRemoteService *server = this->server(&why);
+    if (!server)
+        return why;
+    if (server->IsListening() && server->Port() == s.port && s.address == m_settings.address && s.token == m_settings.token)
         return {};
-    return m_server.Listen(QHostAddress(s.address), s.port, s.token) ? QString() : m_server.ErrorString();
+    return server->Listen(s.address, s.port, s.token) ? QString() : server->ErrorString();
 }
 
 void WebRemoteControl::ShowDialog()
 {
-    WebRemoteDialog dialog(&m_simulator.panel(), m_settings, lanAddresses());
+    QString unloaded;
+    const WebRemoteService *server = this->server(&unloaded);
+    if (!server) {
+        m_dialogs.MsgBox(&m_simulator.panel(),
+                         QStringLiteral("ブラウザーからの操作に使う部品を読み込めないため、リモート操作は使えません。\n") + unloaded,
+                         Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
+        return;
+    }
+    WebRemoteDialog dialog(&m_simulator.panel(), m_settings, server->LanAddresses());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const WebRemoteSettings chosen = dialog.Settings();

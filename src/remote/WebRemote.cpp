@@ -1,7 +1,5 @@
 #include "remote/WebRemote.h"
 
-#include "remote/StateFeed.h"
-
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonDocument>
@@ -127,10 +125,10 @@ Parsed parse(const QByteArray &bytes, WebRemote::Request &request, qsizetype max
 
 } // namespace
 
-WebRemote::WebRemote(Run run, StateFeed &feed, QObject *parent)
+WebRemote::WebRemote(Run run, std::function<QString()> state, QObject *parent)
     : QObject(parent),
       m_run(std::move(run)),
-      m_feed(feed),
+      m_state(std::move(state)),
       m_webSockets(QStringLiteral("fernoa4"), QWebSocketServer::NonSecureMode)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &WebRemote::acceptConnections);
@@ -145,14 +143,16 @@ WebRemote::WebRemote(Run run, StateFeed &feed, QObject *parent)
     });
     m_webSockets.setHandshakeTimeout(IdleTimeoutMs);
     connect(&m_webSockets, &QWebSocketServer::newConnection, this, &WebRemote::takeWebSockets);
-    connect(&m_feed, &StateFeed::Changed, this, [this](const QString &state) {
-        std::vector<QWebSocket *> watching;
-        for (const auto &[socket, watcher] : m_sockets)
-            watching.push_back(socket);
-        for (QWebSocket *socket : watching)
-            if (const auto found = m_sockets.find(socket); found != m_sockets.end())
-                sendState(found->second, state);
-    });
+}
+
+void WebRemote::Push(const QString &state)
+{
+    std::vector<QWebSocket *> watching;
+    for (const auto &[socket, watcher] : m_sockets)
+        watching.push_back(socket);
+    for (QWebSocket *socket : watching)
+        if (const auto found = m_sockets.find(socket); found != m_sockets.end())
+            sendState(found->second, state);
 }
 
 WebRemote::~WebRemote()
@@ -345,7 +345,7 @@ bool WebRemote::answer(QTcpSocket *socket, const Request &request)
         if (request.method != "GET")
             respond(socket, 405, "text/plain", "GET only\n", "Allow: GET\r\n", close);
         else
-            respond(socket, 200, json, m_feed.State().toUtf8(), {}, close);
+            respond(socket, 200, json, m_state().toUtf8(), {}, close);
         return !close;
     }
     if (request.path == "/api/command") {
@@ -423,7 +423,7 @@ void WebRemote::takeWebSockets()
             if (m_sockets.erase(socket) > 0)
                 socket->deleteLater();
         });
-        sendState(watcher, m_feed.State());
+        sendState(watcher, m_state());
     }
 }
 

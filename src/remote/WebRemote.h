@@ -29,13 +29,14 @@
 #include <QTimer>
 #include <QWebSocketServer>
 
+#include "remote/StateFeed.h"
+
 #include <functional>
 #include <memory>
 #include <unordered_map>
 
 class QTcpSocket;
 class QWebSocket;
-class StateFeed;
 
 class WebRemote : public QObject
 {
@@ -54,8 +55,18 @@ public:
 
     // run answers one command line as the command channel does.
     using Run = std::function<QString(const QByteArray &line)>;
-    WebRemote(Run run, StateFeed &feed, QObject *parent = nullptr);
+    // state: the state's JSON; Push() is to be called at each change.
+    WebRemote(Run run, std::function<QString()> state, QObject *parent = nullptr);
+    // Told the state and its changes by feed.
+    WebRemote(Run run, StateFeed &feed, QObject *parent = nullptr)
+        : WebRemote(std::move(run), [&feed] { return feed.State(); }, parent)
+    {
+        connect(&feed, &StateFeed::Changed, this, &WebRemote::Push);
+    }
     ~WebRemote() override;
+
+    // The state changed: each WebSocket is sent it unless it has it already.
+    void Push(const QString &state);
 
     // Serves at address and port (0: any free one) with token; stops what
     // was served before. False when it cannot: ErrorString() tells why.
@@ -97,7 +108,7 @@ private:
     bool sameOrigin(const Request &request) const;
 
     Run m_run;
-    StateFeed &m_feed;
+    std::function<QString()> m_state;
     QTcpServer m_server;
     QWebSocketServer m_webSockets;
     QByteArray m_token;

@@ -2,8 +2,9 @@
 
 #include "platform/AdditionsFile.h"
 
-#include <QHostAddress>
 #include <QRandomGenerator>
+
+#include <optional>
 
 namespace {
 
@@ -17,6 +18,35 @@ bool tokenLike(const QByteArray &token)
            });
 }
 
+// An IPv4 address written as the network library reads one (one to four
+// numbers, the last filling the bits left; 0x hexadecimal, a leading 0
+// octal), without loading that library.
+std::optional<quint32> ipv4(const QString &text)
+{
+    const QList<QByteArray> parts = text.simplified().toLatin1().split('.');
+    if (parts.size() > 4)
+        return std::nullopt;
+    quint32 address = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QByteArray &part = parts[i];
+        const bool digits = !part.isEmpty() && std::all_of(part.begin(), part.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == 'x' || c == 'X';
+        });
+        bool ok = false;
+        const qulonglong n = digits ? part.toULongLong(&ok, 0) : 0;
+        const int bits = i + 1 < parts.size() ? 8 : 8 * int(4 - i);
+        if (!ok || n >> bits != 0)
+            return std::nullopt;
+        address = i + 1 < parts.size() ? address << 8 | quint32(n) : quint32((quint64(address) << bits) | n);
+    }
+    return address;
+}
+
+QString dotted(quint32 a)
+{
+    return QStringLiteral("%1.%2.%3.%4").arg(a >> 24).arg((a >> 16) & 0xff).arg((a >> 8) & 0xff).arg(a & 0xff);
+}
+
 }
 
 WebRemoteSettings WebRemoteSettings::Load(const AdditionsFile &file)
@@ -24,11 +54,10 @@ WebRemoteSettings WebRemoteSettings::Load(const AdditionsFile &file)
     const QVariantHash values = file.Values(Group);
     WebRemoteSettings s;
     s.enabled = values.value(QStringLiteral("Enabled")).toString() == u"true";
-    const QHostAddress address(values.value(QStringLiteral("Address")).toString());
     // One address of this machine: never every one at once.
-    if (!address.isNull() && address.protocol() == QAbstractSocket::IPv4Protocol && address != QHostAddress::AnyIPv4
-        && address != QHostAddress::Broadcast)
-        s.address = address.toString();
+    if (const std::optional<quint32> address = ipv4(values.value(QStringLiteral("Address")).toString());
+        address && *address != 0 && *address != 0xffffffff)
+        s.address = dotted(*address);
     bool number = false;
     const int port = values.value(QStringLiteral("Port")).toString().toInt(&number);
     if (number && port > 0 && port < 65536)

@@ -1,6 +1,8 @@
 // The browser remote of the real program: off unless its settings say so
-// (no port open); when they do, its token is made and kept in fernoa4.ini,
-// requests without it are refused, a command over HTTP reaches the watchers
+// (no port open, the network library not loaded); when they do, its module
+// is loaded, its token made and kept in fernoa4.ini, requests without it
+// are refused (and a missing module is told in one line, the program running
+// on), a command over HTTP reaches the watchers
 // of the command channel, and Debian's chromium, driven by playwright-core,
 // loads the phone page, taps 系統 1 区間 1 リセット and データ送り and shows
 // the stop the program shows.
@@ -15,6 +17,7 @@
 #include <QSet>
 #include <QTcpServer>
 
+#include <algorithm>
 #include <cstring>
 #include <sys/un.h>
 
@@ -53,6 +56,26 @@ int listeningSocketsOf(qint64 pid)
             ++n;
     }
     return n;
+}
+
+// The shared objects the process has mapped.
+QStringList mappedFiles(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QStringList files;
+    for (const QByteArray &line : maps.readAll().split('\n'))
+        if (const qsizetype slash = line.indexOf(" /"); slash >= 0)
+            files.append(QString::fromLocal8Bit(line.mid(slash + 1)));
+    files.removeDuplicates();
+    return files;
+}
+
+bool maps(qint64 pid, const QString &name)
+{
+    const QStringList files = mappedFiles(pid);
+    return std::any_of(files.begin(), files.end(), [&](const QString &f) { return f.section(u'/', -1).startsWith(name); });
 }
 
 quint16 freePort()
@@ -120,9 +143,13 @@ private slots:
     {
         ProgramUnderX run;
         QVERIFY(run.ready());
+        run.copyWebRemoteModule();
         QVERIFY(run.start());
         QTest::qWait(500);
         QCOMPARE(listeningSocketsOf(run.program.processId()), 0);
+        // Nor is the network library loaded, nor the remote's module.
+        QVERIFY(!maps(run.program.processId(), QStringLiteral("libQt6Network")));
+        QVERIFY(!maps(run.program.processId(), QStringLiteral("fernoa4-webremote")));
         QVERIFY(!QFile::exists(run.folder.filePath(QStringLiteral("fernoa4.ini")))
                 || tokenIn(run.folder.filePath(QStringLiteral("fernoa4.ini"))).isEmpty());
         run.requestClose();
@@ -130,11 +157,41 @@ private slots:
         QVERIFY(run.waitForExit(5000));
     }
 
+    // Switched on, but its module is not there: the program says so in one
+    // line and runs on without it.
+    void startsWithoutItsModule()
+    {
+        ProgramUnderX run;
+        QVERIFY(run.ready());
+        QFile file(run.folder.filePath(QStringLiteral("fernoa4.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[WebRemote]\nEnabled=true\nPort=" + QByteArray::number(freePort()) + "\n");
+        file.close();
+        const QString exe = run.folder.filePath(QStringLiteral("fernoa4"));
+        QVERIFY(QFile::copy(qEnvironmentVariable("FERNOA_BINARY_DIR") + QStringLiteral("/fernoa4"), exe));
+        // Its standard error read here.
+        run.program.setProcessEnvironment(run.environment());
+        run.program.setWorkingDirectory(run.folder.path());
+        run.program.start(exe, {});
+        QVERIFY(run.program.waitForStarted(10000));
+        QVERIFY(!run.window(QStringLiteral("集中操作盤"), 30000).isEmpty());
+        QCOMPARE(listeningSocketsOf(run.program.processId()), 0);
+        run.requestClose();
+        QVERIFY(run.answer(CloseQuestion, QStringLiteral("y")));
+        QVERIFY(run.waitForExit(5000));
+        const QList<QByteArray> lines = run.program.readAllStandardError().split('\n');
+        const auto notServed = std::count_if(lines.begin(), lines.end(), [](const QByteArray &line) {
+            return line.startsWith("fernoa4: the browser remote is not served: ") && line.contains("fernoa4-webremote.so");
+        });
+        QCOMPARE(notServed, 1);
+    }
+
     // Switched on in the settings file: its token made at start and kept.
     void servedWhenEnabled()
     {
         m_run = std::make_unique<ProgramUnderX>();
         QVERIFY(m_run->ready());
+        m_run->copyWebRemoteModule();
         m_port = freePort();
         const QString ini = m_run->folder.filePath(QStringLiteral("fernoa4.ini"));
         QFile file(ini);
@@ -148,6 +205,8 @@ private slots:
         QCOMPARE(QFileInfo(ini).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
                  QFileDevice::Permissions());
         QCOMPARE(listeningSocketsOf(m_run->program.processId()), 1);
+        // Served by the module beside the program.
+        QVERIFY(mappedFiles(m_run->program.processId()).contains(m_run->folder.filePath(QStringLiteral("fernoa4-webremote.so"))));
         QCOMPARE(status(get(m_port, "/api/state", {})), 401);
         QCOMPARE(status(get(m_port, "/api/state", "Authorization: Bearer " + m_token + "\r\n")), 200);
         QCOMPARE(state().value(QStringLiteral("rowCount")).toInt(-1), 0);

@@ -11,6 +11,8 @@
 #include "settings/SettingsRecords.h"
 
 #include <QDirIterator>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 namespace {
@@ -72,6 +74,7 @@ private slots:
     void binariesHardenedAndStripped();
     void hy3toolNamesItsVersionAndTheInstalledGuide();
     void unpackedProgramKeepsItsSettingsInTheHome();
+    void browserRemoteLoadsItsModule();
 
 private:
     // The checking tools' environment: their home and temporary files in
@@ -136,7 +139,8 @@ void tst_Package::carries_data()
           "usr/share/fernoa4/voice/nitech_jp_atr503_m001/COPYING", "usr/share/fernoa4/voice/CREDITS",
           "usr/share/icons/hicolor/scalable/apps/fernoa4.svg", "usr/share/fernoa4/feeds/wakaba/stops.txt",
           "usr/share/doc/fernoa4/docs/making-a-route.md", "usr/share/man/man1/fernoa4.1.gz",
-          "usr/share/man/man1/hy3tool.1.gz", "usr/share/doc/fernoa4/copyright", "usr/share/doc/fernoa4/README.md"})
+          "usr/share/man/man1/hy3tool.1.gz", "usr/share/doc/fernoa4/copyright", "usr/share/doc/fernoa4/README.md",
+          "usr/" FERNOA_MODULE_DIR "/fernoa4-webremote.so"})
         QTest::newRow(file) << QString::fromLatin1(file);
 }
 
@@ -293,6 +297,44 @@ void tst_Package::unpackedProgramKeepsItsSettingsInTheHome()
         QVERIFY2(file.startsWith(QStringLiteral(".config/fernoa4/fernoa4.")), qPrintable(file));
     QCOMPARE(filesUnder(work.path()), QStringList());
     QCOMPARE(filesUnder(m_root.path()), packaged);
+}
+
+// The installed program, with the browser remote switched on, loads the
+// remote's module from its library folder and serves.
+void tst_Package::browserRemoteLoadsItsModule()
+{
+    if (!ProgramUnderX::toolsInstalled())
+        QFAIL("Xvfb and xdotool are needed (packages-test.txt)");
+    ProgramUnderX x;
+    QVERIFY(x.ready());
+    const QDir home(x.folder.filePath(QStringLiteral("home")));
+    QVERIFY(home.mkpath(QStringLiteral(".config/fernoa4")));
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    QFile ini(home.filePath(QStringLiteral(".config/fernoa4/fernoa4.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[WebRemote]\nEnabled=true\nPort=" + QByteArray::number(port) + "\n");
+    ini.close();
+    QProcessEnvironment env = x.environment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "FERNOA_VOICE_CACHE"})
+        env.remove(QString::fromLatin1(name));
+    QVERIFY(x.launch(m_root.filePath(QStringLiteral("usr/bin/fernoa4")), env, home.path()));
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(x.program.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QString module = QDir::cleanPath(m_root.filePath(QStringLiteral("usr/" FERNOA_MODULE_DIR "/fernoa4-webremote.so")));
+    QVERIFY2(QString::fromLocal8Bit(maps.readAll()).contains(module), qPrintable(module));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(client.waitForConnected(5000));
+    client.abort();
+    x.requestClose();
+    QVERIFY(x.answer(QStringLiteral("フェルノアの終了確認"), QStringLiteral("y")));
+    QVERIFY(x.waitForExit(5000));
 }
 
 QTEST_MAIN(tst_Package)

@@ -42,6 +42,15 @@ void tst_WebRemoteSettings::read_data()
                                << QStringLiteral("192.168.1.20") << 8080 << token;
     QTest::newRow("every address") << QByteArray("[WebRemote]\nEnabled=true\nAddress=0.0.0.0\n") << true << QStringLiteral("127.0.0.1")
                                    << 50080 << QByteArray();
+    // Written short or in hexadecimal: kept in the usual form.
+    QTest::newRow("short address") << QByteArray("[WebRemote]\nAddress=10.1.2\n") << false << QStringLiteral("10.1.0.2")
+                                   << 50080 << QByteArray();
+    QTest::newRow("hexadecimal address") << QByteArray("[WebRemote]\nAddress=0xc0.168.1.0x14\n") << false
+                                         << QStringLiteral("192.168.1.20") << 50080 << QByteArray();
+    QTest::newRow("part too large") << QByteArray("[WebRemote]\nAddress=192.168.1.256\n") << false << QStringLiteral("127.0.0.1")
+                                    << 50080 << QByteArray();
+    QTest::newRow("broadcast") << QByteArray("[WebRemote]\nAddress=255.255.255.255\n") << false << QStringLiteral("127.0.0.1")
+                               << 50080 << QByteArray();
     QTest::newRow("a name") << QByteArray("[WebRemote]\nAddress=example.org\n") << false << QStringLiteral("127.0.0.1") << 50080
                             << QByteArray();
     QTest::newRow("port too large") << QByteArray("[WebRemote]\nPort=70000\n") << false << QStringLiteral("127.0.0.1") << 50080
