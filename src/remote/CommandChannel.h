@@ -21,6 +21,14 @@
 // The socket file is readable and writable by its owner only, and a peer
 // that runs as another user is disconnected at once, on both sides.
 //
+// Limits: at most MaxConnections at once (a new one then takes the place
+// of the one idle longest; while every one runs a command, new ones wait
+// in the socket's queue); a connection is not read from while more than
+// MaxUnsentBytes of its answers wait to be sent, or MaxUnreadBytes of its
+// requests wait to be served; out of descriptors, the channel stops
+// accepting for a moment instead of trying again at once. A byte-order
+// mark before a request is dropped.
+//
 // It is the system's own local socket, served from the event loop: the
 // program links no network library for it.
 #include <QByteArray>
@@ -41,6 +49,11 @@ public:
     static constexpr qsizetype MaxLineBytes = 4096;
     // The longest answer Ask() takes; an answer may repeat its request.
     static constexpr qsizetype MaxAnswerBytes = 4 * MaxLineBytes;
+    static constexpr size_t MaxConnections = 64;
+    static constexpr qsizetype MaxUnsentBytes = 64 * 1024;
+    static constexpr qsizetype MaxUnreadBytes = 64 * 1024;
+    // How long accepting pauses when the process is out of descriptors.
+    static constexpr int AcceptPauseMs = 200;
 
     // What a command does with its arguments; returns the answer line
     // without its "\n".
@@ -83,13 +96,24 @@ private:
         bool skipping = false;  // the rest of an over-long line is thrown away
         bool sendsNoMore = false;  // the other end has sent all it will
         bool failed = false;       // the connection broke
+        quint64 lastActive = 0;    // the channel's count of reads at its last one
         ~Peer();
     };
 
     void acceptConnections();
+    // Makes room for one more connection, closing the one idle longest when
+    // all places are taken; false when none can go.
+    bool makeRoom();
+    void pauseAccepting();
     void receive(int fd);
     void serve(int fd);
+    // Queues a line (an answer, or a line the channel pushes) for the peer
+    // and sends what the socket takes now; the one way lines go out.
+    void queue(int fd, const QByteArray &line);
     void send(int fd);
+    // Reads from the peer only while its answers and requests waiting stay
+    // within their bounds.
+    void updateReading(Peer &peer);
     // Closes the connection once it has broken, or once the other end has
     // sent all and has its answers; not while a command of it runs.
     void closeIfDone(int fd);
@@ -101,6 +125,8 @@ private:
     dev_t m_socketDevice = 0;
     ino_t m_socketInode = 0;
     std::unique_ptr<QSocketNotifier> m_accepting;
+    bool m_acceptPaused = false;  // out of descriptors a moment ago
+    quint64 m_reads = 0;
     QString m_error;
     QHash<QString, Command> m_commands;
     std::unordered_map<int, std::unique_ptr<Peer>> m_peers;

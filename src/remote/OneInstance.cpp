@@ -22,6 +22,10 @@ OneInstance::OneInstance(QString socketPath, int answerTimeoutMs)
 
 OneInstance::Start OneInstance::Claim()
 {
+    if (m_socketPath.isEmpty()) {
+        m_error = QStringLiteral("no private folder for the command channel's socket");
+        return Start::Unguarded;
+    }
     // Two starts at the same moment take turns here, so the second finds
     // the first serving. Without the lock (a folder that cannot hold it)
     // the claim goes on unlocked.
