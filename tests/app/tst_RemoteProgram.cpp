@@ -61,9 +61,10 @@ class tst_RemoteProgram : public QObject
     QJsonObject state()
     {
         const Sent s = send(*m_run, {QStringLiteral("state")});
-        if (s.status != 0 || !s.out.startsWith(QStringLiteral("ok ")))
+        // The JSON alone, as jq reads it.
+        if (s.status != 0 || !s.out.startsWith(u'{'))
             return {};
-        return QJsonDocument::fromJson(s.out.mid(3).toUtf8()).object();
+        return QJsonDocument::fromJson(s.out.toUtf8()).object();
     }
     QImage panel() { return inside(m_run->grab(m_run->window(Panel))); }
     // The panel once its start-up painting is over: two looks alike.
@@ -97,7 +98,8 @@ private slots:
         QCOMPARE(was.value(QStringLiteral("rowCount")).toInt(-1), 0);
         const Sent s = send(*m_run, {QStringLiteral("next")});
         QCOMPARE(s.status, 2);
-        QCOMPARE(s.out, QStringLiteral("error: データ送り is disabled"));
+        QCOMPARE(s.err, QStringLiteral("error: データ送り is disabled"));
+        QCOMPARE(s.out, QString());
         QCOMPARE(state(), was);
         QCOMPARE(panel(), before);
     }
@@ -109,7 +111,9 @@ private slots:
         for (const QString &command : {QStringLiteral("route 1"), QStringLiteral("section 1"), QStringLiteral("reset"),
                                        QStringLiteral("next")}) {
             const Sent s = send(*m_run, command.split(u' '));
-            QCOMPARE(s.out, QStringLiteral("ok"));
+            // A bare "ok" prints nothing.
+            QCOMPARE(s.out, QString());
+            QCOMPARE(s.err, QString());
             QCOMPARE(s.status, 0);
         }
 
@@ -166,7 +170,8 @@ private slots:
         QFETCH(QString, answer);
         const QJsonObject was = state();
         const Sent s = send(*m_run, words);
-        QCOMPARE(s.out, answer);
+        QCOMPARE(s.err, answer);
+        QCOMPARE(s.out, QString());
         QCOMPARE(s.status, 2);
         QCOMPARE(state(), was);
         QVERIFY(!QFileInfo::exists(m_run->folder.filePath(QStringLiteral("hacked"))));
