@@ -139,7 +139,7 @@ void CommandChannel::SetCommand(const QString &word, Command command)
 
 void CommandChannel::acceptConnections()
 {
-    while (makeRoom()) {
+    while (makeRoom(false)) {
         const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
@@ -154,6 +154,7 @@ void CommandChannel::acceptConnections()
             ::close(fd);
             continue;
         }
+        makeRoom(true);
         auto peer = std::make_unique<Peer>();
         peer->fd = fd;
         peer->lastActive = ++m_reads;
@@ -172,7 +173,7 @@ void CommandChannel::acceptConnections()
     }
 }
 
-bool CommandChannel::makeRoom()
+bool CommandChannel::makeRoom(bool evict)
 {
     if (m_acceptPaused)
         return false;
@@ -193,7 +194,8 @@ bool CommandChannel::makeRoom()
         m_accepting->setEnabled(false);
         return false;
     }
-    m_peers.erase(idlest);
+    if (evict)
+        m_peers.erase(idlest);
     return true;
 }
 

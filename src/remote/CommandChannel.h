@@ -101,9 +101,9 @@ private:
     };
 
     void acceptConnections();
-    // Makes room for one more connection, closing the one idle longest when
-    // all places are taken; false when none can go.
-    bool makeRoom();
+    // Whether there is room for one more connection, or the one idle
+    // longest can give way; with evict, closes that one then.
+    bool makeRoom(bool evict);
     void pauseAccepting();
     void receive(int fd);
     void serve(int fd);
