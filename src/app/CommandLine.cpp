@@ -29,8 +29,9 @@ void describe(QCommandLineParser &parser)
                       QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("send"),
                       QStringLiteral("Passes COMMAND and its ARGS to the program that runs with the same settings and prints "
-                                     "its answer; exits 0 for \"ok\", 2 for \"error: ...\", 1 when none runs or it does not "
-                                     "answer. Must come first; every word after it belongs to the command."),
+                                     "the text of its answer (an error on standard error); exits 0 for \"ok\", 2 for \"error: ...\", "
+                                     "1 when none runs or it does not answer. Must come first; every word after it belongs "
+                                     "to the command."),
                       QStringLiteral("COMMAND [ARGS]...")});
 }
 
@@ -48,15 +49,53 @@ int refused(const QString &what)
     return 1;
 }
 
+// Whether a command line may hold the toolkit's own options, which the
+// application takes out of it: one given with a single dash ("-platform
+// offscreen", "-display :1"), or one of its names given with two.
+bool mayHoldToolkitOptions(const QStringList &args, const QStringList &unknown)
+{
+    static const QStringList toolkit{
+        QStringLiteral("platform"),   QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"),     QStringLiteral("qwindowgeometry"),    QStringLiteral("geometry"),
+        QStringLiteral("qwindowtitle"), QStringLiteral("title"),            QStringLiteral("qwindowicon"),
+        QStringLiteral("icon"),       QStringLiteral("reverse"),            QStringLiteral("session"),
+        QStringLiteral("display"),    QStringLiteral("name"),               QStringLiteral("style"),
+        QStringLiteral("stylesheet"), QStringLiteral("widgetcount"),        QStringLiteral("qmljsdebugger"),
+        QStringLiteral("nograb"),     QStringLiteral("dograb"),             QStringLiteral("visual"),
+        QStringLiteral("ncols"),      QStringLiteral("cmap"),               QStringLiteral("im"),
+        QStringLiteral("inputstyle"), QStringLiteral("sync"),               QStringLiteral("testability"),
+    };
+    for (const QString &a : args.mid(1))
+        if (a.size() > 1 && a.startsWith(u'-') && !a.startsWith(QStringLiteral("--")))
+            return true;
+    for (const QString &name : unknown)
+        if (toolkit.contains(name))
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::optional<int> Answer(int argc, char *argv[])
 {
     QCommandLineParser parser;
     describe(parser);
+    const QStringList args = arguments(argc, argv);
+    const bool parsed = parser.parse(args);
     // A line the parser refuses may hold the toolkit's options: Refuse
-    // judges it once they are taken out.
-    if (!parser.parse(arguments(argc, argv)) || !(parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"))))
+    // judges it once they are taken out. One that cannot is refused here,
+    // before any window system is needed.
+    if (!mayHoldToolkitOptions(args, parser.unknownOptionNames())) {
+        const QString refusal = !parsed ? parser.errorText()
+                                : !parser.positionalArguments().isEmpty()
+                                    ? QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst())
+                                    : QString();
+        if (!refusal.isEmpty()) {
+            QCoreApplication app(argc, argv);
+            return refused(refusal);
+        }
+    }
+    if (!parsed || !(parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"))))
         return std::nullopt;
     // The help names the program as it was called.
     QCoreApplication app(argc, argv);

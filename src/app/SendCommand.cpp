@@ -15,11 +15,19 @@ int failed(const QString &why)
     return 1;
 }
 
+// The answer's text on standard output without its "ok " (nothing for a
+// bare "ok"); anything else, an "error: ..." answer, on standard error.
 int answered(const QString &line)
 {
-    std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-    return line == u"ok" || line.startsWith(QStringLiteral("ok ")) ? 0 : 2;
+    if (line == u"ok")
+        return 0;
+    if (line.startsWith(QStringLiteral("ok "))) {
+        std::printf("%s\n", line.mid(3).toUtf8().constData());
+        std::fflush(stdout);
+        return 0;
+    }
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    return 2;
 }
 
 } // namespace

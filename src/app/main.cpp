@@ -15,6 +15,7 @@
 #include "platform/WholeFile.h"
 #include "preview/PluginCheck.h"
 #include "remote/OneInstance.h"
+#include "remote/RuntimeFolder.h"
 #include "remote/StateFeed.h"
 #include "settings/DemoSettings.h"
 #include "settings/mdlIniIoEx.h"
@@ -73,10 +74,13 @@ ProgramPlaces placesOfThisStart()
                                         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
-// The socket of the run that has the settings file.
+// The socket of the run that has the settings file; none without a
+// private folder for it.
 QString socketFor(const QString &settingsFile)
 {
-    return OneInstance::SocketPath(settingsFile, QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    const QString folder = RuntimeFolder::For(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                                              QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
+    return folder.isEmpty() ? QString() : OneInstance::SocketPath(settingsFile, folder);
 }
 
 // A later start passes what it was asked for to the run that has the

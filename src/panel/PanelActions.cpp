@@ -76,30 +76,40 @@ void PanelActions::Update()
 
     // The screens as they are now, made again only when they have changed;
     // a chosen screen that has gone is replaced by the primary one.
-    const QString chosen = m_stream.Screen();
-    QList<std::pair<QString, QString>> entries{{QStringLiteral("パネルのある画面"), QString()}};
-    bool there = chosen.isEmpty();
+    // A screen is told by its name and its place: two may share a name.
+    struct Entry
+    {
+        QString caption, name;
+        QRect geometry;
+        bool operator==(const Entry &) const = default;
+    };
+    QList<Entry> entries{{QStringLiteral("パネルのある画面"), QString(), QRect()}};
     for (const QScreen *s : QGuiApplication::screens()) {
         const QSize size = s->geometry().size();
-        entries.append({QStringLiteral("%1 (%2 × %3)").arg(s->name()).arg(size.width()).arg(size.height()), s->name()});
-        there = there || s->name() == chosen;
+        entries.append({QStringLiteral("%1 (%2 × %3)").arg(s->name()).arg(size.width()).arg(size.height()), s->name(),
+                        s->geometry()});
     }
-    QList<std::pair<QString, QString>> shown;
+    QList<Entry> shown;
     for (const QAction *a : m_screens->actions())
-        shown.append({a->text(), a->data().toString()});
+        shown.append({a->text(), a->data().toString(), a->property("screenGeometry").toRect()});
     if (shown != entries) {
         for (QAction *a : m_screens->actions()) {
             m_screens->removeAction(a);
             a->deleteLater();
         }
-        for (const auto &[caption, name] : entries) {
-            QAction *a = new QAction(caption, m_screens);
+        for (const Entry &e : entries) {
+            QAction *a = new QAction(e.caption, m_screens);
             a->setCheckable(true);
-            a->setData(name);
-            connect(a, &QAction::triggered, this, [this, name] { m_stream.SetScreen(name); });
+            a->setData(e.name);
+            a->setProperty("screenGeometry", e.geometry);
+            connect(a, &QAction::triggered, this, [this, e] { m_stream.SetScreen(e.name, e.geometry); });
         }
     }
-    const QString used = there ? chosen : QGuiApplication::primaryScreen()->name();
+    const QString chosen = m_stream.Screen();
+    const QScreen *found = chosen.isEmpty() ? nullptr : PanelZoom::FindScreen(chosen, m_stream.ScreenGeometry());
+    if (!chosen.isEmpty() && !found)
+        found = QGuiApplication::primaryScreen();
     for (QAction *a : m_screens->actions())
-        a->setChecked(a->data().toString() == used);
+        a->setChecked(found ? a->data().toString() == found->name() && a->property("screenGeometry").toRect() == found->geometry()
+                            : a->data().toString().isEmpty());
 }

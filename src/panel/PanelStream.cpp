@@ -15,13 +15,27 @@ const QString Group = QStringLiteral("Panel");
 const QString OnTopKey = QStringLiteral("OnTop");
 const QString SurroundKey = QStringLiteral("FullScreenSurround");
 const QString ScreenKey = QStringLiteral("FullScreenScreen");
+const QString ScreenGeometryKey = QStringLiteral("FullScreenScreenGeometry");
 
-bool screenThere(const QString &name)
+// A screen's place and size as the file keeps it: "x,y,width,height".
+QString geometryText(const QRect &r)
 {
-    for (const QScreen *s : QGuiApplication::screens())
-        if (s->name() == name)
-            return true;
-    return false;
+    return r.isNull() ? QString() : QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QRect geometryOf(const QString &text)
+{
+    const QStringList parts = text.split(u',');
+    if (parts.size() != 4)
+        return {};
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok)
+            return {};
+    }
+    return QRect(v[0], v[1], v[2], v[3]);
 }
 
 }
@@ -85,9 +99,14 @@ QString PanelStream::Screen() const
     return m_zoom.FullScreenScreen();
 }
 
-void PanelStream::SetScreen(const QString &name)
+QRect PanelStream::ScreenGeometry() const
 {
-    m_zoom.SetFullScreenScreen(name);
+    return m_zoom.FullScreenScreenGeometry();
+}
+
+void PanelStream::SetScreen(const QString &name, const QRect &geometry)
+{
+    m_zoom.SetFullScreenScreen(name, geometry);
     save();
     emit Changed();
 }
@@ -100,15 +119,22 @@ void PanelStream::Restore()
     const QColor surround(file.value(SurroundKey).toString());
     m_zoom.SetSurround(surround.isValid() ? QColor(surround.rgb()) : QColor(Qt::black));
     const QString screen = file.value(ScreenKey).toString();
-    m_zoom.SetFullScreenScreen(screen.isEmpty() || screenThere(screen) ? screen
-                                                                       : QGuiApplication::primaryScreen()->name());
+    const QRect geometry = geometryOf(file.value(ScreenGeometryKey).toString());
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (screen.isEmpty() || PanelZoom::FindScreen(screen, geometry))
+        m_zoom.SetFullScreenScreen(screen, geometry);
+    else
+        m_zoom.SetFullScreenScreen(primary->name(), primary->geometry());
     emit Changed();
 }
 
 void PanelStream::save()
 {
     try {
-        m_additions.Write(Group, {{OnTopKey, OnTop()}, {SurroundKey, Surround().name()}, {ScreenKey, Screen()}});
+        m_additions.Write(Group, {{OnTopKey, OnTop()},
+                                  {SurroundKey, Surround().name()},
+                                  {ScreenKey, Screen()},
+                                  {ScreenGeometryKey, geometryText(ScreenGeometry())}});
         m_saveFailing = false;
     } catch (const RunTimeError &e) {
         // Told once; the choices made meanwhile still apply to this run.

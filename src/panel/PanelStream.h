@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 class AdditionsFile;
@@ -36,10 +37,11 @@ public:
     // chosen there is set. False when cancelled.
     bool ChooseSurround();
 
-    // The name of the screen full screen uses; empty: the screen the panel
-    // is on.
+    // The screen full screen uses, by its name and its place and size;
+    // an empty name: the screen the panel is on.
     QString Screen() const;
-    void SetScreen(const QString &name);
+    QRect ScreenGeometry() const;
+    void SetScreen(const QString &name, const QRect &geometry = {});
 
     // The choices of the additions file; before the panel is first shown.
     void Restore();

@@ -79,14 +79,36 @@ int PanelZoom::LargestFitting() const
     return std::clamp(n, 1, MaxZoom);
 }
 
+qsizetype PanelZoom::MatchScreen(const QList<QPair<QString, QRect>> &screens, const QString &name, const QRect &geometry)
+{
+    qsizetype named = -1;
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        if (screens[i].first != name)
+            continue;
+        if (screens[i].second == geometry)
+            return i;
+        if (named < 0)
+            named = i;
+    }
+    return named;
+}
+
+QScreen *PanelZoom::FindScreen(const QString &name, const QRect &geometry)
+{
+    const QList<QScreen *> all = QGuiApplication::screens();
+    QList<QPair<QString, QRect>> screens;
+    for (const QScreen *s : all)
+        screens.append({s->name(), s->geometry()});
+    const qsizetype i = MatchScreen(screens, name, geometry);
+    return i < 0 ? nullptr : all[i];
+}
+
 QScreen *PanelZoom::fullScreenScreen() const
 {
     if (m_screenName.isEmpty())
         return screen();
-    for (QScreen *s : QGuiApplication::screens())
-        if (s->name() == m_screenName)
-            return s;
-    return QGuiApplication::primaryScreen();
+    QScreen *s = FindScreen(m_screenName, m_screenGeometry);
+    return s ? s : QGuiApplication::primaryScreen();
 }
 
 int PanelZoom::fullScreenScale() const
@@ -125,9 +147,10 @@ void PanelZoom::SetSurround(const QColor &colour)
         m_panel.update();
 }
 
-void PanelZoom::SetFullScreenScreen(const QString &name)
+void PanelZoom::SetFullScreenScreen(const QString &name, const QRect &geometry)
 {
     m_screenName = name;
+    m_screenGeometry = geometry;
     if (m_shownFullScreen)
         apply();
 }

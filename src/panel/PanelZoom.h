@@ -26,6 +26,9 @@
 #include <QImage>
 #include <QObject>
 #include <QPoint>
+#include <QList>
+#include <QPair>
+#include <QRect>
 #include <QRegion>
 #include <QString>
 #include <functional>
@@ -62,11 +65,19 @@ public:
     // The colour around the full-screen panel; shown at once.
     QColor Surround() const { return m_surround; }
     void SetSurround(const QColor &colour);
-    // The name of the screen full screen uses; empty: the one the panel is
-    // on. A name no screen has gives the primary screen. Taken at once by
-    // the full-screen panel.
+    // The screen full screen uses, by its name and its place and size on
+    // the desktop (two screens may have one name); an empty name: the one
+    // the panel is on. Without a screen of that name and place, the first of
+    // that name; without one of that name, the primary screen. Taken at once
+    // by the full-screen panel.
     QString FullScreenScreen() const { return m_screenName; }
-    void SetFullScreenScreen(const QString &name);
+    QRect FullScreenScreenGeometry() const { return m_screenGeometry; }
+    void SetFullScreenScreen(const QString &name, const QRect &geometry = {});
+    // The screen of that name and place, else the first of that name; null
+    // when no screen has the name.
+    static QScreen *FindScreen(const QString &name, const QRect &geometry);
+    // The same among screens given by name and place: the index, or -1.
+    static qsizetype MatchScreen(const QList<QPair<QString, QRect>> &screens, const QString &name, const QRect &geometry);
     // Tells again what the panel covers (Covers), for a window shown since.
     void TellCovered();
     // The panel's places built again (another display model): done on the
@@ -123,4 +134,5 @@ private:
     bool m_forwarding = false;
     QColor m_surround = Qt::black;
     QString m_screenName;
+    QRect m_screenGeometry;
 };

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QStringDecoder>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -181,25 +182,33 @@ void CommandChannel::sendState(int fd, const QString &state)
 
 void CommandChannel::acceptConnections()
 {
-    for (;;) {
+    while (makeRoom(false)) {
         const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
+            // Out of descriptors: the connection stays queued, and the
+            // listener, still readable, would wake this again at once.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                pauseAccepting();
             return;
         }
         if (!peerIsThisUser(fd)) {
             ::close(fd);
             continue;
         }
+        makeRoom(true);
         auto peer = std::make_unique<Peer>();
         peer->fd = fd;
+        peer->lastActive = ++m_reads;
         peer->readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
         connect(peer->readable.get(), &QSocketNotifier::activated, this, [this, fd] { receive(fd); });
         peer->writable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
         peer->writable->setEnabled(false);
         connect(peer->writable.get(), &QSocketNotifier::activated, this, [this, fd] {
             send(fd);
+            // Requests held back while the answers waited.
+            serve(fd);
             closeIfDone(fd);
         });
         m_peers.emplace(fd, std::move(peer));
@@ -207,11 +216,49 @@ void CommandChannel::acceptConnections()
     }
 }
 
+bool CommandChannel::makeRoom(bool evict)
+{
+    if (m_acceptPaused)
+        return false;
+    if (m_peers.size() < MaxConnections) {
+        m_accepting->setEnabled(true);
+        return true;
+    }
+    // The one idle longest: no command of it running, nothing of it waiting.
+    auto idlest = m_peers.end();
+    for (auto it = m_peers.begin(); it != m_peers.end(); ++it) {
+        const Peer &p = *it->second;
+        if (!p.serving && !p.watching && p.unsent.isEmpty() && p.received.isEmpty()
+            && (idlest == m_peers.end() || p.lastActive < idlest->second->lastActive))
+            idlest = it;
+    }
+    if (idlest == m_peers.end()) {
+        // Taken up again when a connection closes.
+        m_accepting->setEnabled(false);
+        return false;
+    }
+    if (evict)
+        m_peers.erase(idlest);
+    return true;
+}
+
+void CommandChannel::pauseAccepting()
+{
+    m_acceptPaused = true;
+    m_accepting->setEnabled(false);
+    QTimer::singleShot(AcceptPauseMs, this, [this] {
+        m_acceptPaused = false;
+        m_accepting->setEnabled(true);
+        acceptConnections();
+    });
+}
+
 void CommandChannel::receive(int fd)
 {
     Peer &peer = *m_peers.at(fd);
+    peer.lastActive = ++m_reads;
     char buffer[16384];
-    for (;;) {
+    while (peer.received.size() < MaxUnreadBytes) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
             peer.received.append(buffer, n);
@@ -225,6 +272,7 @@ void CommandChannel::receive(int fd)
         }
     }
     serve(fd);
+    updateReading(peer);
     closeIfDone(fd);
 }
 
@@ -240,7 +288,9 @@ void CommandChannel::serve(int fd)
         return;
     }
     peer.serving = true;
-    while (!peer.failed && !peer.watching) {
+    // Lines are taken while their answers can go out; the rest wait for
+    // the peer to read.
+    while (!peer.failed && !peer.watching && peer.unsent.size() <= MaxUnsentBytes) {
         const qsizetype newline = peer.received.indexOf('\n');
         if (peer.skipping) {
             if (newline < 0) {
@@ -269,10 +319,23 @@ void CommandChannel::serve(int fd)
         } else {
             break;
         }
-        peer.unsent += reply.toUtf8() + '\n';
-        send(fd);
+        queue(fd, reply.toUtf8());
     }
     peer.serving = false;
+    updateReading(peer);
+}
+
+void CommandChannel::queue(int fd, const QByteArray &line)
+{
+    Peer &peer = *m_peers.at(fd);
+    peer.unsent += line + '\n';
+    send(fd);
+}
+
+void CommandChannel::updateReading(Peer &peer)
+{
+    peer.readable->setEnabled(!peer.sendsNoMore && !peer.failed && peer.unsent.size() <= MaxUnsentBytes
+                              && peer.received.size() < MaxUnreadBytes);
 }
 
 void CommandChannel::send(int fd)
@@ -288,6 +351,7 @@ void CommandChannel::send(int fd)
             peer.failed = true;
     }
     peer.writable->setEnabled(!peer.unsent.isEmpty() && !peer.failed);
+    updateReading(peer);
 }
 
 void CommandChannel::closeIfDone(int fd)
@@ -296,14 +360,19 @@ void CommandChannel::closeIfDone(int fd)
     if (found == m_peers.end())
         return;
     const Peer &peer = *found->second;
-    if (!peer.serving && (peer.failed || (peer.sendsNoMore && peer.unsent.isEmpty())))
+    if (!peer.serving && (peer.failed || (peer.sendsNoMore && peer.unsent.isEmpty()))) {
         m_peers.erase(found);
+        // A place for a connection waiting in the queue.
+        if (m_accepting && !m_acceptPaused && !m_accepting->isEnabled())
+            acceptConnections();
+    }
 }
 
 QString CommandChannel::answer(const QByteArray &line) const
 {
     const QByteArray bytes = line.endsWith('\r') ? line.chopped(1) : line;
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    // A byte-order mark (an editor's, a script's) before the request is dropped.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString request = decoder(bytes);
     if (decoder.hasError())
         return QStringLiteral("error: the request is not UTF-8 text");

@@ -26,6 +26,14 @@
 // The socket file is readable and writable by its owner only, and a peer
 // that runs as another user is disconnected at once, on both sides.
 //
+// Limits: at most MaxConnections at once (a new one then takes the place
+// of the one idle longest; while every one runs a command, new ones wait
+// in the socket's queue); a connection is not read from while more than
+// MaxUnsentBytes of its answers wait to be sent, or MaxUnreadBytes of its
+// requests wait to be served; out of descriptors, the channel stops
+// accepting for a moment instead of trying again at once. A byte-order
+// mark before a request is dropped.
+//
 // It is the system's own local socket, served from the event loop: the
 // program links no network library for it.
 #include <QByteArray>
@@ -47,8 +55,13 @@ public:
     static constexpr qsizetype MaxLineBytes = 4096;
     // The longest answer Ask() takes; an answer may repeat its request.
     static constexpr qsizetype MaxAnswerBytes = 4 * MaxLineBytes;
-    // What a watching client may leave unread before it is disconnected.
-    static constexpr qsizetype MaxUnsentBytes = qsizetype(64) << 10;
+    static constexpr size_t MaxConnections = 64;
+    // What a client may leave unread: past it, a client is not read from
+    // (answers) or is disconnected (a watching one).
+    static constexpr qsizetype MaxUnsentBytes = 64 * 1024;
+    static constexpr qsizetype MaxUnreadBytes = 64 * 1024;
+    // How long accepting pauses when the process is out of descriptors.
+    static constexpr int AcceptPauseMs = 200;
 
     // What a command does with its arguments; returns the answer line
     // without its "\n".
@@ -99,15 +112,26 @@ private:
         bool failed = false;       // the connection broke
         bool watching = false;     // is sent the state as it changes
         QString stateSent;         // the state it was sent last
+        quint64 lastActive = 0;    // the channel's count of reads at its last one
         ~Peer();
     };
 
     void acceptConnections();
+    // Whether there is room for one more connection, or the one idle
+    // longest can give way; with evict, closes that one then.
+    bool makeRoom(bool evict);
+    void pauseAccepting();
     void receive(int fd);
     void serve(int fd);
+    // Queues a line (an answer, or a line the channel pushes) for the peer
+    // and sends what the socket takes now; the one way lines go out.
+    void queue(int fd, const QByteArray &line);
     void send(int fd);
     // Sends a watching connection the state when it is not the one it has.
     void sendState(int fd, const QString &state);
+    // Reads from the peer only while its answers and requests waiting stay
+    // within their bounds.
+    void updateReading(Peer &peer);
     // Closes the connection once it has broken, or once the other end has
     // sent all and has its answers; not while a command of it runs.
     void closeIfDone(int fd);
@@ -119,6 +143,8 @@ private:
     dev_t m_socketDevice = 0;
     ino_t m_socketInode = 0;
     std::unique_ptr<QSocketNotifier> m_accepting;
+    bool m_acceptPaused = false;  // out of descriptors a moment ago
+    quint64 m_reads = 0;
     QString m_error;
     QHash<QString, Command> m_commands;
     StateFeed *m_feed = nullptr;

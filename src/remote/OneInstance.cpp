@@ -45,6 +45,10 @@ OneInstance::OneInstance(QString socketPath, int answerTimeoutMs)
 
 OneInstance::Start OneInstance::Claim()
 {
+    if (m_socketPath.isEmpty()) {
+        m_error = QStringLiteral("no private folder for the command channel's socket");
+        return Start::Unguarded;
+    }
     // Two starts at the same moment: the one that gets the lock serves,
     // the other waits for its channel below.
     bool locked = m_lock.tryLock(0);

@@ -40,6 +40,14 @@ void tst_CommandLine::answers_data()
                                     << QString("fernoa4: Unknown option 'bogus'.");
     QTest::newRow("argument") << QStringList{"route7"} << true << 1 << QString()
                               << QString("fernoa4: Unexpected argument 'route7'.");
+    // Without any window system: refused all the same, not ended by the toolkit.
+    QTest::newRow("unknown option, no display") << QStringList{"--bogus"} << false << 1 << QString()
+                                                << QString("fernoa4: Unknown option 'bogus'.");
+    QTest::newRow("argument, no display") << QStringList{"--edit", "a.hy3", "route7"} << false << 1 << QString()
+                                          << QString("fernoa4: Unexpected argument 'route7'.");
+    // The toolkit's own options are taken out first.
+    QTest::newRow("unknown option after the toolkit's") << QStringList{"-platform", "offscreen", "--bogus"} << false << 1
+                                                        << QString() << QString("fernoa4: Unknown option 'bogus'.");
 }
 
 void tst_CommandLine::answers()

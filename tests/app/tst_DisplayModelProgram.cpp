@@ -23,15 +23,18 @@ QString send(const ProgramUnderX &x, const QStringList &words)
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(x.folder.filePath(QStringLiteral("fernoa4")), QStringList{QStringLiteral("--send")} + words);
+    // What a command printed, nothing for a bare ok; else why not.
     if (!p.waitForFinished(40000) || p.exitStatus() != QProcess::NormalExit)
-        return {};
+        return QStringLiteral("no answer");
+    if (p.exitCode() != 0)
+        return QStringLiteral("exit %1: %2").arg(p.exitCode()).arg(QString::fromUtf8(p.readAllStandardError()).trimmed());
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 QJsonObject state(const ProgramUnderX &x)
 {
     const QString answer = send(x, {QStringLiteral("state")});
-    return QJsonDocument::fromJson(answer.mid(3).toUtf8()).object();
+    return QJsonDocument::fromJson(answer.toUtf8()).object();
 }
 
 } // namespace
@@ -52,14 +55,14 @@ private slots:
 
         for (const QString &line : {QStringLiteral("model led40"), QStringLiteral("page-seconds 1"), QStringLiteral("route 4"),
                                     QStringLiteral("section 1"), QStringLiteral("reset")})
-            QCOMPARE(send(x, line.split(u' ')), QStringLiteral("ok"));
+            QCOMPARE(send(x, line.split(u' ')), QString());
         QJsonObject s = state(x);
         QCOMPARE(s.value(QStringLiteral("model")).toString(), QStringLiteral("led40"));
         QCOMPARE(s.value(QStringLiteral("places")).toInt(), 40);
         const int rows = s.value(QStringLiteral("rowCount")).toInt();
         QCOMPARE(rows, 48);
         for (int i = 1; i < rows; ++i)
-            QCOMPARE(send(x, {QStringLiteral("next")}), QStringLiteral("ok"));
+            QCOMPARE(send(x, {QStringLiteral("next")}), QString());
         s = state(x);
         QCOMPARE(s.value(QStringLiteral("row")).toInt(), 48);
         QCOMPARE(s.value(QStringLiteral("pages")).toInt(), 2);

@@ -10,8 +10,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocalSocket>
 
 #include <memory>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,9 +61,10 @@ class tst_RemoteProgram : public QObject
     QJsonObject state()
     {
         const Sent s = send(*m_run, {QStringLiteral("state")});
-        if (s.status != 0 || !s.out.startsWith(QStringLiteral("ok ")))
+        // The JSON alone, as jq reads it.
+        if (s.status != 0 || !s.out.startsWith(u'{'))
             return {};
-        return QJsonDocument::fromJson(s.out.mid(3).toUtf8()).object();
+        return QJsonDocument::fromJson(s.out.toUtf8()).object();
     }
     QImage panel() { return inside(m_run->grab(m_run->window(Panel))); }
     // The panel once its start-up painting is over: two looks alike.
@@ -93,7 +98,8 @@ private slots:
         QCOMPARE(was.value(QStringLiteral("rowCount")).toInt(-1), 0);
         const Sent s = send(*m_run, {QStringLiteral("next")});
         QCOMPARE(s.status, 2);
-        QCOMPARE(s.out, QStringLiteral("error: データ送り is disabled"));
+        QCOMPARE(s.err, QStringLiteral("error: データ送り is disabled"));
+        QCOMPARE(s.out, QString());
         QCOMPARE(state(), was);
         QCOMPARE(panel(), before);
     }
@@ -105,7 +111,9 @@ private slots:
         for (const QString &command : {QStringLiteral("route 1"), QStringLiteral("section 1"), QStringLiteral("reset"),
                                        QStringLiteral("next")}) {
             const Sent s = send(*m_run, command.split(u' '));
-            QCOMPARE(s.out, QStringLiteral("ok"));
+            // A bare "ok" prints nothing.
+            QCOMPARE(s.out, QString());
+            QCOMPARE(s.err, QString());
             QCOMPARE(s.status, 0);
         }
 
@@ -167,7 +175,8 @@ private slots:
         QFETCH(QString, answer);
         const QJsonObject was = state();
         const Sent s = send(*m_run, words);
-        QCOMPARE(s.out, answer);
+        QCOMPARE(s.err, answer);
+        QCOMPARE(s.out, QString());
         QCOMPARE(s.status, 2);
         QCOMPARE(state(), was);
         QVERIFY(!QFileInfo::exists(m_run->folder.filePath(QStringLiteral("hacked"))));
@@ -198,6 +207,63 @@ private slots:
         QCOMPARE(s.status, 1);
         QCOMPARE(s.out, QString());
         QVERIFY2(s.err.contains(QStringLiteral("no program runs")), qPrintable(s.err));
+    }
+
+    // More idle connections than the program has descriptors for leave
+    // --send answered.
+    void manyIdleConnections()
+    {
+        const QStringList sockets = QDir(m_run->runtimeFolder()).entryList({QStringLiteral("fernoa4-*")}, QDir::System);
+        QCOMPARE(sockets.size(), 1);
+        const pid_t pid = pid_t(m_run->program.processId());
+        rlimit was{};
+        QVERIFY(::prlimit(pid, RLIMIT_NOFILE, nullptr, &was) == 0);
+        const rlimit low{256, was.rlim_max};
+        QVERIFY(::prlimit(pid, RLIMIT_NOFILE, &low, nullptr) == 0);
+        std::vector<std::unique_ptr<QLocalSocket>> idle;
+        for (int i = 0; i < 300; ++i) {
+            idle.push_back(std::make_unique<QLocalSocket>());
+            idle.back()->connectToServer(QDir(m_run->runtimeFolder()).filePath(sockets[0]));
+        }
+        const Sent s = send(*m_run, {QStringLiteral("state")});
+        idle.clear();
+        QVERIFY(::prlimit(pid, RLIMIT_NOFILE, &was, nullptr) == 0);
+        QCOMPARE(s.status, 0);
+        QVERIFY(!state().isEmpty());
+    }
+
+    // With no usable runtime folder (the one set open to all, the toolkit's
+    // own fallback taken by a file), the socket and its lock go to a private
+    // folder of the user's cache, where --send finds them; not to "/".
+    void noUsableRuntimeFolder()
+    {
+        ProgramUnderX x;
+        QVERIFY(x.ready());
+        QTemporaryDir dir;
+        const QString open = dir.filePath(QStringLiteral("open")), temp = dir.filePath(QStringLiteral("tmp")),
+                      cache = dir.filePath(QStringLiteral("cache"));
+        QVERIFY(QDir().mkpath(open) && QDir().mkpath(temp));
+        QVERIFY(QFile::setPermissions(open, QFileDevice::Permissions(0x7777)));
+        QFile taken(temp + QStringLiteral("/runtime-") + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name));
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+        taken.close();
+        x.setEnvironmentValue(QStringLiteral("XDG_RUNTIME_DIR"), open);
+        x.setEnvironmentValue(QStringLiteral("TMPDIR"), temp);
+        x.setEnvironmentValue(QStringLiteral("XDG_CACHE_HOME"), cache);
+        const QStringList rootBefore = QDir(QStringLiteral("/")).entryList({QStringLiteral("fernoa4-*")}, QDir::AllEntries | QDir::System);
+        QVERIFY(x.start());
+        const Sent s = send(x, {QStringLiteral("raise")});
+        QCOMPARE(s.status, 0);
+        const QStringList there = QDir(cache + QStringLiteral("/fernoa4/run")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        // The socket and the lock the run holds beside it.
+        QCOMPARE(there.size(), 2);
+        for (const QString &name : there)
+            QVERIFY(name.startsWith(QStringLiteral("fernoa4-")));
+        QCOMPARE(QDir(QStringLiteral("/")).entryList({QStringLiteral("fernoa4-*")}, QDir::AllEntries | QDir::System), rootBefore);
+        QVERIFY(QDir(open).isEmpty());
+        x.requestClose();
+        QVERIFY(x.answer(CloseQuestion, QStringLiteral("y")));
+        QVERIFY(x.waitForExit(2000));
     }
 
     void cleanupTestCase()

@@ -233,6 +233,49 @@ private slots:
         QCOMPARE(f.panel.geometry(), covered);
     }
 
+    // Two screens may have one name (two monitors of one model): the one
+    // chosen is told by its place and size too; a file of older runs that
+    // holds the name alone gives the first of that name.
+    void screenOfOneNameToldByPlace_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<int>("found");
+        const QRect left(0, 0, 1920, 1080), right(1920, 0, 1920, 1080);
+        QTest::newRow("the left one") << QStringLiteral("HDMI-A") << left << 1;
+        QTest::newRow("the right one") << QStringLiteral("HDMI-A") << right << 2;
+        QTest::newRow("the name alone") << QStringLiteral("HDMI-A") << QRect() << 1;
+        QTest::newRow("moved since") << QStringLiteral("HDMI-A") << QRect(0, 1080, 1920, 1080) << 1;
+        QTest::newRow("another name at that place") << QStringLiteral("DP-1") << right << 0;
+        QTest::newRow("a name gone") << QStringLiteral("VGA") << left << -1;
+    }
+
+    void screenOfOneNameToldByPlace()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(int, found);
+        const QList<QPair<QString, QRect>> screens{{QStringLiteral("DP-1"), QRect(3840, 0, 1280, 720)},
+                                                   {QStringLiteral("HDMI-A"), QRect(0, 0, 1920, 1080)},
+                                                   {QStringLiteral("HDMI-A"), QRect(1920, 0, 1920, 1080)}};
+        QCOMPARE(int(PanelZoom::MatchScreen(screens, name, geometry)), found);
+    }
+
+    // The screen chosen is kept with its place: the next start finds it so.
+    void chosenScreenKeptWithItsPlace()
+    {
+        {
+            PanelZoomFixture f(QPoint(10, 10));
+            QAction *choice = screenEntry(f, QStringLiteral("small"));
+            QVERIFY(choice);
+            choice->trigger();
+            QCOMPARE(saved(f.additionsFile(), QStringLiteral("FullScreenScreenGeometry")).toString(), QStringLiteral("2200,0,1280,720"));
+            f.stream.Restore();
+            QCOMPARE(f.stream.Screen(), QStringLiteral("small"));
+            QCOMPARE(f.stream.ScreenGeometry(), Small);
+        }
+    }
+
     // An additions file that cannot be written is said once; the choices
     // still apply to this run.
     void failedSaveIsShownOnce()

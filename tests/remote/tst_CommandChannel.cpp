@@ -16,7 +16,9 @@
 #include <chrono>
 #include <functional>
 #include <cerrno>
+#include <ctime>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -108,6 +110,55 @@ QByteArray sendAllThenRead(const QString &path, const QByteArray &sent, int line
     return received;
 }
 
+// What a client on a non-blocking socket reads back while it sends all of
+// sent, until the given number of lines has come. With stallMs it first
+// sends without reading until the channel has taken nothing more for that
+// long, and sets taken to what it had sent by then. Blocking.
+QByteArray sendWhileReading(const QString &path, const QByteArray &sent, int lines, int stallMs = 0, qsizetype *taken = nullptr)
+{
+    QByteArray received;
+    const sockaddr_un address = addressOf(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return received;
+    }
+    qsizetype at = 0;
+    if (stallMs > 0) {
+        for (;;) {
+            pollfd wait{fd, POLLOUT, 0};
+            if (at == sent.size() || ::poll(&wait, 1, stallMs) != 1)
+                break;
+            const ssize_t n = ::send(fd, sent.constData() + at, size_t(sent.size() - at), MSG_NOSIGNAL);
+            if (n > 0)
+                at += n;
+            else if (errno != EAGAIN)
+                break;
+        }
+        if (taken)
+            *taken = at;
+    }
+    char buffer[65536];
+    while (received.count('\n') < lines) {
+        pollfd wait{fd, short(POLLIN | (at < sent.size() ? POLLOUT : 0)), 0};
+        if (::poll(&wait, 1, 3000) != 1)
+            break;
+        if (wait.revents & POLLIN) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            received.append(buffer, n);
+        }
+        if ((wait.revents & POLLOUT) && at < sent.size()) {
+            const ssize_t n = ::send(fd, sent.constData() + at, size_t(sent.size() - at), MSG_NOSIGNAL);
+            if (n > 0)
+                at += n;
+        }
+    }
+    ::close(fd);
+    return received;
+}
+
 // Waits for a forked child while this thread serves; its exit status, or
 // -1 when it did not end normally.
 int waitForChild(pid_t child)
@@ -128,7 +179,10 @@ private slots:
     void requestsAnsweredInOrder();
     void waitingCommandKeepsItsConnectionsOrder();
     void answersBeyondTheSocketsBufferArriveWhole();
+    void clientThatDoesNotReadIsHeldBack();
     void clientThatHasSentAllGetsItsAnswers();
+    void connectionsBeyondTheCapTakeTheIdlestsPlace();
+    void outOfDescriptorsPausesAccepting();
     void clientGoneWhileItsCommandRuns();
     void socketIsTheOwnersOnly();
     void socketFileGoesWithTheChannel();
@@ -153,6 +207,12 @@ void tst_CommandChannel::requestsAnsweredInOrder_data()
     QTest::newRow("arguments") << QByteArray("echo a b\n") << 1 << QByteArray("ok a b\n") << 0;
     QTest::newRow("Japanese arguments") << QByteArray("echo 系統 ①\n") << 1 << QByteArray("ok 系統 ①\n") << 0;
     QTest::newRow("CR LF") << QByteArray("echo a\r\nraise\r\n") << 2 << QByteArray("ok a\nok\n") << 1;
+    // A byte-order mark, as an editor or a script may put first, is dropped;
+    // one inside the arguments stays.
+    QTest::newRow("byte-order mark first") << QByteArray("\xef\xbb\xbfraise\n\xef\xbb\xbf" "echo a\n") << 2
+                                           << QByteArray("ok\nok a\n") << 1;
+    QTest::newRow("byte-order mark inside") << QByteArray("echo \xef\xbb\xbf" "a\n") << 1
+                                            << QByteArray("ok \xef\xbb\xbf" "a\n") << 0;
     QTest::newRow("longest line") << longest + '\n' << 1 << "ok " + longest.mid(5) + '\n' << 0;
     // Every refused line is answered and the connection goes on.
     QTest::newRow("one byte too long") << "echo " + QByteArray(CommandChannel::MaxLineBytes - 4, 'x') + "\nraise\n" << 2
@@ -238,8 +298,8 @@ void tst_CommandChannel::waitingCommandKeepsItsConnectionsOrder()
     QCOMPARE(ran, (QStringList{QStringLiteral("wait"), QStringLiteral("b"), QStringLiteral("waited"), QStringLiteral("a")}));
 }
 
-// A client that sends many requests before it reads: the answers wait for it
-// beyond what the socket holds, whole and in order.
+// A client that sends many requests as it reads: answers beyond what the
+// socket holds arrive whole and in order.
 void tst_CommandChannel::answersBeyondTheSocketsBufferArriveWhole()
 {
     QTemporaryDir runtime;
@@ -255,9 +315,137 @@ void tst_CommandChannel::answersBeyondTheSocketsBufferArriveWhole()
         expected += "ok " + words + '\n';
     }
     QByteArray received;
-    whileServing([&] { received = sendAllThenRead(path, sent, 400, false); });
+    whileServing([&] { received = sendWhileReading(path, sent, 400); });
     QCOMPARE(received.size(), expected.size());
     QCOMPARE(received, expected);
+}
+
+// A client that writes without reading is read from only while little of
+// its answers waits: what the channel takes stays bounded (without the
+// bound it would take all 16 MB), and once the client reads, every
+// request is answered in order.
+void tst_CommandChannel::clientThatDoesNotReadIsHeldBack()
+{
+    QTemporaryDir runtime;
+    const QString path = runtime.filePath(QStringLiteral("channel"));
+    CommandChannel channel;
+    channel.SetCommand(QStringLiteral("echo"), [](const QString &arguments) { return QStringLiteral("ok ") + arguments; });
+    QVERIFY(channel.Listen(path));
+
+    QByteArray sent, expected;
+    for (int i = 0; i < 4000; ++i) {
+        const QByteArray words = QByteArray::number(i) + ' ' + QByteArray(4000, char('a' + i % 26));
+        sent += "echo " + words + '\n';
+        expected += "ok " + words + '\n';
+    }
+    QByteArray received;
+    qsizetype taken = 0;
+    whileServing([&] { received = sendWhileReading(path, sent, 4000, 500, &taken); });
+    QVERIFY2(taken < 2 * 1024 * 1024, qPrintable(QString::number(taken)));
+    QVERIFY(taken > CommandChannel::MaxUnsentBytes);
+    QCOMPARE(received.size(), expected.size());
+    QVERIFY(received == expected);
+}
+
+// Past MaxConnections idle connections a new one is still answered: the
+// ones idle longest give way, in the order they came.
+void tst_CommandChannel::connectionsBeyondTheCapTakeTheIdlestsPlace()
+{
+    QTemporaryDir runtime;
+    const QString path = runtime.filePath(QStringLiteral("channel"));
+    CommandChannel channel;
+    channel.SetCommand(QStringLiteral("raise"), [](const QString &) { return QStringLiteral("ok"); });
+    QVERIFY(channel.Listen(path));
+
+    const int idle = int(CommandChannel::MaxConnections) + 6;
+    std::vector<int> fds;
+    QList<int> closed;
+    CommandChannel::Answer answer{CommandChannel::Reply::NoServer, {}};
+    const sockaddr_un address = addressOf(path);
+    whileServing([&] {
+        for (int i = 0; i < idle; ++i) {
+            fds.push_back(::socket(AF_UNIX, SOCK_STREAM, 0));
+            ::connect(fds.back(), reinterpret_cast<const sockaddr *>(&address), sizeof address);
+            // Each one taken before the next, so they are idle in order.
+            ::send(fds.back(), "raise\n", 6, MSG_NOSIGNAL);
+            char reply[8];
+            pollfd wait{fds.back(), POLLIN, 0};
+            if (::poll(&wait, 1, 3000) == 1)
+                ::read(fds.back(), reply, sizeof reply);
+        }
+        answer = CommandChannel::Ask(path, QStringLiteral("raise"), 3000);
+        for (int i = 0; i < idle; ++i) {
+            pollfd wait{fds[size_t(i)], POLLIN, 0};
+            char byte = 0;
+            if (::poll(&wait, 1, 0) == 1 && ::read(fds[size_t(i)], &byte, 1) == 0)
+                closed << i;
+            ::close(fds[size_t(i)]);
+        }
+    });
+    QCOMPARE(int(answer.reply), int(CommandChannel::Reply::Answered));
+    QCOMPARE(answer.line, QStringLiteral("ok"));
+    QCOMPARE(closed, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+}
+
+// Out of descriptors, connections wait in the socket's queue without the
+// channel trying to take them again and again (a core's worth of time
+// spent), and are taken once descriptors are free again.
+void tst_CommandChannel::outOfDescriptorsPausesAccepting()
+{
+    QTemporaryDir runtime;
+    const QString path = runtime.filePath(QStringLiteral("channel"));
+    CommandChannel channel;
+    channel.SetCommand(QStringLiteral("raise"), [](const QString &) { return QStringLiteral("ok"); });
+    QVERIFY(channel.Listen(path));
+
+    // Clients in a child, whose descriptors are its own: 40 connections
+    // held until told to go, then one request.
+    int go[2];
+    QVERIFY(::pipe(go) == 0);
+    const sockaddr_un address = addressOf(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(go[1]);
+        std::vector<int> fds;
+        for (int i = 0; i < 40; ++i) {
+            fds.push_back(::socket(AF_UNIX, SOCK_STREAM, 0));
+            if (::connect(fds.back(), reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+                ::_exit(2);
+        }
+        char byte = 0;
+        if (::read(go[0], &byte, 1) != 1)
+            ::_exit(3);
+        for (int fd : fds)
+            ::close(fd);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+            || ::send(fd, "raise\n", 6, MSG_NOSIGNAL) != 6)
+            ::_exit(4);
+        char reply[4] = {};
+        pollfd wait{fd, POLLIN, 0};
+        ::_exit(::poll(&wait, 1, 5000) == 1 && ::read(fd, reply, 3) == 3 && QByteArray(reply) == "ok\n" ? 0 : 1);
+    }
+    ::close(go[0]);
+    QVERIFY(child > 0);
+
+    // This process may open a few descriptors more, fewer than 40.
+    rlimit was{};
+    QVERIFY(::getrlimit(RLIMIT_NOFILE, &was) == 0);
+    const rlim_t open = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+    rlimit low = was;
+    low.rlim_cur = open + 8;
+    QVERIFY(::setrlimit(RLIMIT_NOFILE, &low) == 0);
+    timespec before{}, after{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+    QTest::qWait(1000);
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+    QVERIFY(::setrlimit(RLIMIT_NOFILE, &was) == 0);
+    const double busy = double(after.tv_sec - before.tv_sec) + double(after.tv_nsec - before.tv_nsec) / 1e9;
+    QVERIFY2(busy < 0.3, qPrintable(QStringLiteral("%1 s of processor time in 1 s").arg(busy)));
+
+    QVERIFY(::write(go[1], "g", 1) == 1);
+    ::close(go[1]);
+    QCOMPARE(waitForChild(child), 0);
 }
 
 // One that shuts its sending side after the requests still reads the answers.
