@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace FareCheck {
@@ -48,13 +49,36 @@ bool looksLikeNumber(const Field &f)
     return FareCsv::number(t).has_value();
 }
 
-bool headerAt(const std::vector<const Record *> &lines, size_t i)
+// Whether a line has the shape of stop j's line: the fares from stops 1
+// to j − 1, a name that is no number, and perhaps a ticket number.
+bool fitsStop(const Record &r, int j)
 {
-    const Record &r = *lines[i];
     const int cells = cellCount(r);
-    if (cells > 2 || (cells == 2 && !isNumber(r.fields[1])))
-        return true;
-    return i + 1 < lines.size() && std::none_of(lines[i + 1]->fields.begin(), lines[i + 1]->fields.end(), looksLikeNumber);
+    if (cells != j && !(cells == j + 1 && isNumber(r.fields[size_t(j)])))
+        return false;
+    return !isNumber(r.fields[size_t(j - 1)]);
+}
+
+// The lines before the first stop that cannot be stops: the count after
+// which the most lines (of the first few) have the shape of stops 1, 2, …,
+// then the one whose lines have it to the end, then the fewest. A faulty
+// cell in a line of the right shape keeps the line a stop's.
+size_t headerCount(const std::vector<const Record *> &lines)
+{
+    constexpr size_t MostHeaders = 10, Looked = 8;
+    size_t best = 0;
+    std::pair<size_t, bool> bestFit{0, false};
+    for (size_t k = 0; k < lines.size() && k <= MostHeaders; ++k) {
+        size_t fit = 0;
+        while (fit < Looked && k + fit < lines.size() && fitsStop(*lines[k + fit], int(fit) + 1))
+            ++fit;
+        const std::pair<size_t, bool> score{fit, fit == Looked || k + fit == lines.size()};
+        if (score > bestFit) {
+            best = k;
+            bestFit = score;
+        }
+    }
+    return best;
 }
 
 // The separator a comma-less table was written with, when every line is one
@@ -71,6 +95,58 @@ QString otherSeparator(const std::vector<const Record *> &lines)
     if (holds(u';'))
         return QStringLiteral("semicolons");
     return {};
+}
+
+bool isText(const Field &f)
+{
+    return !blank(f) && !isNumber(f);
+}
+
+// Tables laid out otherwise than a fare table, told as what they look like
+// and what to do: a fare chart (早見表) with the names down the left side,
+// and a full table of fares in both directions.
+std::optional<Problem> otherLayout(const std::vector<const Record *> &lines)
+{
+    if (lines.size() < 3)
+        return std::nullopt;
+    // Every line of one length: the fares both ways, stop by stop.
+    // (Three lines of a fare table never have one length.)
+    const int cells = cellCount(*lines[1]);
+    const bool matrix = lines.size() >= 4 && cells >= int(lines.size()) - 1 && std::all_of(lines.begin() + 1, lines.end(), [cells](const Record *r) {
+        return cellCount(*r) == cells;
+    });
+    if (matrix)
+        return Problem{true, lines[1]->line, cells,
+                       QStringLiteral("every line from line %1 on has %2 cells: this looks like a full table of fares in both directions; "
+                                      "a fare table holds only the fares to each stop from the stops before it: keep the part below "
+                                      "the diagonal, with each stop's name on the diagonal, and delete the rest")
+                           .arg(lines[1]->line).arg(cells)};
+    // Names first, then fares: 駅前 / 市役所,180 / 中央公園,210,170.
+    const bool namesLeft = std::all_of(lines.begin() + 1, lines.end(), [](const Record *r) {
+        return cellCount(*r) >= 2 && isText(r->fields[0])
+               && std::all_of(r->fields.begin() + 1, r->fields.begin() + cellCount(*r), [](const Field &f) { return !isText(f); });
+    });
+    if (namesLeft)
+        return Problem{true, lines[1]->line, 1,
+                       QStringLiteral("the stop names are down the left side, as in a fare chart (早見表): %1 begins a line of fares; "
+                                      "in a fare table line j holds the fares from stops 1 to j − 1 and then stop j's name, "
+                                      "so move each name to the end of its line")
+                           .arg(FareCsv::shown(lines[1]->fields[0].text))};
+    return std::nullopt;
+}
+
+// A fare of four digits written with a thousands separator and split at
+// its comma ("1,200" unquoted): the column of its first part.
+int splitThousands(const Record &r, int before)
+{
+    const auto digits = [](const Field &f, qsizetype least, qsizetype most) {
+        const QString t = f.text.trimmed();
+        return t.size() >= least && t.size() <= most && std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+    };
+    for (int c = 1; c < before && c < int(r.fields.size()); ++c)
+        if (digits(r.fields[size_t(c - 1)], 1, 2) && digits(r.fields[size_t(c)], 3, 3))
+            return c;
+    return 0;
 }
 
 QString faresBefore(int j)
@@ -112,9 +188,13 @@ Result table(const std::vector<Record> &records, Headers headers)
                                     .arg(separator)});
         return out;
     }
-    size_t first = 0;
-    while (headers == Headers::Skip && first < lines.size() && headerAt(lines, first))
-        out.headerLines.push_back(lines[first++]->line);
+    if (const std::optional<Problem> layout = otherLayout(lines)) {
+        out.problems.push_back(*layout);
+        return out;
+    }
+    const size_t first = headers == Headers::Skip ? headerCount(lines) : 0;
+    for (size_t n = 0; n < first; ++n)
+        out.headerLines.push_back(lines[n]->line);
     if (first == lines.size()) {
         out.problems.push_back({true, firstLine, 1, QStringLiteral("the table has no stops")});
         return out;
@@ -133,9 +213,20 @@ Result table(const std::vector<Record> &records, Headers headers)
         FareTriangle::Stop stop;
         stop.ticket = j;
         StopLine line{&r, j, true};
-        if (cells < j) {
+        const int split = cells > j ? splitThousands(r, j + 1) : 0;
+        if (cells == 1 && j > 2 && n + 1 == lines.size() && isText(at(1))) {
+            add(true, at(1), 1, QStringLiteral("%1 stands alone under the table: it looks like a note, not stop %2's line; "
+                                               "delete it or move it out of the table")
+                                    .arg(FareCsv::shown(at(1).text)).arg(j));
+            break;
+        } else if (cells < j) {
             add(true, at(cells), cells, QStringLiteral("the line ends at column %1, but stop %2's name belongs in column %2, after %3")
                                             .arg(cells).arg(j).arg(faresBefore(j)));
+            line.sound = false;
+        } else if (split > 0) {
+            add(true, at(split), split, QStringLiteral("%1 and %2 look like one fare, %1,%2, split at its comma: write it as %1%2, "
+                                                       "without the comma, or keep \"%1,%2\" in quotes")
+                                            .arg(at(split).text.trimmed(), at(split + 1).text.trimmed()));
             line.sound = false;
         } else if (cells > j && isNumber(at(j)) && !isNumber(at(j + 1))) {
             add(true, at(j + 1), j + 1, QStringLiteral("one cell too many: stop %1's name %2 is in column %3, but it belongs in column %1, after %4")
@@ -153,6 +244,11 @@ Result table(const std::vector<Record> &records, Headers headers)
 
         if (blank(at(j))) {
             add(true, at(j), j, QStringLiteral("stop %1 has no name: column %1 of its line, after %2, holds the stop's name").arg(j).arg(faresBefore(j)));
+            line.sound = false;
+        } else if (at(j).text.contains(u'\n') || at(j).text.contains(u'\r')) {
+            add(true, at(j), j, QStringLiteral("stop %1's name %2 has a line break in it (a cell of two lines); a stop name is one line: "
+                                               "join its lines in the cell")
+                                    .arg(j).arg(FareCsv::shown(at(j).text)));
             line.sound = false;
         } else {
             try {
@@ -233,6 +329,18 @@ Result table(const std::vector<Record> &records, Headers headers)
                 add(false, cellOf(j, i), int(i) + 1, QStringLiteral("the fare from stop %1 to stop %2 (%3) is lower than to stop %4 before it (%5)")
                                                          .arg(i + 1).arg(j + 1).arg(fare).arg(j).arg(stops[j - 1].fares[i]));
         }
+    }
+
+    // The same name twice: often a stop pasted twice (a loop passes one
+    // stop twice, which stays as it is).
+    std::map<QByteArray, size_t> named;
+    for (size_t j = 0; j < stops.size(); ++j) {
+        if (!where[j].sound)
+            continue;
+        const auto [earlier, added] = named.try_emplace(stops[j].name, j);
+        if (!added)
+            add(false, cellOf(j, j), int(j) + 1, QStringLiteral("stop %1 has the same name as stop %2, %3; check that it is not given twice")
+                                                    .arg(j + 1).arg(earlier->second + 1).arg(FareCsv::shown(cellOf(j, j).text)));
     }
 
     if (!out.failed()) {

@@ -27,10 +27,13 @@ struct Result
     bool failed() const;
 };
 
-// Headers::Skip (a file): lines before the first stop that a table cannot
-// hold are skipped as headers: one with more cells than stop 1's name and
-// ticket number, and one followed by another line with no number in it (a
-// title, or labels). Headers::None (the editor's grid): every line a stop.
+// Headers::Skip (a file): lines before the first stop that cannot be stop
+// lines are skipped as headers (a title, column labels): the fewest after
+// which the lines have the shape of stops 1, 2, 3, …; a line of that shape
+// with a faulty cell is a stop's, its cell an error. Headers::None (the
+// editor's grid): every line a stop. Tables laid out otherwise (names down
+// the left side, fares both ways, a note under the table, "1,200" split at
+// its comma, a name of two lines) are told as what they look like.
 enum class Headers { Skip, None };
 Result table(const std::vector<FareCsv::Record> &records, Headers headers = Headers::Skip);
 
