@@ -154,6 +154,12 @@ QString faresBefore(int j)
     return j == 2 ? QStringLiteral("the fare from stop 1") : QStringLiteral("the fares from stops 1 to %1").arg(j - 1);
 }
 
+// Where stop j's name is: "column j of its line, after the fares …".
+QString nameColumn(int j)
+{
+    return j == 1 ? QStringLiteral("column 1 of its line") : QStringLiteral("column %1 of its line, after %2,").arg(j).arg(faresBefore(j));
+}
+
 QString threeDigits(int v)
 {
     return QString::number(v % CounterLimit).rightJustified(3, u'0');
@@ -176,9 +182,10 @@ Result table(const std::vector<Record> &records, Headers headers)
         out.problems.push_back({error, f.line, column, message});
     };
 
+    // The editor's grid keeps its empty rows: each is a stop still.
     std::vector<const Record *> lines;
     for (const Record &r : records)
-        if (cellCount(r) > 0)
+        if (headers == Headers::None || cellCount(r) > 0)
             lines.push_back(&r);
     const int firstLine = records.empty() ? 1 : records.front().line;
     if (const QString separator = otherSeparator(lines); !separator.isEmpty()) {
@@ -188,7 +195,7 @@ Result table(const std::vector<Record> &records, Headers headers)
                                     .arg(separator)});
         return out;
     }
-    if (const std::optional<Problem> layout = otherLayout(lines)) {
+    if (const std::optional<Problem> layout = headers == Headers::Skip ? otherLayout(lines) : std::nullopt) {
         out.problems.push_back(*layout);
         return out;
     }
@@ -213,8 +220,17 @@ Result table(const std::vector<Record> &records, Headers headers)
         FareTriangle::Stop stop;
         stop.ticket = j;
         StopLine line{&r, j, true};
-        const int split = cells > j ? splitThousands(r, j + 1) : 0;
-        if (cells == 1 && j > 2 && n + 1 == lines.size() && isText(at(1))) {
+        if (cells == 0) {
+            // A cleared row of the grid, which holds all its cells.
+            add(true, at(j), j, QStringLiteral("stop %1 is empty: give its name, or remove the stop").arg(j));
+            out.stops.push_back(std::move(stop));
+            where.push_back({&r, j, false});
+            continue;
+        }
+        // What a file's line looks like when it is none of a stop's.
+        const bool odd = headers == Headers::Skip && !fitsStop(r, j);
+        const int split = odd && cells > j ? splitThousands(r, j + 1) : 0;
+        if (odd && cells == 1 && j > 2 && n + 1 == lines.size() && isText(at(1))) {
             add(true, at(1), 1, QStringLiteral("%1 stands alone under the table: it looks like a note, not stop %2's line; "
                                                "delete it or move it out of the table")
                                     .arg(FareCsv::shown(at(1).text)).arg(j));
@@ -243,7 +259,7 @@ Result table(const std::vector<Record> &records, Headers headers)
         }
 
         if (blank(at(j))) {
-            add(true, at(j), j, QStringLiteral("stop %1 has no name: column %1 of its line, after %2, holds the stop's name").arg(j).arg(faresBefore(j)));
+            add(true, at(j), j, QStringLiteral("stop %1 has no name: %2 holds the stop's name").arg(j).arg(nameColumn(j)));
             line.sound = false;
         } else if (at(j).text.contains(u'\n') || at(j).text.contains(u'\r')) {
             add(true, at(j), j, QStringLiteral("stop %1's name %2 has a line break in it (a cell of two lines); a stop name is one line: "
@@ -346,14 +362,19 @@ Result table(const std::vector<Record> &records, Headers headers)
     if (!out.failed()) {
         if (stops.size() == 1)
             add(false, cellOf(0, 0), 1, QStringLiteral("the route has one stop: the console sets a route from a stop to a later one, so it refuses this one"));
-        std::set<int> issued;
+        // A ticket number below a stop's that no stop of the route issues:
+        // its counter stays blank all the way. (One issued by a later stop
+        // is fine.)
+        std::set<int> issued, anywhere;
+        for (const FareTriangle::Stop &stop : stops)
+            anywhere.insert(stop.ticket);
         for (size_t j = 0; j < stops.size(); ++j) {
             const int ticket = stops[j].ticket;
             if (ticket == FareTriangle::NoTicket)
                 continue;
-            if (issued.insert(ticket).second && ticket > 1 && !issued.count(ticket - 1)) {
+            if (issued.insert(ticket).second && ticket > 1 && !anywhere.count(ticket - 1)) {
                 int from = ticket - 1;
-                while (from > 1 && !issued.count(from - 1))
+                while (from > 1 && !anywhere.count(from - 1))
                     --from;
                 const QString which = from == ticket - 1 ? QStringLiteral("ticket number %1 is").arg(from)
                                                          : QStringLiteral("ticket numbers %1 to %2 are").arg(from).arg(ticket - 1);

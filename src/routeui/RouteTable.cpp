@@ -36,6 +36,8 @@ private:
         }
         // One signal: the route is checked again once, not once a cell.
         emit m_table.dataChanged(m_table.index(top, left), m_table.index(bottom, right));
+        if (left == RouteTable::NameColumn)
+            emit m_table.headerDataChanged(Qt::Vertical, top, bottom);
     }
 
     RouteTable &m_table;
@@ -102,6 +104,14 @@ QVariant RouteTable::data(const QModelIndex &index, int role) const
         return QStringLiteral("0 (乗車なし)");
     if (role == Qt::BackgroundRole && isCell(row, column) && column >= FirstFareColumn && nobodyBoards(column - FirstFareColumn))
         return QBrush(QPalette().color(QPalette::Midlight));
+    if (role == Qt::BackgroundRole || role == Qt::ToolTipRole) {
+        const auto mark = m_marks.find({row, column});
+        if (mark == m_marks.end() || !isCell(row, column))
+            return {};
+        if (role == Qt::ToolTipRole)
+            return mark->second.message;
+        return QBrush(mark->second.error ? QColor(255, 200, 200) : QColor(255, 240, 190));
+    }
     if ((role != Qt::DisplayRole && role != Qt::EditRole) || !isCell(row, column))
         return {};
     return const_cast<RouteTable *>(this)->text(row, column);
@@ -123,8 +133,11 @@ QVariant RouteTable::headerData(int section, Qt::Orientation orientation, int ro
 {
     if (role != Qt::DisplayRole)
         return {};
+    // The stop's number and name stay in view beside every column.
     if (orientation == Qt::Vertical)
-        return section + 1;
+        return section < rowCount() && !m_stops[size_t(section)].name.isEmpty()
+                   ? QStringLiteral("%1 %2").arg(section + 1).arg(m_stops[size_t(section)].name)
+                   : QString::number(section + 1);
     if (section == NameColumn)
         return QStringLiteral("停留所名");
     if (section == TicketColumn)
@@ -224,6 +237,48 @@ void RouteTable::insertStop(int row)
     for (size_t j = size_t(row) + 1; j < stops.size(); ++j)
         stops[j].fares.insert(row, QString());
     m_undo.push(new RouteStopsCommand(*this, std::move(stops), QStringLiteral("停留所の挿入")));
+}
+
+void RouteTable::setMarks(std::map<std::pair<int, int>, Mark> marks)
+{
+    m_marks = std::move(marks);
+}
+
+void RouteTable::addStops(int count)
+{
+    std::vector<Stop> stops = m_stops;
+    int highest = 0;
+    for (const Stop &s : stops)
+        highest = std::max(highest, s.ticket.toInt());
+    for (int n = 0; n < count; ++n) {
+        Stop stop;
+        for (size_t i = 0; i < stops.size(); ++i)
+            stop.fares << QString();
+        stop.ticket = QString::number(++highest);
+        stops.push_back(std::move(stop));
+    }
+    m_undo.push(new RouteStopsCommand(*this, std::move(stops), QStringLiteral("停留所の追加")));
+}
+
+void RouteTable::fillDown(int top, int bottom, int column)
+{
+    if (!isCell(top, column))
+        return;
+    const QString value = text(top, column);
+    std::vector<RouteCellsCommand::Change> changes;
+    for (int row = top + 1; row <= bottom; ++row)
+        if (isCell(row, column) && text(row, column) != value)
+            changes.push_back({row, column, text(row, column), value});
+    if (!changes.empty())
+        m_undo.push(new RouteCellsCommand(*this, std::move(changes), QStringLiteral("下へコピー")));
+}
+
+int RouteTable::rowsOf(const QString &clipboard)
+{
+    QStringList lines = QString(clipboard).remove(u'\r').split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return int(lines.size());
 }
 
 void RouteTable::removeStop(int row)

@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QUndoStack>
+#include <map>
 
 class RouteTable : public QAbstractTableModel
 {
@@ -58,7 +59,23 @@ public:
     // The cell a problem of the checker points at.
     QModelIndex cellOf(const FareCheck::Problem &problem) const;
 
+    // Cells the checker found fault with, marked in the grid with their
+    // messages: an error, else a warning. Not an edit.
+    struct Mark
+    {
+        bool error = false;
+        QString message;
+    };
+    void setMarks(std::map<std::pair<int, int>, Mark> marks);
+
     void insertStop(int row);
+    // count empty stops added after the last, one undo step.
+    void addStops(int count);
+    // The cell at the top of column's rows top..bottom copied into the
+    // others, one undo step (a shared ticket number filled down).
+    void fillDown(int top, int bottom, int column);
+    // The rows a block of clipboard text pasted at row needs.
+    static int rowsOf(const QString &clipboard);
     void removeStop(int row);
     void moveStop(int row, int to);
 
@@ -77,4 +94,5 @@ private:
 
     std::vector<Stop> m_stops;
     QUndoStack m_undo;
+    std::map<std::pair<int, int>, Mark> m_marks;
 };
