@@ -7,6 +7,7 @@
 #include "routes/FareTriangle.h"
 
 #include <QString>
+#include <array>
 #include <vector>
 
 namespace FareCheck {
@@ -16,7 +17,18 @@ struct Problem
     bool error = true;  // an error stops the table being built; a warning does not
     int line = 0;       // 1-based, the record's line
     int column = 0;     // 1-based, the field
-    QString message;
+
+    // The warnings a table may have once a cell (a route of 301 stops has
+    // 45,150 cells) are kept as their numbers and worded when asked for;
+    // the others are worded at once, in both languages.
+    enum class Kind { Worded, EmptyCell, FourDigits, DoublesLate, FareFalls, SharedTicket };
+    Kind kind = Kind::Worded;
+    std::array<int, 6> numbers{};
+    std::array<QString, 2> texts;  // stop names, as they are in the table
+    QString english, inJapanese;  // a worded problem
+
+    QString message() const;   // in English, as hy3tool prints it
+    QString japanese() const;  // as the program shows it
 };
 
 struct Result

@@ -322,25 +322,22 @@ void RouteEditor::recheck()
 {
     m_check = FareCheck::table(m_table.records(), FareCheck::Headers::None);
     m_problems->clear();
+    // The list shows the first problems (a route of empty fares has one a
+    // cell); the count says how many there are, the grid marks them all.
+    constexpr size_t MostListed = 500;
     int errors = 0;
-    std::map<std::pair<int, int>, RouteTable::Mark> marks;
-    for (const FareCheck::Problem &p : m_check.problems) {
+    for (size_t n = 0; n < m_check.problems.size(); ++n) {
+        const FareCheck::Problem &p = m_check.problems[n];
         errors += p.error;
-        const QModelIndex cell = m_table.cellOf(p);
-        // The cell as the grid names it: 停留所 7、停留所名.
-        const QString text = QStringLiteral("%1 停留所 %2、%3: %4")
-                                 .arg(p.error ? QStringLiteral("エラー") : QStringLiteral("警告"))
-                                 .arg(p.line)
-                                 .arg(m_table.headerData(cell.column(), Qt::Horizontal, Qt::DisplayRole).toString())
-                                 .arg(p.message);
-        auto *item = new QListWidgetItem(text);
+        if (n >= MostListed)
+            continue;
+        auto *item = new QListWidgetItem(m_table.problemText(p));
         item->setForeground(p.error ? Qt::darkRed : Qt::darkYellow);
         m_problems->addItem(item);
-        RouteTable::Mark &mark = marks[{cell.row(), cell.column()}];
-        if (!mark.error)
-            mark = {p.error, text};
     }
-    m_table.setMarks(std::move(marks));
+    if (m_check.problems.size() > MostListed)
+        m_problems->addItem(QStringLiteral("ほか %1 件 (格子の色の付いたセルで分かります)").arg(m_check.problems.size() - MostListed));
+    m_table.setMarks(&m_check.problems);
     m_grid->viewport()->update();
     const int warnings = int(m_check.problems.size()) - errors;
     m_summary->setText(m_check.problems.empty() ? QStringLiteral("問題はありません。")

@@ -105,12 +105,13 @@ QVariant RouteTable::data(const QModelIndex &index, int role) const
     if (role == Qt::BackgroundRole && isCell(row, column) && column >= FirstFareColumn && nobodyBoards(column - FirstFareColumn))
         return QBrush(QPalette().color(QPalette::Midlight));
     if (role == Qt::BackgroundRole || role == Qt::ToolTipRole) {
-        const auto mark = m_marks.find({row, column});
-        if (mark == m_marks.end() || !isCell(row, column))
+        const size_t at = size_t(row) * size_t(columnCount()) + size_t(column);
+        if (!m_problems || !isCell(row, column) || at >= m_markAt.size() || m_markAt[at] == 0)
             return {};
+        const FareCheck::Problem &p = (*m_problems)[size_t(m_markAt[at] - 1)];
         if (role == Qt::ToolTipRole)
-            return mark->second.message;
-        return QBrush(mark->second.error ? QColor(255, 200, 200) : QColor(255, 240, 190));
+            return problemText(p);
+        return QBrush(p.error ? QColor(255, 200, 200) : QColor(255, 240, 190));
     }
     if ((role != Qt::DisplayRole && role != Qt::EditRole) || !isCell(row, column))
         return {};
@@ -156,6 +157,8 @@ void RouteTable::setStops(std::vector<Stop> stops)
 {
     beginResetModel();
     m_stops = std::move(stops);
+    m_problems = nullptr;
+    m_markAt.clear();
     endResetModel();
 }
 
@@ -239,9 +242,29 @@ void RouteTable::insertStop(int row)
     m_undo.push(new RouteStopsCommand(*this, std::move(stops), QStringLiteral("停留所の挿入")));
 }
 
-void RouteTable::setMarks(std::map<std::pair<int, int>, Mark> marks)
+void RouteTable::setMarks(const std::vector<FareCheck::Problem> *problems)
 {
-    m_marks = std::move(marks);
+    m_problems = problems;
+    m_markAt.assign(size_t(rowCount()) * size_t(columnCount()), 0);
+    if (!problems)
+        return;
+    for (size_t n = 0; n < problems->size(); ++n) {
+        const QModelIndex cell = cellOf((*problems)[n]);
+        if (!cell.isValid())
+            continue;
+        int &mark = m_markAt[size_t(cell.row()) * size_t(columnCount()) + size_t(cell.column())];
+        if (mark == 0 || (!(*problems)[size_t(mark - 1)].error && (*problems)[n].error))
+            mark = int(n) + 1;
+    }
+}
+
+QString RouteTable::problemText(const FareCheck::Problem &p) const
+{
+    return QStringLiteral("%1 停留所 %2、%3: %4")
+        .arg(p.error ? QStringLiteral("エラー") : QStringLiteral("警告"))
+        .arg(p.line)
+        .arg(headerData(cellOf(p).column(), Qt::Horizontal, Qt::DisplayRole).toString())
+        .arg(p.japanese());
 }
 
 void RouteTable::addStops(int count)

@@ -8,7 +8,6 @@
 
 #include <QAbstractTableModel>
 #include <QUndoStack>
-#include <map>
 
 class RouteTable : public QAbstractTableModel
 {
@@ -59,14 +58,12 @@ public:
     // The cell a problem of the checker points at.
     QModelIndex cellOf(const FareCheck::Problem &problem) const;
 
-    // Cells the checker found fault with, marked in the grid with their
-    // messages: an error, else a warning. Not an edit.
-    struct Mark
-    {
-        bool error = false;
-        QString message;
-    };
-    void setMarks(std::map<std::pair<int, int>, Mark> marks);
+    // The checker's problems (kept by the caller), each marking its cell in
+    // the grid: an error, else a warning, with its message as the tip.
+    // Not an edit.
+    void setMarks(const std::vector<FareCheck::Problem> *problems);
+    // The text a problem is listed with: 停留所 7、停留所名.
+    QString problemText(const FareCheck::Problem &problem) const;
 
     void insertStop(int row);
     // count empty stops added after the last, one undo step.
@@ -94,5 +91,6 @@ private:
 
     std::vector<Stop> m_stops;
     QUndoStack m_undo;
-    std::map<std::pair<int, int>, Mark> m_marks;
+    const std::vector<FareCheck::Problem> *m_problems = nullptr;
+    std::vector<int> m_markAt;  // a cell's problem + 1 (an error first), row by row; 0 for none
 };

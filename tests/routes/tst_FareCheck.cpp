@@ -13,7 +13,7 @@ QStringList listed(const FareCheck::Result &r)
 {
     QStringList out;
     for (const FareCheck::Problem &p : r.problems)
-        out << QStringLiteral("%1 %2:%3 %4").arg(p.error ? QStringLiteral("E") : QStringLiteral("W")).arg(p.line).arg(p.column).arg(p.message);
+        out << QStringLiteral("%1 %2:%3 %4").arg(p.error ? QStringLiteral("E") : QStringLiteral("W")).arg(p.line).arg(p.column).arg(p.message());
     return out;
 }
 
@@ -162,6 +162,27 @@ private slots:
         for (qsizetype n = 0; n < got.size(); ++n)
             QVERIFY2(got[n].startsWith(expected[n]), qPrintable(got[n]));
         QCOMPARE(r.headerLines, std::vector<int>{});
+    }
+
+    // Every problem has its Japanese, which the route editor shows.
+    void japanese_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("japanese");
+        QTest::newRow("empty cell") << QByteArray("A\n170,B\n ,170,C\n") << QStringLiteral("空欄です。停留所 1 から停留所 3 までの運賃は 0 とみなします");
+        QTest::newRow("not a fare") << QByteArray("A\n210円,B\n") << QStringLiteral("\"210円\" は運賃ではありません。運賃は 0～32767 の整数、-1 または空欄です");
+        QTest::newRow("four digits") << QByteArray("A\n1200,B\n") << QStringLiteral("停留所 1 から停留所 2 までの運賃 1200 は 4 桁です。運賃表示器には 200 と表示されます");
+        QTest::newRow("shared ticket") << QByteArray("A\n170,B,1\n190,200,C,2\n")
+            << QStringLiteral("停留所 1 \"A\" と 2 \"B\" は整理券番号 1 が同じですが、停留所 3 までの運賃が違います (190 と 200)。表示器は整理券番号ごとに一つの運賃を表示します");
+        QTest::newRow("no name") << QByteArray("A\n170,\" \",2\n") << QStringLiteral("停留所 2 に名前がありません。名前は行の 2 列目 (停留所 1 からの運賃の後) に入ります");
+    }
+
+    void japanese()
+    {
+        QFETCH(QByteArray, csv);
+        const FareCheck::Result r = FareCheck::table(FareCsv::parse(csv));
+        QCOMPARE(r.problems.size(), size_t(1));
+        QTEST(r.problems[0].japanese(), "japanese");
     }
 };
 

@@ -180,7 +180,7 @@ class tst_RouteEditorAsSpreadsheet : public QObject
     {
         QStringList out;
         for (const FareCheck::Problem &p : e.window.check().problems)
-            out << QStringLiteral("%1:%2 %3").arg(p.line).arg(p.column).arg(p.message);
+            out << QStringLiteral("%1:%2 %3").arg(p.line).arg(p.column).arg(p.message());
         return out;
     }
 
