@@ -14,7 +14,13 @@ bool Result::failed() const
 
 namespace {
 
-int threeDigitsOf(int v);
+// The fare counters show three digits.
+constexpr int CounterLimit = 1000;
+
+QString threeDigits(int v)
+{
+    return QString::number(v % CounterLimit).rightJustified(3, u'0');
+}
 
 }
 
@@ -26,10 +32,10 @@ QString Problem::message() const
         return QStringLiteral("an empty cell: the fare from stop %1 to stop %2 is taken as 0").arg(n[0]).arg(n[1]);
     case Kind::FourDigits:
         return QStringLiteral("the fare %1 from stop %2 to stop %3 has more than three digits: the counter shows %4")
-            .arg(n[0]).arg(n[1]).arg(n[2]).arg(QString::number(threeDigitsOf(n[0])).rightJustified(3, u'0'));
+            .arg(n[0]).arg(n[1]).arg(n[2]).arg(threeDigits(n[0]));
     case Kind::DoublesLate:
         return QStringLiteral("the fare %1 from stop %2 to stop %3 doubles to %4 with 深夜料金, which the counter shows as %5")
-            .arg(n[0]).arg(n[1]).arg(n[2]).arg(2 * n[0]).arg(QString::number(threeDigitsOf(2 * n[0])).rightJustified(3, u'0'));
+            .arg(n[0]).arg(n[1]).arg(n[2]).arg(2 * n[0]).arg(threeDigits(2 * n[0]));
     case Kind::FareFalls:
         return QStringLiteral("the fare from stop %1 to stop %2 (%3) is lower than to stop %4 before it (%5)")
             .arg(n[0]).arg(n[1]).arg(n[2]).arg(n[3]).arg(n[4]);
@@ -52,10 +58,10 @@ QString Problem::japanese() const
         return QStringLiteral("空欄です。停留所 %1 から停留所 %2 までの運賃は 0 とみなします").arg(n[0]).arg(n[1]);
     case Kind::FourDigits:
         return QStringLiteral("停留所 %2 から停留所 %3 までの運賃 %1 は 4 桁です。運賃表示器には %4 と表示されます")
-            .arg(n[0]).arg(n[1]).arg(n[2]).arg(QString::number(threeDigitsOf(n[0])).rightJustified(3, u'0'));
+            .arg(n[0]).arg(n[1]).arg(n[2]).arg(threeDigits(n[0]));
     case Kind::DoublesLate:
         return QStringLiteral("停留所 %2 から停留所 %3 までの運賃 %1 は深夜料金で %4 になり、運賃表示器には %5 と表示されます")
-            .arg(n[0]).arg(n[1]).arg(n[2]).arg(2 * n[0]).arg(QString::number(threeDigitsOf(2 * n[0])).rightJustified(3, u'0'));
+            .arg(n[0]).arg(n[1]).arg(n[2]).arg(2 * n[0]).arg(threeDigits(2 * n[0]));
     case Kind::FareFalls:
         return QStringLiteral("停留所 %1 から停留所 %2 までの運賃 (%3) が、その前の停留所 %4 までの運賃 (%5) より安くなっています")
             .arg(n[0]).arg(n[1]).arg(n[2]).arg(n[3]).arg(n[4]);
@@ -74,9 +80,6 @@ namespace {
 
 using FareCsv::Field;
 using FareCsv::Record;
-
-// The fare counters show three digits.
-constexpr int CounterLimit = 1000;
 
 bool blank(const Field &f)
 {
@@ -222,11 +225,6 @@ QString faresBefore(int j)
 QString nameColumn(int j)
 {
     return j == 1 ? QStringLiteral("column 1 of its line") : QStringLiteral("column %1 of its line, after %2,").arg(j).arg(faresBefore(j));
-}
-
-int threeDigitsOf(int v)
-{
-    return v % CounterLimit;
 }
 
 // A number or a text as an argument of a message.
