@@ -46,7 +46,10 @@ RouteEditor::RouteEditor(Dialogs &dialogs, std::function<QString()> fareFolder, 
     m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     m_grid->horizontalHeader()->setDefaultSectionSize(56);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(&m_table, &QAbstractItemModel::modelReset, this, [this] { m_grid->setColumnWidth(RouteTable::NameColumn, 160); });
+    connect(&m_table, &QAbstractItemModel::modelReset, this, [this] {
+        m_grid->setColumnWidth(RouteTable::NameColumn, 160);
+        m_grid->setColumnWidth(RouteTable::TicketColumn, 96);  // "0 (乗車なし)" whole
+    });
     m_problems = new QListWidget;
     m_summary = new QLabel;
     auto *lower = new QWidget;
