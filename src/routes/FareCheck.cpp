@@ -508,8 +508,10 @@ Result table(const std::vector<Record> &records, Headers headers)
             }
         }
     }
-    std::stable_sort(out.problems.begin(), out.problems.end(),
-                     [](const Problem &a, const Problem &b) { return std::pair(a.line, a.column) < std::pair(b.line, b.column); });
+    // Mostly in order already: the line by line checks come first.
+    const auto before = [](const Problem &a, const Problem &b) { return std::pair(a.line, a.column) < std::pair(b.line, b.column); };
+    if (!std::is_sorted(out.problems.begin(), out.problems.end(), before))
+        std::stable_sort(out.problems.begin(), out.problems.end(), before);
     return out;
 }
 

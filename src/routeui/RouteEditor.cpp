@@ -51,6 +51,8 @@ RouteEditor::RouteEditor(Dialogs &dialogs, std::function<QString()> fareFolder, 
         m_grid->setColumnWidth(RouteTable::TicketColumn, 96);  // "0 (乗車なし)" whole
     });
     m_problems = new QListWidget;
+    // One line each: the list lays out only what it shows.
+    m_problems->setUniformItemSizes(true);
     m_summary = new QLabel;
     auto *lower = new QWidget;
     auto *lowerLayout = new QVBoxLayout(lower);
