@@ -7,6 +7,7 @@
 #include "routes/FareTriangle.h"
 
 #include <QString>
+#include <array>
 #include <vector>
 
 namespace FareCheck {
@@ -16,7 +17,18 @@ struct Problem
     bool error = true;  // an error stops the table being built; a warning does not
     int line = 0;       // 1-based, the record's line
     int column = 0;     // 1-based, the field
-    QString message;
+
+    // The warnings a table may have once a cell (a route of 301 stops has
+    // 45,150 cells) are kept as their numbers and worded when asked for;
+    // the others are worded at once, in both languages.
+    enum class Kind { Worded, EmptyCell, FourDigits, DoublesLate, FareFalls, SharedTicket };
+    Kind kind = Kind::Worded;
+    std::array<int, 6> numbers{};
+    std::array<QString, 2> texts;  // stop names, as they are in the table
+    QString english, inJapanese;  // a worded problem
+
+    QString message() const;   // in English, as hy3tool prints it
+    QString japanese() const;  // as the program shows it
 };
 
 struct Result
@@ -27,10 +39,13 @@ struct Result
     bool failed() const;
 };
 
-// Headers::Skip (a file): lines before the first stop that a table cannot
-// hold are skipped as headers: one with more cells than stop 1's name and
-// ticket number, and one followed by another line with no number in it (a
-// title, or labels). Headers::None (the editor's grid): every line a stop.
+// Headers::Skip (a file): lines before the first stop that cannot be stop
+// lines are skipped as headers (a title, column labels): the fewest after
+// which the lines have the shape of stops 1, 2, 3, …; a line of that shape
+// with a faulty cell is a stop's, its cell an error. Headers::None (the
+// editor's grid): every line a stop. Tables laid out otherwise (names down
+// the left side, fares both ways, a note under the table, "1,200" split at
+// its comma, a name of two lines) are told as what they look like.
 enum class Headers { Skip, None };
 Result table(const std::vector<FareCsv::Record> &records, Headers headers = Headers::Skip);
 

@@ -183,6 +183,16 @@ QString shown(const QString &text)
 
 std::optional<qlonglong> number(const QString &text)
 {
+    // Plain digits, as nearly every cell holds them, read at once.
+    if (const qsizetype size = text.size(); size > 0 && size <= 18) {
+        const bool minus = text[0] == u'-';
+        qlonglong v = 0;
+        qsizetype i = minus ? 1 : 0;
+        for (; i < size && text[i] >= u'0' && text[i] <= u'9'; ++i)
+            v = 10 * v + (text[i].unicode() - u'0');
+        if (i == size && size > (minus ? 1 : 0))
+            return minus ? -v : v;
+    }
     static const QRegularExpression whole(QStringLiteral("^-?(\\d{1,3}(,\\d{3})+|\\d+)$"));
     QString t = text.normalized(QString::NormalizationForm_KC).trimmed();
     t.replace(QChar(0x2212), u'-');  // the minus sign of a typeset table

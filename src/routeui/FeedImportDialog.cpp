@@ -161,7 +161,11 @@ void FeedImportDialog::run(std::function<void()> work, std::function<void()> don
         try {
             work();
         } catch (const FeedError &e) {
-            m_error = e.text();
+            // Where, as the dialog says it; what, as the feed's reader says it.
+            QString where = e.file();
+            if (e.line() > 0)
+                where += e.column() > 0 ? QStringLiteral(" %1 行 %2 列").arg(e.line()).arg(e.column()) : QStringLiteral(" %1 行").arg(e.line());
+            m_error = where + QStringLiteral(": ") + e.message();
         } catch (const Cancelled &) {
         } catch (const std::bad_alloc &) {
             m_error = QStringLiteral("メモリーが足りません");

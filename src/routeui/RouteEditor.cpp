@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "routeui/CsvImportDialog.h"
+#include "routeui/RouteGrid.h"
 #include "platform/RunTimeError.h"
 #include "platform/WholeFile.h"
 #include "routes/FareFile.h"
@@ -19,7 +20,6 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -42,17 +42,17 @@ RouteEditor::RouteEditor(Dialogs &dialogs, std::function<QString()> fareFolder, 
                          QWidget *parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_fareFolder(std::move(fareFolder)), m_setRoute(std::move(setRoute))
 {
-    m_grid = new QTableView;
-    m_grid->setModel(&m_table);
+    m_grid = new RouteGrid(m_table);
     m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     m_grid->horizontalHeader()->setDefaultSectionSize(56);
-    // Typing goes into the first stop's name at once.
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(&m_table, &QAbstractItemModel::modelReset, this, [this] {
         m_grid->setColumnWidth(RouteTable::NameColumn, 160);
-        if (!m_grid->currentIndex().isValid())
-            m_grid->setCurrentIndex(m_table.index(0, RouteTable::NameColumn));
+        m_grid->setColumnWidth(RouteTable::TicketColumn, 96);  // "0 (乗車なし)" whole
     });
     m_problems = new QListWidget;
+    // One line each: the list lays out only what it shows.
+    m_problems->setUniformItemSizes(true);
     m_summary = new QLabel;
     auto *lower = new QWidget;
     auto *lowerLayout = new QVBoxLayout(lower);
@@ -111,7 +111,7 @@ void RouteEditor::buildActions()
             importCsv(path);
     });
     add(file, QStringLiteral("上書き保存(&S)"), QKeySequence::Save, [this] { save(); });
-    add(file, QStringLiteral("名前を付けて保存(&A)..."), QKeySequence::SaveAs, [this] { saveAs(); });
+    add(file, QStringLiteral("名前を付けて保存(&A)..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveAs(); });
     file->addSeparator();
     QAction *set = add(file, QStringLiteral("この路線を設定"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { setOnConsole(); });
     file->addSeparator();
@@ -125,32 +125,40 @@ void RouteEditor::buildActions()
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
-    add(edit, QStringLiteral("コピー(&C)"), QKeySequence::Copy, [this] { copyCells(); });
-    add(edit, QStringLiteral("貼り付け(&P)"), QKeySequence::Paste, [this] { pasteCells(); });
-    add(edit, QStringLiteral("消去"), QKeySequence::Delete, [this] { clearCells(); });
+    // The same actions in the grid's right-click menu.
+    const auto both = [this](QAction *a) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        m_grid->addAction(a);
+        return a;
+    };
+    both(add(edit, QStringLiteral("切り取り(&T)"), QKeySequence::Cut, [this] { cutCells(); }));
+    both(add(edit, QStringLiteral("コピー(&C)"), QKeySequence::Copy, [this] { copyCells(); }));
+    both(add(edit, QStringLiteral("貼り付け(&P)"), QKeySequence::Paste, [this] { pasteCells(); }));
+    both(add(edit, QStringLiteral("消去"), QKeySequence::Delete, [this] { clearCells(); }));
+    both(add(edit, QStringLiteral("下へコピー"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] { fillDown(); }));
     edit->addSeparator();
     const auto current = [this] { return m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : m_table.rowCount() - 1; };
-    add(edit, QStringLiteral("停留所を挿入(&I)"), QKeySequence(Qt::CTRL | Qt::Key_I), [this, current] {
+    both(add(edit, QStringLiteral("停留所を挿入(&I)"), QKeySequence(Qt::CTRL | Qt::Key_I), [this, current] {
         const int row = current() + 1;
         m_table.insertStop(row);
-        m_grid->setCurrentIndex(m_table.index(row, RouteTable::NameColumn));
-    });
-    add(edit, QStringLiteral("停留所を削除(&D)"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this, current] {
+        m_grid->goTo(row, RouteTable::NameColumn);
+    }));
+    both(add(edit, QStringLiteral("停留所を削除(&D)"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this, current] {
         if (m_table.rowCount() > 0)
             m_table.removeStop(current());
-    });
+    }));
     add(edit, QStringLiteral("停留所を上へ"), QKeySequence(Qt::ALT | Qt::Key_Up), [this, current] {
         const int row = current();
         if (row > 0) {
             m_table.moveStop(row, row - 1);
-            m_grid->setCurrentIndex(m_table.index(row - 1, RouteTable::NameColumn));
+            m_grid->goTo(row - 1, RouteTable::NameColumn);
         }
     });
     add(edit, QStringLiteral("停留所を下へ"), QKeySequence(Qt::ALT | Qt::Key_Down), [this, current] {
         const int row = current();
         if (row >= 0 && row + 1 < m_table.rowCount()) {
             m_table.moveStop(row, row + 1);
-            m_grid->setCurrentIndex(m_table.index(row + 1, RouteTable::NameColumn));
+            m_grid->goTo(row + 1, RouteTable::NameColumn);
         }
     });
 
@@ -164,18 +172,24 @@ void RouteEditor::newRoute()
 {
     m_path.clear();
     m_table.reset({{QString(), QStringLiteral("1"), {}}, {QString(), QStringLiteral("2"), {QString()}}});
+    // Typing goes into the first stop's name at once.
+    m_grid->goTo(0, RouteTable::NameColumn);
     showTitle();
 }
 
-void RouteEditor::edit(const QString &path)
+bool RouteEditor::edit(const QString &path)
 {
-    if (QFileInfo::exists(path)) {
-        open(path);
-        return;
-    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (absolute == m_path)
+        return true;  // open already, with its edits
+    if (!askToSave())
+        return false;
+    if (QFileInfo::exists(path))
+        return open(path);
     newRoute();
-    m_path = QFileInfo(path).absoluteFilePath();
+    m_path = absolute;
     showTitle();
+    return true;
 }
 
 bool RouteEditor::open(const QString &path)
@@ -184,6 +198,7 @@ bool RouteEditor::open(const QString &path)
         const QByteArray file = FareFile::Read(path);
         const std::vector<Hy3Format::Row> rows = Hy3Format::ReadRows(file, Hy3Format::ReadRowCount(file));
         m_table.reset(RouteTable::fromRows(rows));
+        m_grid->goTo(0, RouteTable::NameColumn);
     } catch (const FareCsv::RowError &e) {
         m_dialogs.MsgBox(this, QStringLiteral("%1 は運賃表として開けません (バイト位置 %2): %3").arg(path).arg(e.offset()).arg(e.message()),
                          Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation, Title);
@@ -214,8 +229,11 @@ void RouteEditor::importCsv(const QString &path)
     CsvImportDialog dialog(bytes, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // One undo step; saved to the file being edited, or under a new name.
+    // One undo step; a new route, saved under a name of its own, so that
+    // Ctrl+S does not write it over the file that was open.
     m_table.replace(dialog.stops());
+    m_path.clear();
+    showTitle();
 }
 
 bool RouteEditor::save()
@@ -315,17 +333,23 @@ void RouteEditor::recheck()
 {
     m_check = FareCheck::table(m_table.records(), FareCheck::Headers::None);
     m_problems->clear();
+    // The list shows the first problems (a route of empty fares has one a
+    // cell); the count says how many there are, the grid marks them all.
+    constexpr size_t MostListed = 500;
     int errors = 0;
-    for (const FareCheck::Problem &p : m_check.problems) {
+    for (size_t n = 0; n < m_check.problems.size(); ++n) {
+        const FareCheck::Problem &p = m_check.problems[n];
         errors += p.error;
-        auto *item = new QListWidgetItem(QStringLiteral("%1 停留所%2 %3列: %4")
-                                             .arg(p.error ? QStringLiteral("エラー") : QStringLiteral("警告"))
-                                             .arg(p.line)
-                                             .arg(m_table.headerData(m_table.cellOf(p).column(), Qt::Horizontal, Qt::DisplayRole).toString())
-                                             .arg(p.message));
+        if (n >= MostListed)
+            continue;
+        auto *item = new QListWidgetItem(m_table.problemText(p));
         item->setForeground(p.error ? Qt::darkRed : Qt::darkYellow);
         m_problems->addItem(item);
     }
+    if (m_check.problems.size() > MostListed)
+        m_problems->addItem(QStringLiteral("ほか %1 件 (格子の色の付いたセルで分かります)").arg(m_check.problems.size() - MostListed));
+    m_table.setMarks(&m_check.problems);
+    m_grid->viewport()->update();
     const int warnings = int(m_check.problems.size()) - errors;
     m_summary->setText(m_check.problems.empty() ? QStringLiteral("問題はありません。")
                                                 : QStringLiteral("エラー %1 件、警告 %2 件").arg(errors).arg(warnings));
@@ -341,26 +365,75 @@ void RouteEditor::selectProblem(int row)
     m_grid->setFocus();
 }
 
-void RouteEditor::copyCells()
+bool RouteEditor::selectedBlock(int &top, int &left, int &bottom, int &right) const
 {
     const QModelIndexList cells = m_grid->selectionModel()->selectedIndexes();
     if (cells.isEmpty())
-        return;
-    int top = INT_MAX, left = INT_MAX, bottom = 0, right = 0;
+        return false;
+    top = INT_MAX, left = INT_MAX, bottom = 0, right = 0;
     for (const QModelIndex &i : cells) {
         top = std::min(top, i.row());
         left = std::min(left, i.column());
         bottom = std::max(bottom, i.row());
         right = std::max(right, i.column());
     }
-    QApplication::clipboard()->setText(m_table.copy(top, left, bottom, right));
+    return true;
+}
+
+void RouteEditor::copyCells()
+{
+    int top, left, bottom, right;
+    if (selectedBlock(top, left, bottom, right))
+        QApplication::clipboard()->setText(m_table.copy(top, left, bottom, right));
+}
+
+void RouteEditor::cutCells()
+{
+    copyCells();
+    clearCells();
 }
 
 void RouteEditor::pasteCells()
 {
     const QModelIndex at = m_grid->currentIndex();
-    if (at.isValid())
-        m_table.paste(at.row(), at.column(), QApplication::clipboard()->text());
+    if (!at.isValid())
+        return;
+    const QString text = QApplication::clipboard()->text();
+    const int more = at.row() + RouteTable::rowsOf(text) - m_table.rowCount();
+    bool add = false;
+    if (more > 0) {
+        switch (m_dialogs.MsgBox(this,
+                                 QStringLiteral("貼り付ける内容は停留所 %1 から %2 行あり、路線の停留所より %3 行多くなっています。"
+                                                "停留所を %3 つ追加して貼り付けますか?\n(「いいえ」は入る分だけ貼り付けます)")
+                                     .arg(at.row() + 1).arg(RouteTable::rowsOf(text)).arg(more),
+                                 Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Question, Title)) {
+        case Dialogs::Answer::Yes:
+            add = true;
+            break;
+        case Dialogs::Answer::No:
+            break;
+        default:
+            return;
+        }
+    }
+    const int row = at.row(), column = at.column();
+    m_table.undoStack().beginMacro(QStringLiteral("貼り付け"));
+    if (add)
+        m_table.addStops(more);
+    m_table.paste(row, column, text);
+    m_table.undoStack().endMacro();
+    m_grid->goTo(row, column);
+}
+
+void RouteEditor::fillDown()
+{
+    int top, left, bottom, right;
+    if (!selectedBlock(top, left, bottom, right))
+        return;
+    m_table.undoStack().beginMacro(QStringLiteral("下へコピー"));
+    for (int column = left; column <= right; ++column)
+        m_table.fillDown(top, bottom, column);
+    m_table.undoStack().endMacro();
 }
 
 void RouteEditor::clearCells()

@@ -3,6 +3,7 @@
 // triangle in a grid, checked on every change, the problems listed below it
 // (a click selects the cell); saved as a fare data file (.hy3) and set on
 // the console from here.
+#include "routeui/RouteGrid.h"
 #include "routeui/RouteTable.h"
 
 #include <QMainWindow>
@@ -11,7 +12,7 @@
 class Dialogs;
 class QLabel;
 class QListWidget;
-class QTableView;
+
 
 class RouteEditor : public QMainWindow
 {
@@ -24,8 +25,9 @@ public:
                 QWidget *parent = nullptr);
     ~RouteEditor() override;
 
-    // The file to edit: opened when it exists, else a new route saved there.
-    void edit(const QString &path);
+    // The file to edit: opened when it exists, else a new route saved there;
+    // an unsaved edit of another file is asked about first (false: kept).
+    bool edit(const QString &path);
     void newRoute();
     bool open(const QString &path);
     // A fare table CSV read into the grid through the import preview.
@@ -42,7 +44,7 @@ public:
 
     RouteTable &table() { return m_table; }
     const FareCheck::Result &check() const { return m_check; }
-    QTableView &grid() { return *m_grid; }
+    RouteGrid &grid() { return *m_grid; }
     QListWidget &problems() { return *m_problems; }
 
 protected:
@@ -56,8 +58,12 @@ private:
     bool saveTo(const QString &path);
     bool askToSave();
     void copyCells();
+    void cutCells();
     void pasteCells();
     void clearCells();
+    void fillDown();
+    // The selected block: top, left, bottom, right; false when none.
+    bool selectedBlock(int &top, int &left, int &bottom, int &right) const;
     void selectProblem(int row);
 
     Dialogs &m_dialogs;
@@ -66,7 +72,7 @@ private:
     RouteTable m_table;
     FareCheck::Result m_check;
     QString m_path;
-    QTableView *m_grid = nullptr;
+    RouteGrid *m_grid = nullptr;
     QListWidget *m_problems = nullptr;
     QLabel *m_summary = nullptr;
 };

@@ -36,6 +36,8 @@ private:
         }
         // One signal: the route is checked again once, not once a cell.
         emit m_table.dataChanged(m_table.index(top, left), m_table.index(bottom, right));
+        if (left == RouteTable::NameColumn)
+            emit m_table.headerDataChanged(Qt::Vertical, top, bottom);
     }
 
     RouteTable &m_table;
@@ -102,6 +104,15 @@ QVariant RouteTable::data(const QModelIndex &index, int role) const
         return QStringLiteral("0 (乗車なし)");
     if (role == Qt::BackgroundRole && isCell(row, column) && column >= FirstFareColumn && nobodyBoards(column - FirstFareColumn))
         return QBrush(QPalette().color(QPalette::Midlight));
+    if (role == Qt::BackgroundRole || role == Qt::ToolTipRole) {
+        const size_t at = size_t(row) * size_t(columnCount()) + size_t(column);
+        if (!m_problems || !isCell(row, column) || at >= m_markAt.size() || m_markAt[at] == 0)
+            return {};
+        const FareCheck::Problem &p = (*m_problems)[size_t(m_markAt[at] - 1)];
+        if (role == Qt::ToolTipRole)
+            return problemText(p);
+        return QBrush(p.error ? QColor(255, 200, 200) : QColor(255, 240, 190));
+    }
     if ((role != Qt::DisplayRole && role != Qt::EditRole) || !isCell(row, column))
         return {};
     return const_cast<RouteTable *>(this)->text(row, column);
@@ -123,8 +134,11 @@ QVariant RouteTable::headerData(int section, Qt::Orientation orientation, int ro
 {
     if (role != Qt::DisplayRole)
         return {};
+    // The stop's number and name stay in view beside every column.
     if (orientation == Qt::Vertical)
-        return section + 1;
+        return section < rowCount() && !m_stops[size_t(section)].name.isEmpty()
+                   ? QStringLiteral("%1 %2").arg(section + 1).arg(m_stops[size_t(section)].name)
+                   : QString::number(section + 1);
     if (section == NameColumn)
         return QStringLiteral("停留所名");
     if (section == TicketColumn)
@@ -143,6 +157,8 @@ void RouteTable::setStops(std::vector<Stop> stops)
 {
     beginResetModel();
     m_stops = std::move(stops);
+    m_problems = nullptr;
+    m_markAt.clear();
     endResetModel();
 }
 
@@ -224,6 +240,68 @@ void RouteTable::insertStop(int row)
     for (size_t j = size_t(row) + 1; j < stops.size(); ++j)
         stops[j].fares.insert(row, QString());
     m_undo.push(new RouteStopsCommand(*this, std::move(stops), QStringLiteral("停留所の挿入")));
+}
+
+void RouteTable::setMarks(const std::vector<FareCheck::Problem> *problems)
+{
+    m_problems = problems;
+    m_markAt.assign(size_t(rowCount()) * size_t(columnCount()), 0);
+    if (!problems)
+        return;
+    for (size_t n = 0; n < problems->size(); ++n) {
+        const QModelIndex cell = cellOf((*problems)[n]);
+        if (!cell.isValid())
+            continue;
+        int &mark = m_markAt[size_t(cell.row()) * size_t(columnCount()) + size_t(cell.column())];
+        if (mark == 0 || (!(*problems)[size_t(mark - 1)].error && (*problems)[n].error))
+            mark = int(n) + 1;
+    }
+}
+
+QString RouteTable::problemText(const FareCheck::Problem &p) const
+{
+    return QStringLiteral("%1 停留所 %2、%3: %4")
+        .arg(p.error ? QStringLiteral("エラー") : QStringLiteral("警告"))
+        .arg(p.line)
+        .arg(headerData(cellOf(p).column(), Qt::Horizontal, Qt::DisplayRole).toString())
+        .arg(p.japanese());
+}
+
+void RouteTable::addStops(int count)
+{
+    std::vector<Stop> stops = m_stops;
+    int highest = 0;
+    for (const Stop &s : stops)
+        highest = std::max(highest, s.ticket.toInt());
+    for (int n = 0; n < count; ++n) {
+        Stop stop;
+        for (size_t i = 0; i < stops.size(); ++i)
+            stop.fares << QString();
+        stop.ticket = QString::number(++highest);
+        stops.push_back(std::move(stop));
+    }
+    m_undo.push(new RouteStopsCommand(*this, std::move(stops), QStringLiteral("停留所の追加")));
+}
+
+void RouteTable::fillDown(int top, int bottom, int column)
+{
+    if (!isCell(top, column))
+        return;
+    const QString value = text(top, column);
+    std::vector<RouteCellsCommand::Change> changes;
+    for (int row = top + 1; row <= bottom; ++row)
+        if (isCell(row, column) && text(row, column) != value)
+            changes.push_back({row, column, text(row, column), value});
+    if (!changes.empty())
+        m_undo.push(new RouteCellsCommand(*this, std::move(changes), QStringLiteral("下へコピー")));
+}
+
+int RouteTable::rowsOf(const QString &clipboard)
+{
+    QStringList lines = QString(clipboard).remove(u'\r').split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return int(lines.size());
 }
 
 void RouteTable::removeStop(int row)

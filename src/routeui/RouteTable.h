@@ -58,7 +58,21 @@ public:
     // The cell a problem of the checker points at.
     QModelIndex cellOf(const FareCheck::Problem &problem) const;
 
+    // The checker's problems (kept by the caller), each marking its cell in
+    // the grid: an error, else a warning, with its message as the tip.
+    // Not an edit.
+    void setMarks(const std::vector<FareCheck::Problem> *problems);
+    // The text a problem is listed with: 停留所 7、停留所名.
+    QString problemText(const FareCheck::Problem &problem) const;
+
     void insertStop(int row);
+    // count empty stops added after the last, one undo step.
+    void addStops(int count);
+    // The cell at the top of column's rows top..bottom copied into the
+    // others, one undo step (a shared ticket number filled down).
+    void fillDown(int top, int bottom, int column);
+    // The rows a block of clipboard text pasted at row needs.
+    static int rowsOf(const QString &clipboard);
     void removeStop(int row);
     void moveStop(int row, int to);
 
@@ -77,4 +91,6 @@ private:
 
     std::vector<Stop> m_stops;
     QUndoStack m_undo;
+    const std::vector<FareCheck::Problem> *m_problems = nullptr;
+    std::vector<int> m_markAt;  // a cell's problem + 1 (an error first), row by row; 0 for none
 };

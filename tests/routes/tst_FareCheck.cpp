@@ -13,7 +13,7 @@ QStringList listed(const FareCheck::Result &r)
 {
     QStringList out;
     for (const FareCheck::Problem &p : r.problems)
-        out << QStringLiteral("%1 %2:%3 %4").arg(p.error ? QStringLiteral("E") : QStringLiteral("W")).arg(p.line).arg(p.column).arg(p.message);
+        out << QStringLiteral("%1 %2:%3 %4").arg(p.error ? QStringLiteral("E") : QStringLiteral("W")).arg(p.line).arg(p.column).arg(p.message());
     return out;
 }
 
@@ -120,6 +120,69 @@ private slots:
         QCOMPARE(QList<int>(r.headerLines.begin(), r.headerLines.end()), skipped);
         QCOMPARE(r.stops.size(), size_t(2));
         QCOMPARE(Cp932::decodeLossy(r.stops[0].name), firstStop);
+    }
+
+    // Tables laid out otherwise than a fare table, each told as what it
+    // looks like and what to do; a faulty first fare keeps its table.
+    void layouts_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("expected");  // the start of each problem
+
+        QTest::newRow("blank fare from stop 1 to stop 2") << QByteArray("駅前\n,市役所\n210,170,中央公園\n")
+            << QStringList{QStringLiteral("W 2:1 an empty cell: the fare from stop 1 to stop 2 is taken as 0")};
+        QTest::newRow("faulty fare from stop 1 to stop 2") << QByteArray("駅前\n210円,市役所\n210,170,中央公園\n")
+            << QStringList{QStringLiteral("E 2:1 \"210円\" is not a fare")};
+        QTest::newRow("names down the left side") << QByteArray("駅前\n市役所,180\n中央公園,210,170\n")
+            << QStringList{QStringLiteral("E 2:1 the stop names are down the left side, as in a fare chart (早見表): \"市役所\" begins a line of fares; "
+                                          "in a fare table line j holds the fares from stops 1 to j − 1 and then stop j's name, so move each name to the end of its line")};
+        QTest::newRow("fares both ways") << QByteArray(",駅前,市役所,中央公園\n駅前,0,180,210\n市役所,180,0,170\n中央公園,210,170,0\n")
+            << QStringList{QStringLiteral("E 2:4 every line from line 2 on has 4 cells: this looks like a full table of fares in both directions")};
+        QTest::newRow("fares both ways, no names") << QByteArray("0,180,210\n180,0,170\n210,170,0\n0,0,0\n")
+            << QStringList{QStringLiteral("E 2:3 every line from line 2 on has 3 cells: this looks like a full table of fares in both directions")};
+        QTest::newRow("a note under the table") << QByteArray("駅前\n180,市役所\n210,170,中央公園\n※小児は半額\n")
+            << QStringList{QStringLiteral("E 4:1 \"※小児は半額\" stands alone under the table: it looks like a note, not stop 4's line; delete it or move it out of the table")};
+        QTest::newRow("1,200 unquoted") << QByteArray("駅前\n180,市役所\n1,200,170,中央公園\n")
+            << QStringList{QStringLiteral("E 3:1 1 and 200 look like one fare, 1,200, split at its comma: write it as 1200, without the comma, or keep \"1,200\" in quotes")};
+        QTest::newRow("1,200 quoted") << QByteArray("駅前\n180,市役所\n\"1,200\",170,中央公園\n")
+            << QStringList{QStringLiteral("W 3:1 the fare 1200 from stop 1 to stop 3 has more than three digits")};
+        QTest::newRow("a name of two lines") << QByteArray("駅前\n180,\"市役\n所\"\n")
+            << QStringList{QStringLiteral("E 2:2 stop 2's name \"市役\\n所\" has a line break in it (a cell of two lines); a stop name is one line")};
+        QTest::newRow("a name twice") << QByteArray("駅前\n180,市役所\n210,170,市役所\n")
+            << QStringList{QStringLiteral("W 3:3 stop 3 has the same name as stop 2, \"市役所\"; check that it is not given twice")};
+    }
+
+    void layouts()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, expected);
+        const FareCheck::Result r = FareCheck::table(FareCsv::parse(csv));
+        const QStringList got = listed(r);
+        QCOMPARE(got.size(), expected.size());
+        for (qsizetype n = 0; n < got.size(); ++n)
+            QVERIFY2(got[n].startsWith(expected[n]), qPrintable(got[n]));
+        QCOMPARE(r.headerLines, std::vector<int>{});
+    }
+
+    // Every problem has its Japanese, which the route editor shows.
+    void japanese_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("japanese");
+        QTest::newRow("empty cell") << QByteArray("A\n170,B\n ,170,C\n") << QStringLiteral("空欄です。停留所 1 から停留所 3 までの運賃は 0 とみなします");
+        QTest::newRow("not a fare") << QByteArray("A\n210円,B\n") << QStringLiteral("\"210円\" は運賃ではありません。運賃は 0～32767 の整数、-1 または空欄です");
+        QTest::newRow("four digits") << QByteArray("A\n1200,B\n") << QStringLiteral("停留所 1 から停留所 2 までの運賃 1200 は 4 桁です。運賃表示器には 200 と表示されます");
+        QTest::newRow("shared ticket") << QByteArray("A\n170,B,1\n190,200,C,2\n")
+            << QStringLiteral("停留所 1 \"A\" と 2 \"B\" は整理券番号 1 が同じですが、停留所 3 までの運賃が違います (190 と 200)。表示器は整理券番号ごとに一つの運賃を表示します");
+        QTest::newRow("no name") << QByteArray("A\n170,\" \",2\n") << QStringLiteral("停留所 2 に名前がありません。名前は行の 2 列目 (停留所 1 からの運賃の後) に入ります");
+    }
+
+    void japanese()
+    {
+        QFETCH(QByteArray, csv);
+        const FareCheck::Result r = FareCheck::table(FareCsv::parse(csv));
+        QCOMPARE(r.problems.size(), size_t(1));
+        QTEST(r.problems[0].japanese(), "japanese");
     }
 };
 

@@ -10,10 +10,14 @@
 #include "routes/FeedImport.h"
 #include "routeui/RouteEditor.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
 #include <QListWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -159,5 +163,200 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_RouteEditor)
+// The editor as a spreadsheet user expects it: where the current cell and
+// the selection go, what it asks before dropping edits, and the problems.
+class tst_RouteEditorAsSpreadsheet : public QObject
+{
+    Q_OBJECT
+
+    static QList<QModelIndex> selected(Editor &e)
+    {
+        QList<QModelIndex> cells = e.window.grid().selectionModel()->selectedIndexes();
+        std::sort(cells.begin(), cells.end());
+        return cells;
+    }
+
+    static QStringList problems(Editor &e)
+    {
+        QStringList out;
+        for (const FareCheck::Problem &p : e.window.check().problems)
+            out << QStringLiteral("%1:%2 %3").arg(p.line).arg(p.column).arg(p.message());
+        return out;
+    }
+
+private slots:
+    // After an insert only the new stop's name is selected: Delete clears
+    // nothing else.
+    void insertSelectsTheNewStop()
+    {
+        Editor e;
+        WholeFile::Replace(e.path(QStringLiteral("7.hy3")), threeStops());
+        QVERIFY(e.window.open(e.path(QStringLiteral("7.hy3"))));
+        QCOMPARE(selected(e), QList<QModelIndex>{e.window.table().index(0, RouteTable::NameColumn)});
+        e.window.grid().goTo(1, RouteTable::NameColumn);
+        QAction *found = nullptr;
+        for (QAction *a : e.window.findChildren<QAction *>())
+            if (a->text().startsWith(QStringLiteral("停留所を挿入")))
+                found = a;
+        QVERIFY(found);
+        found->trigger();
+        QCOMPARE(e.window.grid().currentIndex(), e.window.table().index(2, RouteTable::NameColumn));
+        QCOMPARE(selected(e), QList<QModelIndex>{e.window.table().index(2, RouteTable::NameColumn)});
+        for (QAction *a : e.window.findChildren<QAction *>())
+            if (a->text() == QStringLiteral("消去"))
+                a->trigger();
+        QCOMPARE(e.window.table().stops()[0].name, QStringLiteral("A"));
+        QCOMPARE(e.window.table().stops()[1].name, QStringLiteral("B"));
+    }
+
+    // Removing a stop and undoing a move keep the current cell where it was.
+    void cursorStaysAfterRemoveAndUndo()
+    {
+        Editor e;
+        WholeFile::Replace(e.path(QStringLiteral("7.hy3")), threeStops());
+        QVERIFY(e.window.open(e.path(QStringLiteral("7.hy3"))));
+        e.window.grid().goTo(2, RouteTable::FirstFareColumn + 1);
+        e.window.table().moveStop(0, 1);
+        e.window.table().undoStack().undo();
+        QCOMPARE(e.window.grid().currentIndex(), e.window.table().index(2, RouteTable::FirstFareColumn + 1));
+        e.window.table().removeStop(1);
+        QCOMPARE(e.window.grid().currentIndex(), e.window.table().index(1, RouteTable::FirstFareColumn));
+    }
+
+    // Enter moves down, Tab right and on to the next row's name.
+    void enterAndTab()
+    {
+        Editor e;
+        WholeFile::Replace(e.path(QStringLiteral("7.hy3")), threeStops());
+        QVERIFY(e.window.open(e.path(QStringLiteral("7.hy3"))));
+        e.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e.window));
+        RouteGrid &grid = e.window.grid();
+        grid.setFocus();
+        grid.goTo(1, RouteTable::FirstFareColumn);
+        QTest::keyClick(&grid, Qt::Key_Return);
+        QCOMPARE(grid.currentIndex(), e.window.table().index(2, RouteTable::FirstFareColumn));
+        QTest::keyClick(&grid, Qt::Key_Tab);
+        QCOMPARE(grid.currentIndex(), e.window.table().index(2, RouteTable::FirstFareColumn + 1));
+        grid.goTo(1, RouteTable::FirstFareColumn);
+        QTest::keyClick(&grid, Qt::Key_Tab);
+        QCOMPARE(grid.currentIndex(), e.window.table().index(2, RouteTable::NameColumn));
+        // Typed into a cell, Enter keeps it and goes down.
+        grid.goTo(1, RouteTable::NameColumn);
+        QTest::keyClicks(&grid, QStringLiteral("X"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(grid.currentIndex(), e.window.table().index(2, RouteTable::NameColumn));
+        QCOMPARE(e.window.table().stops()[1].name, QStringLiteral("X"));
+    }
+
+    // --edit and "edit PATH" with unsaved edits of another file ask first;
+    // Cancel keeps the edits and the file.
+    void editAsksBeforeDroppingEdits()
+    {
+        Editor e;
+        WholeFile::Replace(e.path(QStringLiteral("7.hy3")), threeStops());
+        WholeFile::Replace(e.path(QStringLiteral("8.hy3")), threeStops());
+        QVERIFY(e.window.edit(e.path(QStringLiteral("7.hy3"))));
+        e.window.table().setData(e.window.table().index(0, RouteTable::NameColumn), QStringLiteral("駅前"), Qt::EditRole);
+        QVERIFY(e.window.edit(e.path(QStringLiteral("7.hy3"))));  // the same file: its edits stay
+        QVERIFY(e.dialogs.messages.isEmpty());
+        e.dialogs.answers = {Dialogs::Answer::Cancel};
+        QVERIFY(!e.window.edit(e.path(QStringLiteral("8.hy3"))));
+        QCOMPARE(e.dialogs.messages.size(), 1);
+        QCOMPARE(e.window.table().stops()[0].name, QStringLiteral("駅前"));
+        QVERIFY(e.window.windowTitle().contains(QStringLiteral("7.hy3")));
+        e.dialogs.answers = {Dialogs::Answer::No};
+        QVERIFY(e.window.edit(e.path(QStringLiteral("8.hy3"))));
+        QCOMPARE(e.window.table().stops()[0].name, QStringLiteral("A"));
+        QCOMPARE(WholeFile::Read(e.path(QStringLiteral("7.hy3")), 1 << 20), threeStops());
+    }
+
+    // A block longer than the route asks to add the stops it needs.
+    void pasteBeyondTheLastStop_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("yes: stops added") << int(Dialogs::Answer::Yes) << QStringList{"A", "B", "P", "Q", "R"};
+        QTest::newRow("no: what fits") << int(Dialogs::Answer::No) << QStringList{"A", "B", "P"};
+        QTest::newRow("cancel: nothing") << int(Dialogs::Answer::Cancel) << QStringList{"A", "B", "C"};
+    }
+
+    void pasteBeyondTheLastStop()
+    {
+        QFETCH(int, answer);
+        Editor e;
+        WholeFile::Replace(e.path(QStringLiteral("7.hy3")), threeStops());
+        QVERIFY(e.window.open(e.path(QStringLiteral("7.hy3"))));
+        QApplication::clipboard()->setText(QStringLiteral("P\nQ\nR\n"));
+        e.window.grid().goTo(2, RouteTable::NameColumn);
+        e.dialogs.answers = {Dialogs::Answer(answer)};
+        for (QAction *a : e.window.findChildren<QAction *>())
+            if (a->text().startsWith(QStringLiteral("貼り付け")))
+                a->trigger();
+        QCOMPARE(e.dialogs.messages.size(), 1);
+        QVERIFY(e.dialogs.messages[0].prompt.contains(QStringLiteral("2 つ追加")));
+        QStringList names;
+        for (const RouteTable::Stop &s : e.window.table().stops())
+            names << s.name;
+        QTEST(names, "names");
+        // One undo step gives the route back.
+        e.window.table().undoStack().undo();
+        QCOMPARE(e.window.table().rowCount(), 3);
+        QCOMPARE(e.window.table().stops()[2].name, QStringLiteral("C"));
+    }
+
+    // The problems of the grid are its own: a cleared row is one empty
+    // stop, the new route names no "stops 1 to 0", an inserted stop warns
+    // of no ticket as never issued, and the faulty cell is marked.
+    void problemsOfTheGrid()
+    {
+        Editor e;
+        QCOMPARE(problems(e), (QStringList{QStringLiteral("1:1 stop 1 has no name: column 1 of its line holds the stop's name"),
+                                           QStringLiteral("2:1 an empty cell: the fare from stop 1 to stop 2 is taken as 0"),
+                                           QStringLiteral("2:2 stop 2 has no name: column 2 of its line, after the fare from stop 1, holds the stop's name")}));
+        WholeFile::Replace(e.path(QStringLiteral("7.hy3")), Hy3Format::Write(FareTriangle::rows(
+                                                              {{"A", 1, {}}, {"B", 2, {170}}, {"C", 3, {190, 170}}, {"D", 4, {210, 190, 170}}})));
+        QVERIFY(e.window.open(e.path(QStringLiteral("7.hy3"))));
+        RouteTable &t = e.window.table();
+        t.undoStack().beginMacro(QStringLiteral("clear"));
+        for (int c = 0; c < RouteTable::FirstFareColumn + 1; ++c)
+            t.setData(t.index(1, c), QString(), Qt::EditRole);
+        t.undoStack().endMacro();
+        QCOMPARE(problems(e), (QStringList{QStringLiteral("2:2 stop 2 is empty: give its name, or remove the stop")}));
+        t.undoStack().undo();
+        t.insertStop(1);
+        QVERIFY2(!problems(e).join(u'\n').contains(QStringLiteral("never issued")), qPrintable(problems(e).join(u'\n')));
+        t.undoStack().undo();
+        t.setData(t.index(2, RouteTable::FirstFareColumn), QStringLiteral("210円"), Qt::EditRole);
+        QCOMPARE(t.data(t.index(2, RouteTable::FirstFareColumn), Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 200, 200));
+        QVERIFY(t.data(t.index(2, RouteTable::FirstFareColumn), Qt::ToolTipRole).toString().contains(QStringLiteral("停留所 3、1から")));
+        QCOMPARE(t.data(t.index(1, RouteTable::FirstFareColumn), Qt::BackgroundRole), QVariant());
+    }
+
+    // A table imported from a CSV is a new route: Ctrl+S does not write it
+    // over the file that was open.
+    void importedTableHasNoPath()
+    {
+        Editor e;
+        WholeFile::Replace(e.path(QStringLiteral("7.hy3")), threeStops());
+        QVERIFY(e.window.open(e.path(QStringLiteral("7.hy3"))));
+        WholeFile::Replace(e.path(QStringLiteral("t.csv")), "X\n170,Y\n");
+        QTimer::singleShot(0, [] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                d->accept();
+        });
+        e.window.importCsv(e.path(QStringLiteral("t.csv")));
+        QCOMPARE(e.window.table().stops()[0].name, QStringLiteral("X"));
+        QVERIFY(!e.window.windowTitle().contains(QStringLiteral("7.hy3")));
+        QCOMPARE(WholeFile::Read(e.path(QStringLiteral("7.hy3")), 1 << 20), threeStops());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    tst_RouteEditor editor;
+    tst_RouteEditorAsSpreadsheet spreadsheet;
+    return QTest::qExec(&editor, argc, argv) | QTest::qExec(&spreadsheet, argc, argv);
+}
 #include "tst_RouteEditor.moc"

@@ -136,6 +136,50 @@ private slots:
         QVERIFY(x.waitForExit(1000));
         QCOMPARE(x.program.exitCode(), 0);
     }
+
+    // A second start with --edit another file, while the route has unsaved
+    // edits, asks first: Cancel keeps the route and its edits, No opens
+    // the other file.
+    void editAsksAboutUnsavedEdits()
+    {
+        if (!ProgramUnderX::toolsInstalled())
+            QFAIL("Xvfb and xdotool are needed (packages-test.txt)");
+        FakeDialogs dialogs;
+        RouteEditor layout(dialogs, [] { return QString(); }, [](const QString &) { return true; });
+        layout.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&layout));
+        const QPoint firstCell = layout.grid().viewport()->mapTo(&layout, layout.grid().visualRect(layout.table().index(0, 0)).center());
+
+        ProgramUnderX x;
+        QVERIFY(x.ready());
+        QVERIFY(x.start({}, {QStringLiteral("--edit"), QStringLiteral("5.hy3")}));
+        const QString editor = x.window(QStringLiteral("路線データの編集 - 5.hy3"));
+        QVERIFY(!editor.isEmpty());
+        x.click(editor, firstCell);
+        for (const QString &k : {QStringLiteral("E"), QStringLiteral("k"), QStringLiteral("i"), QStringLiteral("Return")})
+            x.key(k);
+        QVERIFY(!x.window(QStringLiteral("路線データの編集 - 5\\.hy3\\*")).isEmpty());
+
+        const auto editOther = [&x](const QString &answer) {
+            QProcess second;
+            second.setProcessEnvironment(x.environment());
+            second.setWorkingDirectory(x.folder.path());
+            second.start(x.folder.filePath(QStringLiteral("fernoa4")), {QStringLiteral("--edit"), QStringLiteral("6.hy3")});
+            const bool answered = x.answer(QStringLiteral("路線データの編集"), answer);
+            // It ends once the first run has opened the file, or kept its own.
+            const bool ended = second.state() == QProcess::NotRunning || second.waitForFinished(30000);
+            return QStringLiteral("answered %1, ended %2, exit status %3").arg(answered).arg(ended).arg(second.exitCode());
+        };
+        QCOMPARE(editOther(QStringLiteral("Escape")), QStringLiteral("answered 1, ended 1, exit status 0"));
+        QVERIFY(!x.window(QStringLiteral("路線データの編集 - 5\\.hy3\\*")).isEmpty());
+        QCOMPARE(editOther(QStringLiteral("n")), QStringLiteral("answered 1, ended 1, exit status 0"));
+        QVERIFY(!x.window(QStringLiteral("路線データの編集 - 6\\.hy3")).isEmpty());
+        QVERIFY(!QFile::exists(x.folder.filePath(QStringLiteral("5.hy3"))));
+
+        x.requestClose();
+        QVERIFY(x.answer(CloseQuestion, QStringLiteral("y")));
+        QVERIFY(x.waitForExit(1000));
+    }
 };
 
 QTEST_MAIN(tst_RouteEditorProgram)

@@ -899,7 +899,7 @@ private:
         row("UTF-16") << QByteArray("\xFF\xFE" "A\0", 4) << QStringLiteral("line 1, column 1: UTF-16 text");
         row("byte-order mark on line 2") << QByteArray("A\n\xEF\xBB\xBF" "170,B\n") << QStringLiteral("line 2, column 1: \"\\u{FEFF}170\" is not a fare");
         row("escape sequence in a name") << QByteArray("A\n170,B\n190,170,\"x\x1b[31m\n\",\"\x1b]0;t\x07\"\n")
-            << QStringLiteral("line 4, column 4: the ticket number \"\\u{001B}]0;t\\u{0007}\"");
+            << QStringLiteral("line 3, column 3: stop 3's name \"x\\u{001B}[31m\\n\" has a line break in it");
     }
 };
 

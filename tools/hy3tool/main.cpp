@@ -231,7 +231,7 @@ int buildTable(const QString &in, const QString &out)
         report += QStringLiteral("hy3tool: %1: line %2: skipped as a header line\n").arg(in).arg(line);
     for (const FareCheck::Problem &p : check.problems)
         report += QStringLiteral("hy3tool: %1: line %2, column %3: %4%5\n")
-                      .arg(in).arg(p.line).arg(p.column).arg(p.error ? QString() : QStringLiteral("warning: "), p.message);
+                      .arg(in).arg(p.line).arg(p.column).arg(p.error ? QString() : QStringLiteral("warning: "), p.message());
     std::fputs(report.toUtf8().constData(), stderr);
     if (check.failed())
         return 1;
