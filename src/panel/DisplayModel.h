@@ -96,6 +96,7 @@ private:
     void place(int lastTicket);
     bool blankBeyond() const;
     void draw();
+    void drawLcd();
     void restartTimer();
 
     Form1 &m_panel;

@@ -4,6 +4,7 @@
 #include "controls/M_Degit.h"
 #include "controls/PanelFace.h"
 #include "panel/DisplayModel.h"
+#include "panel/LcdFace.h"
 #include "panel/StopNameLanguages.h"
 #include "platform/Faces.h"
 #include "platform/Units.h"
@@ -44,6 +45,8 @@ Form1::Form1(QWidget *parent)
     ChimeiCtl = new ChimeiCtl_MX({{QStringLiteral("ForeColor"), 8438015}}, this);
     ChimeiCtl->setGeometry(m_layout.stopLine);
     StopNames = new StopNameLanguages(*ChimeiCtl, this);
+    // The LCD follows the line's turns of languages.
+    connect(ChimeiCtl, &ChimeiCtl_MX::ShownChanged, this, &Form1::showNameOnLcd);
 
     M_Degit *hidden = new M_Degit(QVariantMap(), this);
     hidden->hide();
@@ -131,18 +134,64 @@ void Form1::SetLayout(const PanelLayout &layout)
         d->SetBaseForeColor(unlit);
         d->SetDegitForeColor(lit);
         d->ResetDegit(false);
-        d->show();
+        d->setVisible(!m_layout.native);
     }
-    buildLabels(font, palette, labelsShown);
+    buildLabels(font, palette, labelsShown && !m_layout.native);
+    ChimeiCtl->setVisible(!m_layout.native);
+    if (m_layout.native && !m_lcd) {
+        m_lcd = new LcdFace(this);
+        m_lcd->setGeometry(rect());
+        m_lcd->SetLabelText([this](int place) {
+            return place < int(lblSeiriNum.size()) ? lblSeiriNum[size_t(place)]->text() : QString();
+        });
+        connect(m_lcd, &LcdFace::CellDoubleClicked, this, &Form1::Degit_DblClick);
+        m_lcd->show();
+        showNameOnLcd();
+    } else if (!m_layout.native && m_lcd) {
+        delete m_lcd;
+        m_lcd = nullptr;
+    }
 
     const QImage face = m_layout.IsSixteen() ? BuiltInPanel::picture() : PanelFace::draw(m_layout);
     for (QImage &picture : imgRes)
         picture = face;
     SetPicture(face);
-    if (!mask().isEmpty())
+    if (m_layout.native)
+        clearMask();
+    else if (!mask().isEmpty())
         SetRoundRegion();
     // The row's name laid out again on the line's new width.
     StopNames->Restart();
+}
+
+void Form1::resizeEvent(QResizeEvent *)
+{
+    if (m_lcd)
+        m_lcd->setGeometry(rect());
+}
+
+void Form1::showNameOnLcd()
+{
+    if (!m_lcd)
+        return;
+    if (m_lcdRow == 0) {
+        m_lcd->SetStopName(m_lcdText, false, QString());
+        return;
+    }
+    const QString kana = StopNames->Kana(m_lcdRow);
+    switch (StopNames->Shown()) {
+    case LanguageChoice::Kana:
+        m_lcd->SetStopName(kana.isEmpty() ? m_lcdText : kana, m_lcdPrefix, QString());
+        break;
+    case LanguageChoice::English: {
+        const QString english = StopNames->English(m_lcdRow);
+        m_lcd->SetStopName(english.isEmpty() ? m_lcdText : english, m_lcdPrefix, QString());
+        break;
+    }
+    default:
+        m_lcd->SetStopName(m_lcdText, m_lcdPrefix, kana);
+        break;
+    }
 }
 
 void Form1::SetPicture(const QImage &picture)
@@ -171,6 +220,9 @@ void Form1::SetCounterDialog(M_Degit::SetDlg dialog)
 
 void Form1::ShowCaption(const QString &text)
 {
+    m_lcdRow = 0;
+    m_lcdText = text;
+    showNameOnLcd();
     StopNames->Stop();
     const int16_t mode = ChimeiCtl->TsugiwaMode();
     ChimeiCtl->SetTsugiwaMode(0);
@@ -180,6 +232,12 @@ void Form1::ShowCaption(const QString &text)
 
 void Form1::ShowStopName(int16_t row, const QList<AnsiCell> &cells, int16_t nextStopMode)
 {
+    m_lcdRow = row;
+    m_lcdText.clear();
+    for (const AnsiCell &c : cells)
+        m_lcdText += c.text;
+    // The LCD prints no 次は of its own: shown but at the route's first stop.
+    m_lcdPrefix = row != 1;
     // The route's first stop never shows the 次は prefix.
     if (row == 1) {
         ChimeiCtl->SetTsugiwaMode(0);
@@ -189,6 +247,7 @@ void Form1::ShowStopName(int16_t row, const QList<AnsiCell> &cells, int16_t next
         ChimeiCtl->SetTsugiwaMode(nextStopMode);
         StopNames->Show(row, cells);
     }
+    showNameOnLcd();
 }
 
 void Form1::LoadStopNames(const QString &broadcastFolder, const QString &routeNumber)
@@ -198,6 +257,9 @@ void Form1::LoadStopNames(const QString &broadcastFolder, const QString &routeNu
 
 void Form1::ClearStopName()
 {
+    m_lcdRow = 0;
+    m_lcdText.clear();
+    showNameOnLcd();
     StopNames->Stop();
     ChimeiCtl->SetChimei(QString());
 }
@@ -217,6 +279,11 @@ void Form1::SetStopNameScroll(int16_t speed, int32_t startWait)
 
 void Form1::SetRoundRegion()
 {
+    // The LCD is a plain rectangle of any size.
+    if (m_layout.native) {
+        clearMask();
+        return;
+    }
     QBitmap mask(size());
     mask.fill(Qt::color0);
     QPainter p(&mask);

@@ -287,9 +287,9 @@ void tst_RemoteCommands::badLinesAreRefused_data()
     QTest::newRow("zoom 5") << QByteArray("zoom 5") << QByteArray("error: give one of: 1, 2, 3, 4");
     QTest::newRow("fullscreen alone") << QByteArray("fullscreen") << QByteArray("error: give one of: on, off");
     QTest::newRow("model unknown") << QByteArray("model led17")
-                                   << QByteArray("error: give one of: led16, led20, led30, led40, led50");
+                                   << QByteArray("error: give one of: led16, led20, led30, led40, led50, lcd");
     QTest::newRow("model alone") << QByteArray("model")
-                                 << QByteArray("error: give one of: led16, led20, led30, led40, led50");
+                                 << QByteArray("error: give one of: led16, led20, led30, led40, led50, lcd");
     const QByteArray seconds = "error: give the seconds a page shows, 1 to 60";
     QTest::newRow("page-seconds 0") << QByteArray("page-seconds 0") << seconds;
     QTest::newRow("page-seconds 61") << QByteArray("page-seconds 61") << seconds;
