@@ -1,6 +1,6 @@
 // The display models: one DispData's update of the places (the shown row
-// handed to the model and the window painted once, as a repaint does) on
-// led50 and on the LCD at 3840 x 2160; one page turn; and the CPU the
+// handed to the model and what it changed painted once, as a repaint does)
+// on led50 and on the LCD at 3840 x 2160; one page turn; and the CPU the
 // standing panel takes with its pages turning. Each beside led16.
 #include "BenchMain.h"
 
@@ -11,7 +11,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPainter>
+#include <QTimer>
 #include <ctime>
 
 namespace {
@@ -42,7 +44,19 @@ struct Panel
         QCoreApplication::processEvents();
         window = QImage(form.size(), QImage::Format_RGB32);
     }
-    void paint() { form.render(&window); }
+    // What a repaint draws after a change: the LED panel whole (an upper
+    // bound: its counters redraw their own rectangles only); the LCD's face
+    // in the parts the change marked (its stop area and grid for a row, the
+    // grid for a page).
+    void paint(bool row)
+    {
+        if (LcdFace *lcd = form.Lcd()) {
+            const QRegion changed = row ? QRegion(lcd->StopArea()) + lcd->GridArea() : QRegion(lcd->GridArea());
+            lcd->render(&window, changed.boundingRect().topLeft(), changed);
+        } else {
+            form.render(&window);
+        }
+    }
 };
 
 const QStringList Models{QStringLiteral("led16"), QStringLiteral("led50"), QStringLiteral("lcd")};
@@ -61,7 +75,7 @@ void BM_DispData(benchmark::State &state)
     int v = 0;
     for (auto _ : state) {
         p.form.Display->ShowRow(row(tickets, v++));
-        p.paint();
+        p.paint(true);
     }
 }
 BENCHMARK(BM_DispData)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -74,7 +88,7 @@ void BM_PageTurn(benchmark::State &state)
     p.form.Display->ShowRow(row(std::min(150, 3 * p.form.Display->Places()), 0));
     for (auto _ : state) {
         p.form.Display->TurnPage();
-        p.paint();
+        p.paint(false);
     }
 }
 BENCHMARK(BM_PageTurn)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -86,26 +100,31 @@ double cpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// The event loop run for four seconds with pages turning every second (five
-// times as often as the default): the share of one core taken.
+// The event loop run for ten seconds with pages turning every 5 seconds (the
+// default) and every second: the share of one core taken.
 void BM_StandingWithPagesTurning(benchmark::State &state)
 {
     Panel p(Models.at(int(state.range(0))), sizeOf(int(state.range(0))));
-    state.SetLabel(Models.at(int(state.range(0))).toStdString());
-    p.form.Display->SetPageSeconds(1);
+    p.form.Display->SetPageSeconds(int(state.range(1)));
+    state.SetLabel(Models.at(int(state.range(0))).toStdString() + ", a page every " + std::to_string(state.range(1)) + " s");
     p.form.Display->ShowRow(row(std::min(150, 3 * p.form.Display->Places()), 0));
     double share = 0;
     for (auto _ : state) {
         const double cpu = cpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        while (wall.elapsed() < 4000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        QEventLoop loop;
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
         share = (cpuSeconds() - cpu) / (double(wall.elapsed()) / 1000.0);
     }
     state.counters["core_percent"] = 100 * share;
 }
-BENCHMARK(BM_StandingWithPagesTurning)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_StandingWithPagesTurning)
+    ->ArgsProduct({{0, 1, 2}, {5, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }
 

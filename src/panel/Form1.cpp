@@ -160,8 +160,6 @@ void Form1::SetLayout(const PanelLayout &layout)
         clearMask();
     else if (!mask().isEmpty())
         SetRoundRegion();
-    // The row's name laid out again on the line's new width.
-    StopNames->Restart();
 }
 
 void Form1::resizeEvent(QResizeEvent *)
@@ -175,21 +173,21 @@ void Form1::showNameOnLcd()
     if (!m_lcd)
         return;
     if (m_lcdRow == 0) {
-        m_lcd->SetStopName(m_lcdText, false, QString());
+        m_lcd->SetStopName(m_lineText, false, QString());
         return;
     }
     const QString kana = StopNames->Kana(m_lcdRow);
     switch (StopNames->Shown()) {
     case LanguageChoice::Kana:
-        m_lcd->SetStopName(kana.isEmpty() ? m_lcdText : kana, m_lcdPrefix, QString());
+        m_lcd->SetStopName(kana.isEmpty() ? m_lineText : kana, m_lcdPrefix, QString());
         break;
     case LanguageChoice::English: {
         const QString english = StopNames->English(m_lcdRow);
-        m_lcd->SetStopName(english.isEmpty() ? m_lcdText : english, m_lcdPrefix, QString());
+        m_lcd->SetStopName(english.isEmpty() ? m_lineText : english, m_lcdPrefix, QString());
         break;
     }
     default:
-        m_lcd->SetStopName(m_lcdText, m_lcdPrefix, kana);
+        m_lcd->SetStopName(m_lineText, m_lcdPrefix, kana);
         break;
     }
 }
@@ -221,7 +219,7 @@ void Form1::SetCounterDialog(M_Degit::SetDlg dialog)
 void Form1::ShowCaption(const QString &text)
 {
     m_lcdRow = 0;
-    m_lcdText = text;
+    m_lineText = text;
     showNameOnLcd();
     StopNames->Stop();
     const int16_t mode = ChimeiCtl->TsugiwaMode();
@@ -233,9 +231,9 @@ void Form1::ShowCaption(const QString &text)
 void Form1::ShowStopName(int16_t row, const QList<AnsiCell> &cells, int16_t nextStopMode)
 {
     m_lcdRow = row;
-    m_lcdText.clear();
+    m_lineText.clear();
     for (const AnsiCell &c : cells)
-        m_lcdText += c.text;
+        m_lineText += c.text;
     // The LCD prints no 次は of its own: shown but at the route's first stop.
     m_lcdPrefix = row != 1;
     // The route's first stop never shows the 次は prefix.
@@ -258,7 +256,7 @@ void Form1::LoadStopNames(const QString &broadcastFolder, const QString &routeNu
 void Form1::ClearStopName()
 {
     m_lcdRow = 0;
-    m_lcdText.clear();
+    m_lineText.clear();
     showNameOnLcd();
     StopNames->Stop();
     ChimeiCtl->SetChimei(QString());
@@ -269,6 +267,17 @@ void Form1::RedrawStopName(const QString &name)
     ChimeiCtl->SetChimei(QString());
     if (!StopNames->Restart())
         ChimeiCtl->SetChimei(name);
+}
+
+void Form1::ShowStopNameAgain()
+{
+    ChimeiCtl->SetChimei(QString());
+    if (StopNames->Restart())
+        return;
+    const int16_t mode = ChimeiCtl->TsugiwaMode();
+    ChimeiCtl->SetTsugiwaMode(0);
+    ChimeiCtl->SetChimei(m_lineText);
+    ChimeiCtl->SetTsugiwaMode(mode);
 }
 
 void Form1::SetStopNameScroll(int16_t speed, int32_t startWait)
@@ -332,6 +341,9 @@ void Form1::SetFormInfo(const PanelPosition &position)
 
 void Form1::paintEvent(QPaintEvent *)
 {
+    // The LCD's face covers the whole window.
+    if (m_lcd)
+        return;
     QPainter p(this);
     p.fillRect(rect(), palette().window());
     p.drawImage(0, 0, m_picture);

@@ -77,6 +77,9 @@ public:
     // The name shown again from the start, in the faces and colours now set
     // (from its first language while a row's names are shown).
     void RedrawStopName(const QString &name);
+    // What the line shows now (a row's name in turn, a caption or nothing)
+    // shown again from the start, in the faces and colours now set.
+    void ShowStopNameAgain();
     // The line's scroll speed and its pause before scrolling.
     void SetStopNameScroll(int16_t speed, int32_t startWait);
 
@@ -122,7 +125,7 @@ private:
     PanelLayout m_layout;
     LcdFace *m_lcd = nullptr;
     int m_lcdRow = 0;
-    QString m_lcdText;
+    QString m_lineText;
     bool m_lcdPrefix = false;
     M_Degit::SetDlg m_counterDialog;
     QImage m_picture;

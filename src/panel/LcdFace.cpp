@@ -4,8 +4,9 @@
 
 #include <QDateTime>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <cmath>
 
 namespace {
 
@@ -28,30 +29,53 @@ QFont face(qreal pixelSize, bool bold)
     return f;
 }
 
-// Text as an outline filled, shrunk to fit the box's width (or as much as
+}
+
+// Text in an outline face, shrunk to fit the box's width (or as much as
 // sizedBy would need, so texts of one kind share a size), aligned in it.
-void drawFitted(QPainter &p, const QRectF &box, const QString &text, qreal pixelSize, bool bold, const QColor &colour,
-                Qt::Alignment align, const QString &sizedBy = {})
+// Each text is drawn once a size and colour and kept: a page of fares
+// repeats the same few texts.
+void LcdFace::drawFitted(QPainter &p, const QRectF &box, const QString &text, qreal pixelSize, bool bold,
+                         const QColor &colour, Qt::Alignment align, const QString &sizedBy)
 {
     if (text.isEmpty())
         return;
     QFont f = face(pixelSize, bold);
-    const qreal width = QFontMetricsF(f).horizontalAdvance(sizedBy.isEmpty() || text.size() > sizedBy.size() ? text : sizedBy);
-    if (width > box.width() && width > 0)
-        f.setPixelSize(std::max(1, int(pixelSize * box.width() / width)));
-    QPainterPath path;
-    path.addText(0, 0, f, text);
-    const QRectF r = path.boundingRect();
+    const QString sizing = sizedBy.isEmpty() || text.size() > sizedBy.size() ? text : sizedBy;
+    const qreal needed = QFontMetricsF(f).horizontalAdvance(sizing);
+    if (needed > box.width() && needed > 0)
+        f.setPixelSize(std::max(1, int(pixelSize * box.width() / needed)));
     const QFontMetricsF m(f);
-    qreal x = box.left() - r.left();
+    const qreal width = m.horizontalAdvance(text);
+    qreal x = box.left();
     if (align & Qt::AlignHCenter)
-        x = box.center().x() - r.width() / 2 - r.left();
+        x = box.center().x() - width / 2;
     else if (align & Qt::AlignRight)
-        x = box.right() - r.width() - r.left();
-    // The baseline so the font's ascent and descent sit centred in the box.
-    const qreal y = box.center().y() + (m.ascent() - m.descent()) / 2;
-    p.fillPath(path.translated(x, y), colour);
-}
+        x = box.right() - width;
+    // The top so the font's ascent and descent sit centred in the box.
+    const qreal top = box.center().y() - (m.ascent() + m.descent()) / 2;
+
+    const qreal dpr = p.device()->devicePixelRatioF();
+    const QString key = text + QChar(0) + QString::number(f.pixelSize()) + (bold ? u'b' : u'r') + QString::number(colour.rgb());
+    auto it = m_texts.find(key);
+    if (it == m_texts.end()) {
+        // Bounded: a run's texts are a few hundred at most.
+        if (m_texts.size() > 512)
+            m_texts.clear();
+        const int pad = 2 + f.pixelSize() / 8;
+        QImage img((QSizeF(width + 2 * pad, m.ascent() + m.descent() + 2 * pad) * dpr).toSize(),
+                   QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(dpr);
+        img.fill(Qt::transparent);
+        QPainter ip(&img);
+        ip.setRenderHint(QPainter::TextAntialiasing);
+        ip.setFont(f);
+        ip.setPen(colour);
+        ip.drawText(QPointF(pad, pad + m.ascent()), text);
+        ip.end();
+        it = m_texts.insert(key, {img, pad});
+    }
+    p.drawImage(QPointF(x - it->pad, top - it->pad), it->image);
 
 }
 
@@ -61,7 +85,7 @@ LcdFace::LcdFace(QWidget *parent) : QWidget(parent)
     m_minute.setInterval(1000 * 60);
     connect(&m_minute, &QTimer::timeout, this, [this] {
         m_minute.setInterval(1000 * (60 - QTime::currentTime().second()));
-        update();
+        update(HeaderArea());
     });
     m_minute.start(1000 * (60 - QTime::currentTime().second()));
 }
@@ -69,21 +93,40 @@ LcdFace::LcdFace(QWidget *parent) : QWidget(parent)
 void LcdFace::SetCells(const QList<Cell> &cells)
 {
     m_cells = cells;
-    update();
+    update(GridArea());
 }
 
 void LcdFace::SetPage(int page, int pages)
 {
+    if (page == m_page && pages == m_pages)
+        return;
     m_page = page;
     m_pages = pages;
-    update();
+    update(GridArea());
 }
 
 void LcdFace::SetRoute(const QString &route, const QString &destination)
 {
+    if (route == m_route && destination == m_destination)
+        return;
     m_route = route;
     m_destination = destination;
-    update();
+    update(HeaderArea());
+}
+
+QRect LcdFace::HeaderArea() const
+{
+    return QRect(0, 0, width(), int(std::ceil(height() * 0.09)));
+}
+
+QRect LcdFace::StopArea() const
+{
+    return QRectF(0, height() * 0.09, width(), height() * 0.33).toAlignedRect();
+}
+
+QRect LcdFace::GridArea() const
+{
+    return QRectF(0, height() * 0.40, width(), height() * 0.60).toAlignedRect();
 }
 
 void LcdFace::SetStopName(const QString &name, bool prefix, const QString &ruby)
@@ -93,7 +136,7 @@ void LcdFace::SetStopName(const QString &name, bool prefix, const QString &ruby)
     m_name = name;
     m_prefix = prefix;
     m_ruby = ruby;
-    update();
+    update(StopArea());
 }
 
 QString LcdFace::timeText() const
@@ -111,17 +154,35 @@ QRectF LcdFace::cellRect(int place) const
     return QRectF(grid.left() + cw * (i % Columns), grid.top() + ch * (i / Columns), cw, ch);
 }
 
-void LcdFace::paintEvent(QPaintEvent *)
+void LcdFace::drawGround()
 {
+    // What stays as the texts change: the ground, the header's band, the
+    // grid's lines and the ticket numbers' bands; drawn once a size.
+    m_ground = QImage(size() * devicePixelRatioF(), QImage::Format_RGB32);
+    m_ground.setDevicePixelRatio(devicePixelRatioF());
+    m_ground.fill(Ground);
+    QPainter p(&m_ground);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal unit = std::min(qreal(width()) / BaseWidth, qreal(height()) / BaseHeight);
+    p.fillRect(QRectF(0, 0, width(), height() * 0.09), Header);
+    p.setPen(QPen(Grid, std::max<qreal>(1, 2 * unit)));
+    for (int place = 1; place <= Places; ++place)
+        p.drawRect(cellRect(place));
+}
+
+void LcdFace::paintEvent(QPaintEvent *e)
+{
+    if (m_ground.size() != size() * devicePixelRatioF())
+        drawGround();
     QPainter p(this);
+    for (const QRect &r : e->region())
+        p.drawImage(r, m_ground, QRectF(QPointF(r.topLeft()) * devicePixelRatioF(), QSizeF(r.size()) * devicePixelRatioF()));
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = width(), h = height();
     const qreal unit = std::min(w / BaseWidth, h / BaseHeight);
-    p.fillRect(rect(), Ground);
 
     // The header: route and destination on the left, the time on the right.
     const QRectF header(0, 0, w, h * 0.09);
-    p.fillRect(header, Header);
     QString route;
     if (!m_route.isEmpty())
         route = m_route + QStringLiteral("系統");
@@ -143,13 +204,10 @@ void LcdFace::paintEvent(QPaintEvent *)
                    false, Text, Qt::AlignHCenter);
 
     // The fare grid: ticket number on its band over the fare and 円.
-    const QPen gridPen(Grid, std::max<qreal>(1, 2 * unit));
     for (int place = 1; place <= Places; ++place) {
         const QRectF c = cellRect(place);
-        p.setPen(gridPen);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(c);
-        p.setPen(Qt::NoPen);
+        if (!e->region().intersects(c.toAlignedRect()))
+            continue;
         const Cell cell = place <= m_cells.size() ? m_cells.at(place - 1) : Cell();
         if (cell.ticket == 0)
             continue;

@@ -6,11 +6,15 @@
 // over the kanji where the names file has them, or the kana or English
 // name in its turn); the fare grid of one page of tickets, each cell a
 // ticket number over its fare in four digits and 円; the page indicator.
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+
+class QPainter;
 
 class LcdFace : public QWidget
 {
@@ -44,6 +48,11 @@ public:
     // The time shown; the face's own clock when not set (tests).
     void SetClock(std::function<QString()> clock) { m_clock = std::move(clock); }
 
+    // The parts of the face a change draws again.
+    QRect HeaderArea() const;
+    QRect StopArea() const;
+    QRect GridArea() const;
+
 signals:
     void CellDoubleClicked(int place);
 
@@ -54,6 +63,18 @@ protected:
 private:
     QRectF cellRect(int place) const;
     QString timeText() const;
+    void drawGround();
+
+    void drawFitted(QPainter &p, const QRectF &box, const QString &text, qreal pixelSize, bool bold,
+                    const QColor &colour, Qt::Alignment align, const QString &sizedBy = {});
+
+    QImage m_ground;  // the unchanging parts at the face's size
+    struct Drawn
+    {
+        QImage image;
+        int pad;
+    };
+    QHash<QString, Drawn> m_texts;  // texts as drawn, by text, size and colour
 
     QList<Cell> m_cells;
     std::function<QString(int)> m_labelText;

@@ -443,6 +443,8 @@ void tst_RemoteCommands::modelAndPagesFromOutside()
     QCOMPARE(additions.value(QStringLiteral("Display/PageSeconds")).toInt(), 1);
     QCOMPARE(r.ask("model led16"), QByteArray("ok"));
     QCOMPARE(r.f.panel.Degit.size(), size_t(17));
+    // The row's name on the line again, in the options' look.
+    QVERIFY(showsName(*r.f.panel.ChimeiCtl, QStringLiteral("停留所25")));
     QCOMPARE(r.state().value(QStringLiteral("places")).toInt(), 16);
 }
 
