@@ -322,6 +322,9 @@ void Form1::Degit_DblClick(int index)
             d->SetZeroMode(zeroMode);
             d->SetValue(kept);
         }
+        // The LCD draws its fares from the counters: drawn again.
+        if (m_lcd)
+            Display->Redraw();
     }
     emit CounterDialogOpen(false);
 }

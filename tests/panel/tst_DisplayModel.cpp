@@ -89,6 +89,7 @@ private slots:
     void sixteenPlacesAgainAsBefore();
     void unknownModelName();
     void lcdShowsThroughItsFace();
+    void lcdCounterDialogAppliesToItsFares();
     void lcdDrawnAtTheWindowsSize_data();
     void lcdDrawnAtTheWindowsSize();
 };
@@ -125,6 +126,25 @@ void tst_DisplayModel::lcdShowsThroughItsFace()
     QVERIFY(!f.panel.Lcd());
     QVERIFY(!f.panel.ChimeiCtl->isHidden());
     QVERIFY(!f.panel.Degit[1]->isHidden());
+}
+
+void tst_DisplayModel::lcdCounterDialogAppliesToItsFares()
+{
+    // A double-click on a cell opens the counters' dialog; zero shown as 0
+    // from then on, on the LCD's face too.
+    Fixture f;
+    f.use(QStringLiteral("lcd"));
+    ShownRow r = routeRow(8);
+    r.values[3] = 0;
+    f.display.ShowRow(r);
+    QCOMPARE(f.panel.Lcd()->Cells().at(2).fare, QString());
+    f.panel.SetCounterDialog([](QWidget *, int16_t, int16_t &zeroMode, int16_t &, int16_t &) {
+        zeroMode = 1;
+        return 1;
+    });
+    emit f.panel.Lcd()->CellDoubleClicked(3);
+    QCOMPARE(f.panel.Lcd()->Cells().at(2).fare, QStringLiteral("0"));
+    QCOMPARE(f.panel.Degit[30]->ZeroMode(), int16_t(1));
 }
 
 void tst_DisplayModel::lcdDrawnAtTheWindowsSize_data()
