@@ -47,12 +47,13 @@ struct Panel
     // What a repaint draws after a change: the LED panel whole (an upper
     // bound: its counters redraw their own rectangles only); the LCD's face
     // in the parts the change marked (its stop area and grid for a row, the
-    // grid for a page).
+    // grid for a page), with no window background: the face fills every
+    // pixel itself and the panel under it draws nothing.
     void paint(bool row)
     {
         if (LcdFace *lcd = form.Lcd()) {
             const QRegion changed = row ? QRegion(lcd->StopArea()) + lcd->GridArea() : QRegion(lcd->GridArea());
-            lcd->render(&window, changed.boundingRect().topLeft(), changed);
+            lcd->render(&window, changed.boundingRect().topLeft(), changed, QWidget::RenderFlags());
         } else {
             form.render(&window);
         }

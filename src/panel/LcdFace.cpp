@@ -154,32 +154,22 @@ QRectF LcdFace::cellRect(int place) const
     return QRectF(grid.left() + cw * (i % Columns), grid.top() + ch * (i / Columns), cw, ch);
 }
 
-void LcdFace::drawGround()
-{
-    // What stays as the texts change: the ground, the header's band, the
-    // grid's lines and the ticket numbers' bands; drawn once a size.
-    m_ground = QImage(size() * devicePixelRatioF(), QImage::Format_RGB32);
-    m_ground.setDevicePixelRatio(devicePixelRatioF());
-    m_ground.fill(Ground);
-    QPainter p(&m_ground);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal unit = std::min(qreal(width()) / BaseWidth, qreal(height()) / BaseHeight);
-    p.fillRect(QRectF(0, 0, width(), height() * 0.09), Header);
-    p.setPen(QPen(Grid, std::max<qreal>(1, 2 * unit)));
-    for (int place = 1; place <= Places; ++place)
-        p.drawRect(cellRect(place));
-}
-
 void LcdFace::paintEvent(QPaintEvent *e)
 {
-    if (m_ground.size() != size() * devicePixelRatioF())
-        drawGround();
+    // The ground in plain fills (cheaper than copying a picture of it at
+    // 3840 x 2160), the header's band and the grid's lines over it.
     QPainter p(this);
-    for (const QRect &r : e->region())
-        p.drawImage(r, m_ground, QRectF(QPointF(r.topLeft()) * devicePixelRatioF(), QSizeF(r.size()) * devicePixelRatioF()));
-    p.setRenderHint(QPainter::Antialiasing);
     const qreal w = width(), h = height();
     const qreal unit = std::min(w / BaseWidth, h / BaseHeight);
+    for (const QRect &r : e->region())
+        p.fillRect(r, Ground);
+    p.fillRect(QRectF(0, 0, w, h * 0.09), Header);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Grid, std::max<qreal>(1, 2 * unit)));
+    p.setBrush(Qt::NoBrush);
+    for (int place = 1; place <= Places; ++place)
+        p.drawRect(cellRect(place));
+    p.setPen(Qt::NoPen);
 
     // The header: route and destination on the left, the time on the right.
     const QRectF header(0, 0, w, h * 0.09);

@@ -63,12 +63,10 @@ protected:
 private:
     QRectF cellRect(int place) const;
     QString timeText() const;
-    void drawGround();
 
     void drawFitted(QPainter &p, const QRectF &box, const QString &text, qreal pixelSize, bool bold,
                     const QColor &colour, Qt::Alignment align, const QString &sizedBy = {});
 
-    QImage m_ground;  // the unchanging parts at the face's size
     struct Drawn
     {
         QImage image;
