@@ -156,9 +156,7 @@ void Form1::SetLayout(const PanelLayout &layout)
     for (QImage &picture : imgRes)
         picture = face;
     SetPicture(face);
-    if (m_layout.native)
-        clearMask();
-    else if (!mask().isEmpty())
+    if (m_rounded)
         SetRoundRegion();
 }
 
@@ -289,6 +287,7 @@ void Form1::SetStopNameScroll(int16_t speed, int32_t startWait)
 void Form1::SetRoundRegion()
 {
     // The LCD is a plain rectangle of any size.
+    m_rounded = true;
     if (m_layout.native) {
         clearMask();
         return;

@@ -124,6 +124,7 @@ private:
 
     PanelLayout m_layout;
     LcdFace *m_lcd = nullptr;
+    bool m_rounded = false;  // cut to its outline at start; again for a new layout
     int m_lcdRow = 0;
     QString m_lineText;
     bool m_lcdPrefix = false;

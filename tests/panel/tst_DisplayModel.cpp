@@ -121,9 +121,15 @@ void tst_DisplayModel::lcdShowsThroughItsFace()
     QCOMPARE(lcd->Cells().at(15).ticket, 0);
     QCOMPARE(f.display.Shown().size(), 15);
     QCOMPARE(f.display.Shown().last().ticket, 45);
-    // Back to LEDs: the face goes, the places show again.
+    // Back to LEDs: the face goes, the places show again, the window cut
+    // to its rounded outline again.
+    f.panel.SetRoundRegion();
+    QVERIFY(f.panel.mask().isEmpty());
     f.use(QStringLiteral("led20"));
     QVERIFY(!f.panel.Lcd());
+    QVERIFY(!f.panel.mask().isEmpty());
+    QVERIFY(!f.panel.mask().contains(QPoint(0, 0)));
+    QVERIFY(f.panel.mask().contains(QPoint(400, 100)));
     QVERIFY(!f.panel.ChimeiCtl->isHidden());
     QVERIFY(!f.panel.Degit[1]->isHidden());
 }
