@@ -293,6 +293,8 @@ void frmCtl::DispData(int16_t n)
     if (m_options.InfoDigitColumnOn && m_options.InfoDigitColumnIndex >= 0
         && m_options.InfoDigitColumnIndex < DataIo::ValueCount)
         shown.infoDigits.append({m_options.InfoDigitColumnSlot, int(row.Values[size_t(m_options.InfoDigitColumnIndex + 1)])});
+    shown.route = m_data.RouteText();
+    shown.destination = m_data.FareTable(m_data.FareRowCount()).StopName;
     m_panel.Display->ShowRow(shown);
 
     // A name the plug-in rewrote is the row's name from now on.

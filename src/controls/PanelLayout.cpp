@@ -70,10 +70,21 @@ PanelLayout PanelLayout::rowsOfTen(int places, int keta)
     return l;
 }
 
+PanelLayout PanelLayout::lcd()
+{
+    PanelLayout l = rowsOfTen(30, 4);
+    l.name = QStringLiteral("lcd");
+    l.native = true;
+    l.size = QSize(960, 540);
+    return l;
+}
+
 std::optional<PanelLayout> PanelLayout::named(const QString &name, int keta)
 {
     if (name == QLatin1String("led16"))
         return led16();
+    if (name == QLatin1String("lcd"))
+        return lcd();
     for (int places : {20, 30, 40, 50})
         if (name == QStringLiteral("led%1").arg(places))
             return rowsOfTen(places, keta);
@@ -83,5 +94,5 @@ std::optional<PanelLayout> PanelLayout::named(const QString &name, int keta)
 QStringList PanelLayout::names()
 {
     return {QStringLiteral("led16"), QStringLiteral("led20"), QStringLiteral("led30"), QStringLiteral("led40"),
-            QStringLiteral("led50")};
+            QStringLiteral("led50"), QStringLiteral("lcd")};
 }

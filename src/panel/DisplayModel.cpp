@@ -3,6 +3,7 @@
 #include "controls/M_Degit.h"
 #include "controls/PanelLayout.h"
 #include "panel/Form1.h"
+#include "panel/LcdFace.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -40,6 +41,8 @@ void DisplayModel::ShowRow(const ShownRow &row)
         m_tickets[size_t(t)] = {Content::Value, v};
     }
     m_rowShown = true;
+    if (LcdFace *lcd = m_panel.Lcd())
+        lcd->SetRoute(row.route, row.destination);
     const int pagesBefore = m_pages;
     const int firstBefore = m_first;
     const int lastBefore = blankBeyond() ? m_lastTicket : 0;
@@ -147,11 +150,36 @@ void DisplayModel::draw()
         if (c.kind != Content::Blank)
             m_drawnTicket[size_t(p)] = t;
     }
+    drawLcd();
+}
+
+void DisplayModel::drawLcd()
+{
+    // The LCD draws each place's fare as its hidden counter would: the
+    // zero rule, zero fill and shift of the counter dialog apply alike.
+    LcdFace *lcd = m_panel.Lcd();
+    if (!lcd)
+        return;
+    QList<LcdFace::Cell> cells;
+    for (int p = 1; p <= Places(); ++p) {
+        const int t = BeyondLast(p) ? 0 : TicketAt(p);
+        const int drawn = m_drawnTicket[size_t(p)];
+        cells.append({t, drawn ? m_panel.Degit[size_t(p)]->displayText().trimmed() : QString()});
+    }
+    lcd->SetCells(cells);
+    lcd->SetPage(m_page, m_pages);
 }
 
 QList<DisplayModel::Place> DisplayModel::Shown() const
 {
     QList<Place> shown;
+    // The LCD: what its face holds to draw.
+    if (const LcdFace *lcd = m_panel.Lcd()) {
+        for (const LcdFace::Cell &c : lcd->Cells())
+            if (c.ticket > 0 && !c.fare.isEmpty())
+                shown.append({c.ticket, c.fare});
+        return shown;
+    }
     for (int p = 1; p < int(m_drawnTicket.size()); ++p) {
         if (m_drawnTicket[size_t(p)] == 0)
             continue;
@@ -240,6 +268,9 @@ void DisplayModel::SetCounterColours(uint32_t back, uint32_t unlit, uint32_t lit
 
 void DisplayModel::SetLabelsShown(bool shown)
 {
+    // The LCD's labels stay hidden: its face draws the numbers.
+    if (m_panel.Layout().native)
+        return;
     for (int p = 1; p <= Places(); ++p)
         m_panel.lblSeiriNum[size_t(p)]->setVisible(shown);
 }

@@ -64,6 +64,8 @@ public:
     void SetPaging(Paging paging);
     // The next page now, and the turning timer started again.
     void TurnPage();
+    // The places drawn again as they are (new counter settings).
+    void Redraw() { draw(); }
 
     // The counters' digit formats (the first sixteen kept in the settings
     // file; further places take the sixteenth's) and colours.
@@ -96,6 +98,7 @@ private:
     void place(int lastTicket);
     bool blankBeyond() const;
     void draw();
+    void drawLcd();
     void restartTimer();
 
     Form1 &m_panel;

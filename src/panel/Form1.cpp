@@ -4,6 +4,7 @@
 #include "controls/M_Degit.h"
 #include "controls/PanelFace.h"
 #include "panel/DisplayModel.h"
+#include "panel/LcdFace.h"
 #include "panel/StopNameLanguages.h"
 #include "platform/Faces.h"
 #include "platform/Units.h"
@@ -44,6 +45,8 @@ Form1::Form1(QWidget *parent)
     ChimeiCtl = new ChimeiCtl_MX({{QStringLiteral("ForeColor"), 8438015}}, this);
     ChimeiCtl->setGeometry(m_layout.stopLine);
     StopNames = new StopNameLanguages(*ChimeiCtl, this);
+    // The LCD follows the line's turns of languages.
+    connect(ChimeiCtl, &ChimeiCtl_MX::ShownChanged, this, &Form1::showNameOnLcd);
 
     M_Degit *hidden = new M_Degit(QVariantMap(), this);
     hidden->hide();
@@ -131,18 +134,60 @@ void Form1::SetLayout(const PanelLayout &layout)
         d->SetBaseForeColor(unlit);
         d->SetDegitForeColor(lit);
         d->ResetDegit(false);
-        d->show();
+        d->setVisible(!m_layout.native);
     }
-    buildLabels(font, palette, labelsShown);
+    buildLabels(font, palette, labelsShown && !m_layout.native);
+    ChimeiCtl->setVisible(!m_layout.native);
+    if (m_layout.native && !m_lcd) {
+        m_lcd = new LcdFace(this);
+        m_lcd->setGeometry(rect());
+        m_lcd->SetLabelText([this](int place) {
+            return place < int(lblSeiriNum.size()) ? lblSeiriNum[size_t(place)]->text() : QString();
+        });
+        connect(m_lcd, &LcdFace::CellDoubleClicked, this, &Form1::Degit_DblClick);
+        m_lcd->show();
+        showNameOnLcd();
+    } else if (!m_layout.native && m_lcd) {
+        delete m_lcd;
+        m_lcd = nullptr;
+    }
 
     const QImage face = m_layout.IsSixteen() ? BuiltInPanel::picture() : PanelFace::draw(m_layout);
     for (QImage &picture : imgRes)
         picture = face;
     SetPicture(face);
-    if (!mask().isEmpty())
+    if (m_rounded)
         SetRoundRegion();
-    // The row's name laid out again on the line's new width.
-    StopNames->Restart();
+}
+
+void Form1::resizeEvent(QResizeEvent *)
+{
+    if (m_lcd)
+        m_lcd->setGeometry(rect());
+}
+
+void Form1::showNameOnLcd()
+{
+    if (!m_lcd)
+        return;
+    if (m_lcdRow == 0) {
+        m_lcd->SetStopName(m_lineText, false, QString());
+        return;
+    }
+    const QString kana = StopNames->Kana(m_lcdRow);
+    switch (StopNames->Shown()) {
+    case LanguageChoice::Kana:
+        m_lcd->SetStopName(kana.isEmpty() ? m_lineText : kana, m_lcdPrefix, QString());
+        break;
+    case LanguageChoice::English: {
+        const QString english = StopNames->English(m_lcdRow);
+        m_lcd->SetStopName(english.isEmpty() ? m_lineText : english, m_lcdPrefix, QString());
+        break;
+    }
+    default:
+        m_lcd->SetStopName(m_lineText, m_lcdPrefix, kana);
+        break;
+    }
 }
 
 void Form1::SetPicture(const QImage &picture)
@@ -171,6 +216,9 @@ void Form1::SetCounterDialog(M_Degit::SetDlg dialog)
 
 void Form1::ShowCaption(const QString &text)
 {
+    m_lcdRow = 0;
+    m_lineText = text;
+    showNameOnLcd();
     StopNames->Stop();
     const int16_t mode = ChimeiCtl->TsugiwaMode();
     ChimeiCtl->SetTsugiwaMode(0);
@@ -180,6 +228,12 @@ void Form1::ShowCaption(const QString &text)
 
 void Form1::ShowStopName(int16_t row, const QList<AnsiCell> &cells, int16_t nextStopMode)
 {
+    m_lcdRow = row;
+    m_lineText.clear();
+    for (const AnsiCell &c : cells)
+        m_lineText += c.text;
+    // The LCD prints no 次は of its own: shown but at the route's first stop.
+    m_lcdPrefix = row != 1;
     // The route's first stop never shows the 次は prefix.
     if (row == 1) {
         ChimeiCtl->SetTsugiwaMode(0);
@@ -189,6 +243,7 @@ void Form1::ShowStopName(int16_t row, const QList<AnsiCell> &cells, int16_t next
         ChimeiCtl->SetTsugiwaMode(nextStopMode);
         StopNames->Show(row, cells);
     }
+    showNameOnLcd();
 }
 
 void Form1::LoadStopNames(const QString &broadcastFolder, const QString &routeNumber)
@@ -198,6 +253,9 @@ void Form1::LoadStopNames(const QString &broadcastFolder, const QString &routeNu
 
 void Form1::ClearStopName()
 {
+    m_lcdRow = 0;
+    m_lineText.clear();
+    showNameOnLcd();
     StopNames->Stop();
     ChimeiCtl->SetChimei(QString());
 }
@@ -209,6 +267,17 @@ void Form1::RedrawStopName(const QString &name)
         ChimeiCtl->SetChimei(name);
 }
 
+void Form1::ShowStopNameAgain()
+{
+    ChimeiCtl->SetChimei(QString());
+    if (StopNames->Restart())
+        return;
+    const int16_t mode = ChimeiCtl->TsugiwaMode();
+    ChimeiCtl->SetTsugiwaMode(0);
+    ChimeiCtl->SetChimei(m_lineText);
+    ChimeiCtl->SetTsugiwaMode(mode);
+}
+
 void Form1::SetStopNameScroll(int16_t speed, int32_t startWait)
 {
     ChimeiCtl->SetSpeed(speed);
@@ -217,6 +286,12 @@ void Form1::SetStopNameScroll(int16_t speed, int32_t startWait)
 
 void Form1::SetRoundRegion()
 {
+    // The LCD is a plain rectangle of any size.
+    m_rounded = true;
+    if (m_layout.native) {
+        clearMask();
+        return;
+    }
     QBitmap mask(size());
     mask.fill(Qt::color0);
     QPainter p(&mask);
@@ -246,6 +321,9 @@ void Form1::Degit_DblClick(int index)
             d->SetZeroMode(zeroMode);
             d->SetValue(kept);
         }
+        // The LCD draws its fares from the counters: drawn again.
+        if (m_lcd)
+            Display->Redraw();
     }
     emit CounterDialogOpen(false);
 }
@@ -265,6 +343,9 @@ void Form1::SetFormInfo(const PanelPosition &position)
 
 void Form1::paintEvent(QPaintEvent *)
 {
+    // The LCD's face covers the whole window.
+    if (m_lcd)
+        return;
     QPainter p(this);
     p.fillRect(rect(), palette().window());
     p.drawImage(0, 0, m_picture);

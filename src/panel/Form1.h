@@ -20,6 +20,7 @@
 struct AnsiCell;
 class ChimeiCtl_MX;
 class DisplayModel;
+class LcdFace;
 class StopNameLanguages;
 struct PanelPosition;
 
@@ -39,6 +40,10 @@ public:
 
     // The places, their counters and labels and the stop-name line.
     const PanelLayout &Layout() const { return m_layout; }
+    // The LCD's face, over the whole window while the layout is native (its
+    // counters and labels, hidden, keep what the places show and are
+    // numbered as on the LED models); none otherwise.
+    LcdFace *Lcd() const { return m_lcd; }
     // Builds the places again for another LED layout: the new counters and
     // labels take the formats, colours, faces and visibility of the first
     // ones; the window takes the layout's size and the built-in face drawn
@@ -72,6 +77,9 @@ public:
     // The name shown again from the start, in the faces and colours now set
     // (from its first language while a row's names are shown).
     void RedrawStopName(const QString &name);
+    // What the line shows now (a row's name in turn, a caption or nothing)
+    // shown again from the start, in the faces and colours now set.
+    void ShowStopNameAgain();
     // The line's scroll speed and its pause before scrolling.
     void SetStopNameScroll(int16_t speed, int32_t startWait);
 
@@ -98,6 +106,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
     void closeEvent(QCloseEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
@@ -109,7 +118,16 @@ private:
     QLabel *makeLabel();
     void buildLabels(const QFont &font, const QPalette &palette, bool shown);
 
+    // The LCD's next-stop area from the row shown (0: a caption) in the
+    // language of its turn.
+    void showNameOnLcd();
+
     PanelLayout m_layout;
+    LcdFace *m_lcd = nullptr;
+    bool m_rounded = false;  // cut to its outline at start; again for a new layout
+    int m_lcdRow = 0;
+    QString m_lineText;
+    bool m_lcdPrefix = false;
     M_Degit::SetDlg m_counterDialog;
     QImage m_picture;
     bool m_dragging = false;

@@ -25,10 +25,12 @@ QString digitsKey(int places)
     return QStringLiteral("Digits%1").arg(places);
 }
 
+// The places of a model of rows of ten LED places, whose digits are a
+// choice; 0 for the others.
 int placesOf(const QString &model)
 {
     const std::optional<PanelLayout> layout = PanelLayout::named(model, 4);
-    return layout ? layout->places : 0;
+    return layout && !layout->native && !layout->IsSixteen() ? layout->places : 0;
 }
 
 }
@@ -49,7 +51,10 @@ ModelChoice::ModelChoice(DisplayModel &display, AdditionsFile &additions, Dialog
     m_models = new QActionGroup(this);
     for (const QString &name : PanelLayout::names()) {
         const int places = placesOf(name);
-        QAction *a = m_menu->addAction(places == 16 ? QStringLiteral("16か所（標準）") : QStringLiteral("%1か所").arg(places));
+        const QString text = name == QLatin1String("led16") ? QStringLiteral("16か所（標準）")
+                             : places > 0                    ? QStringLiteral("%1か所").arg(places)
+                                                             : QStringLiteral("液晶");
+        QAction *a = m_menu->addAction(text);
         a->setCheckable(true);
         a->setData(name);
         m_models->addAction(a);
@@ -184,8 +189,8 @@ void ModelChoice::updateMenu()
     for (QAction *a : m_models->actions())
         a->setChecked(a->data().toString() == m_model);
     const int places = placesOf(m_model);
-    m_fourDigits->setEnabled(places != 16);
-    m_fourDigits->setChecked(Digits(places) == 4);
+    m_fourDigits->setEnabled(places > 0);
+    m_fourDigits->setChecked(places > 0 ? Digits(places) == 4 : m_display.Keta() == 4);
     for (QAction *a : m_pagings->actions())
         a->setChecked(a->data().toInt() == int(m_display.PagingMode()));
     for (QAction *a : m_seconds->actions())

@@ -177,7 +177,9 @@ void PanelZoom::apply()
     m_panel.SetPlaceOutsideFullScreen(m_fullScreen ? std::optional<QPoint>(m_normalPos) : std::nullopt);
     m_scale = m_fullScreen ? fullScreenScale() : m_zoom;
 
-    if (m_scale == 1 && !m_fullScreen) {
+    if (m_panel.Layout().native) {
+        applyNative(wasFullScreen);
+    } else if (m_scale == 1 && !m_fullScreen) {
         disengage();
         m_panel.setFixedSize(m_baseSize);
         if (wasFullScreen)
@@ -220,6 +222,29 @@ void PanelZoom::apply()
     }
     emit Changed();
     TellCovered();
+}
+
+void PanelZoom::applyNative(bool wasFullScreen)
+{
+    // A face drawn at any size takes the window's: n times its size, or the
+    // whole screen; nothing is scaled.
+    disengage();
+    m_offset = QPoint();
+    if (m_fullScreen) {
+        const QRect area = fullScreenScreen()->geometry();
+        m_panel.setFixedSize(area.size());
+        m_panel.move(area.topLeft());
+        m_panel.raise();
+        m_panel.activateWindow();
+        return;
+    }
+    const QSize size = m_baseSize * m_zoom;
+    m_panel.setFixedSize(size);
+    const QRect area = screen()->availableGeometry();
+    QPoint at = wasFullScreen ? m_normalPos : m_panel.pos();
+    at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())));
+    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height())));
+    m_panel.move(at);
 }
 
 void PanelZoom::Relayout(const std::function<void()> &change)

@@ -102,6 +102,7 @@ private:
     QScreen *fullScreenScreen() const;
     int fullScreenScale() const;
     void apply();
+    void applyNative(bool wasFullScreen);
     void engage();
     void disengage();
     void save();

@@ -3,6 +3,7 @@
 // fares, from which ticket on they apply, late night, the highest ticket
 // issued so far and the information digits written over the places.
 #include <QList>
+#include <QString>
 #include <QVariant>
 #include <array>
 #include <cstdint>
@@ -26,4 +27,6 @@ struct ShownRow
     // Information digits: a place position (0 is the first place) and the
     // value written over it, in the order written (a later one wins).
     QList<std::pair<int, QVariant>> infoDigits;
+    // The route as entered and its last stop, for a display that names them.
+    QString route, destination;
 };

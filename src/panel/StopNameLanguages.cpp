@@ -126,6 +126,28 @@ LanguageChoice::Language StopNameLanguages::Shown() const
     return m_turns.empty() ? LanguageChoice::Kanji : m_turns[m_at].language;
 }
 
+namespace {
+
+QString joined(const QList<AnsiCell> &cells)
+{
+    QString text;
+    for (const AnsiCell &c : cells)
+        text += c.text;
+    return text;
+}
+
+}
+
+QString StopNameLanguages::Kana(int row) const
+{
+    return joined(m_names.value(row).kana);
+}
+
+QString StopNameLanguages::English(int row) const
+{
+    return joined(m_names.value(row).english);
+}
+
 void StopNameLanguages::makeTurns()
 {
     m_turns.clear();

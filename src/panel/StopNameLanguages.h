@@ -56,6 +56,9 @@ public:
 
     // The language on the line now.
     LanguageChoice::Language Shown() const;
+    // Row's kana and English names from the names file; empty without.
+    QString Kana(int row) const;
+    QString English(int row) const;
 
     // The clock of the periods, in milliseconds; tests drive it and call
     // advance() instead of waiting for the timer.

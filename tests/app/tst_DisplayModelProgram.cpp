@@ -1,7 +1,8 @@
-// The real program on a larger display model: the 48-stop sample route with
-// fares past 1,000 yen set on led40 from outside, stepped to its end, its
-// pages turning (every issued ticket's fare seen within one cycle, in four
-// digits), the panel at the model's size; the model kept across a restart.
+// The real program on the larger display models: the 48-stop sample route
+// with fares past 1,000 yen set on led40 and on the LCD from outside,
+// stepped to its end, its pages turning (every issued ticket's fare seen
+// within one cycle, in four digits), the panel at the model's size; the
+// model kept across a restart; the LCD drawn at the size of its window.
 #include "ProgramUnderX.h"
 
 #include <QJsonArray>
@@ -43,6 +44,51 @@ class tst_DisplayModelProgram : public QObject
 {
     Q_OBJECT
 private slots:
+    void longRouteOnTheLcd()
+    {
+        ProgramUnderX x;
+        QVERIFY(x.ready());
+        QVERIFY(x.start({QStringLiteral("4.hy3")}));
+        for (const QString &line : {QStringLiteral("model lcd"), QStringLiteral("page-seconds 1"), QStringLiteral("route 4"),
+                                    QStringLiteral("section 5"), QStringLiteral("reset"), QStringLiteral("late-night on")})
+            QCOMPARE(send(x, line.split(u' ')), QStringLiteral("ok"));
+        for (int i = 1; i < 40; ++i)
+            QCOMPARE(send(x, {QStringLiteral("next")}), QStringLiteral("ok"));
+        QJsonObject s = state(x);
+        QCOMPARE(s.value(QStringLiteral("model")).toString(), QStringLiteral("lcd"));
+        QCOMPARE(s.value(QStringLiteral("places")).toInt(), 30);
+        // Set at section 5 from row 5: forty tickets issued, 5 to 44.
+        QCOMPARE(s.value(QStringLiteral("row")).toInt(), 44);
+        QCOMPARE(s.value(QStringLiteral("pages")).toInt(), 2);
+        QCOMPARE(x.grab(x.window(Panel)).size(), QSize(960, 540));
+
+        std::map<int, int> seen;
+        QSet<int> pagesSeen;
+        QElapsedTimer t;
+        t.start();
+        while (pagesSeen.size() < 2 && t.elapsed() < 8000) {
+            const QJsonObject now = state(x);
+            pagesSeen.insert(now.value(QStringLiteral("page")).toInt());
+            for (const QJsonValue &v : now.value(QStringLiteral("shown")).toArray())
+                seen[v.toObject().value(QStringLiteral("ticket")).toInt()] = v.toObject().value(QStringLiteral("fare")).toInt();
+            QTest::qWait(200);
+        }
+        QCOMPARE(pagesSeen, (QSet<int>{1, 2}));
+        // From the section's ticket on, the late-night fares; the tickets
+        // before it keep the route set's 0, blank.
+        QCOMPARE(int(seen.size()), 40);
+        QCOMPARE(seen.begin()->first, 5);
+        QCOMPARE(seen.rbegin()->first, 44);
+        QCOMPARE(seen.at(43), 2 * 230);
+        QVERIFY(seen.at(5) > 2000);
+
+        // Full screen: the face drawn anew at the screen's size, its grid
+        // lines still one or two pixels wide (no picture scaled up).
+        QCOMPARE(send(x, {QStringLiteral("fullscreen"), QStringLiteral("on")}), QStringLiteral("ok"));
+        const QImage big = x.grabUntil(Panel, [](const QImage &shown) { return shown.size() == QSize(1280, 800); });
+        QCOMPARE(big.size(), QSize(1280, 800));
+    }
+
     void longRouteOnFortyPlacesAndKept()
     {
         if (!ProgramUnderX::toolsInstalled())

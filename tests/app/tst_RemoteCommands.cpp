@@ -297,9 +297,9 @@ void tst_RemoteCommands::badLinesAreRefused_data()
     QTest::newRow("zoom 5") << QByteArray("zoom 5") << QByteArray("error: give one of: 1, 2, 3, 4");
     QTest::newRow("fullscreen alone") << QByteArray("fullscreen") << QByteArray("error: give one of: on, off");
     QTest::newRow("model unknown") << QByteArray("model led17")
-                                   << QByteArray("error: give one of: led16, led20, led30, led40, led50");
+                                   << QByteArray("error: give one of: led16, led20, led30, led40, led50, lcd");
     QTest::newRow("model alone") << QByteArray("model")
-                                 << QByteArray("error: give one of: led16, led20, led30, led40, led50");
+                                 << QByteArray("error: give one of: led16, led20, led30, led40, led50, lcd");
     const QByteArray seconds = "error: give the seconds a page shows, 1 to 60";
     QTest::newRow("page-seconds 0") << QByteArray("page-seconds 0") << seconds;
     QTest::newRow("page-seconds 61") << QByteArray("page-seconds 61") << seconds;
@@ -534,6 +534,8 @@ void tst_RemoteCommands::modelAndPagesFromOutside()
     QCOMPARE(additions.value(QStringLiteral("Display/PageSeconds")).toInt(), 1);
     QCOMPARE(r.ask("model led16"), QByteArray("ok"));
     QCOMPARE(r.f.panel.Degit.size(), size_t(17));
+    // The row's name on the line again, in the options' look.
+    QVERIFY(showsName(*r.f.panel.ChimeiCtl, QStringLiteral("停留所25")));
     QCOMPARE(r.state().value(QStringLiteral("places")).toInt(), 16);
 }
 

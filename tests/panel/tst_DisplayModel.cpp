@@ -10,6 +10,7 @@
 #include "controls/M_Degit.h"
 #include "controls/PanelLayout.h"
 #include "panel/DisplayModel.h"
+#include "panel/LcdFace.h"
 #include "platform/Faces.h"
 
 #include <QSignalSpy>
@@ -87,7 +88,109 @@ private slots:
     void shownIsReadFromTheCounters();
     void sixteenPlacesAgainAsBefore();
     void unknownModelName();
+    void lcdShowsThroughItsFace();
+    void lcdCounterDialogAppliesToItsFares();
+    void lcdDrawnAtTheWindowsSize_data();
+    void lcdDrawnAtTheWindowsSize();
 };
+
+void tst_DisplayModel::lcdShowsThroughItsFace()
+{
+    Fixture f;
+    f.use(QStringLiteral("lcd"));
+    LcdFace *lcd = f.panel.Lcd();
+    QVERIFY(lcd);
+    QCOMPARE(lcd->geometry(), f.panel.rect());
+    QVERIFY(f.panel.ChimeiCtl->isHidden());
+    for (int p = 1; p <= 30; ++p) {
+        QVERIFY(f.panel.Degit[size_t(p)]->isHidden());
+        QVERIFY(f.panel.lblSeiriNum[size_t(p)]->isHidden());
+    }
+    ShownRow r = routeRow(45);
+    r.route = QStringLiteral("4");
+    r.destination = QStringLiteral("車庫");
+    f.display.ShowRow(r);
+    QCOMPARE(f.display.Pages(), 2);
+    QCOMPARE(lcd->Cells().size(), 30);
+    QCOMPARE(lcd->Cells().first().ticket, 1);
+    QCOMPARE(lcd->Cells().first().fare, QString::number(fare(45, 1, false)));
+    f.display.TurnPage();
+    // Page 2: tickets 31 to 45, the rest blank.
+    QCOMPARE(lcd->Cells().at(0).ticket, 31);
+    QCOMPARE(lcd->Cells().at(14).ticket, 45);
+    QCOMPARE(lcd->Cells().at(15).ticket, 0);
+    QCOMPARE(f.display.Shown().size(), 15);
+    QCOMPARE(f.display.Shown().last().ticket, 45);
+    // Back to LEDs: the face goes, the places show again, the window cut
+    // to its rounded outline again.
+    f.panel.SetRoundRegion();
+    QVERIFY(f.panel.mask().isEmpty());
+    f.use(QStringLiteral("led20"));
+    QVERIFY(!f.panel.Lcd());
+    QVERIFY(!f.panel.mask().isEmpty());
+    QVERIFY(!f.panel.mask().contains(QPoint(0, 0)));
+    QVERIFY(f.panel.mask().contains(QPoint(400, 100)));
+    QVERIFY(!f.panel.ChimeiCtl->isHidden());
+    QVERIFY(!f.panel.Degit[1]->isHidden());
+}
+
+void tst_DisplayModel::lcdCounterDialogAppliesToItsFares()
+{
+    // A double-click on a cell opens the counters' dialog; zero shown as 0
+    // from then on, on the LCD's face too.
+    Fixture f;
+    f.use(QStringLiteral("lcd"));
+    ShownRow r = routeRow(8);
+    r.values[3] = 0;
+    f.display.ShowRow(r);
+    QCOMPARE(f.panel.Lcd()->Cells().at(2).fare, QString());
+    f.panel.SetCounterDialog([](QWidget *, int16_t, int16_t &zeroMode, int16_t &, int16_t &) {
+        zeroMode = 1;
+        return 1;
+    });
+    emit f.panel.Lcd()->CellDoubleClicked(3);
+    QCOMPARE(f.panel.Lcd()->Cells().at(2).fare, QStringLiteral("0"));
+    QCOMPARE(f.panel.Degit[30]->ZeroMode(), int16_t(1));
+}
+
+void tst_DisplayModel::lcdDrawnAtTheWindowsSize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280 x 720") << QSize(1280, 720);
+    QTest::newRow("3840 x 2160") << QSize(3840, 2160);
+}
+
+void tst_DisplayModel::lcdDrawnAtTheWindowsSize()
+{
+    QFETCH(QSize, size);
+    // The fare of the first cell drawn in its own colour at the window's
+    // size: its digits as tall as a fifth of the cell's height or more,
+    // at least 20 pixels at 1280 x 720, and growing with the window.
+    Fixture f;
+    f.use(QStringLiteral("lcd"));
+    f.display.ShowRow(routeRow(20));
+    f.panel.setFixedSize(size);
+    f.panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.panel));
+    LcdFace &lcd = *f.panel.Lcd();
+    QCOMPARE(lcd.size(), size);
+    const QImage shown = lcd.grab().toImage();
+    QCOMPARE(shown.size(), size);
+    // The first cell: the grid's top-left tenth.
+    const QRect cell(int(size.width() * 0.02), int(size.height() * 0.42), int(size.width() * 0.096),
+                     int(size.height() * 0.52 / 3));
+    int top = INT_MAX, bottom = -1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (shown.pixelColor(x, y) == QColor(255, 250, 225)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    QVERIFY(bottom > 0);
+    const int height = bottom - top + 1;
+    QVERIFY2(height >= cell.height() / 5, qPrintable(QString::number(height)));
+    QVERIFY(height >= 20 * size.width() / 1280);
+}
 
 void tst_DisplayModel::layouts_data()
 {
