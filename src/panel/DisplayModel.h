@@ -95,6 +95,8 @@ private:
     };
     void place(int lastTicket);
     bool blankBeyond() const;
+    // No row shown: the first page, not turning.
+    void wholePanel();
     void draw();
     void restartTimer();
 
