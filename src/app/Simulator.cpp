@@ -145,7 +145,11 @@ Simulator::Simulator(QString programFolder, QString programName, Dialogs &dialog
     // 表示器の形式: the places built again on the panel at 1x, the options
     // applied to the new places.
     m_panel->Display->SetRelayoutWrapper([this](const std::function<void()> &change) { m_panelZoom->Relayout(change); });
-    m_modelChoice = new ModelChoice(*m_panel->Display, m_additions, m_dialogs, *m_panel, [this] { m_panelOptions->SetProp(); });
+    // The options clear the stop-name line: its name is drawn again.
+    m_modelChoice = new ModelChoice(*m_panel->Display, m_additions, m_dialogs, *m_panel, [this] {
+        m_panelOptions->SetProp();
+        m_panel->StopNames->Restart();
+    });
     m_modelChoice->AddTo(*m_panelMenu->Menu());
     // The labels follow the tickets their places show.
     QObject::connect(m_panel->Display, &DisplayModel::TicketsMoved, m_panel.get(), [this] { m_model->Renumber(); });
