@@ -74,8 +74,7 @@ void DisplayModel::ShowAll(const QVariant &value)
     for (size_t t = 1; t < m_tickets.size(); ++t)
         m_tickets[t] = {Content::Value, value};
     m_overrides.clear();
-    m_rowShown = false;
-    draw();
+    wholePanel();
 }
 
 void DisplayModel::Light(bool lit)
@@ -83,9 +82,24 @@ void DisplayModel::Light(bool lit)
     for (size_t t = 1; t < m_tickets.size(); ++t)
         m_tickets[t] = {lit ? Content::Lit : Content::Blank, {}};
     m_overrides.clear();
+    wholePanel();
+}
+
+void DisplayModel::wholePanel()
+{
+    // Every place shows the same, so the places go back to the first
+    // tickets with their labels: a later page's labels would stand over
+    // the lamp test or the cleared display.
     m_rowShown = false;
     m_turn.stop();
+    const bool moved = m_first != 1;
+    const bool paged = m_pages != 1;
+    m_first = 1, m_page = 1, m_pages = 1;
     draw();
+    if (moved)
+        emit TicketsMoved();
+    if (paged)
+        emit PageChanged(m_page, m_pages);
 }
 
 void DisplayModel::place(int lastTicket)

@@ -97,6 +97,8 @@ private:
     };
     void place(int lastTicket);
     bool blankBeyond() const;
+    // No row shown: the first page, not turning.
+    void wholePanel();
     void draw();
     void drawLcd();
     void restartTimer();

@@ -41,12 +41,21 @@ function show(s) {
   $('route').textContent = '系統 ' + (s.route || '-') + (s.rowCount > 0 ? '  区間 ' + s.section : '');
   $('row').textContent = s.rowCount > 0 ? s.row + ' / ' + s.rowCount : '-';
   $('stop').textContent = s.cleared ? '（表示消去）' : (s.stopName || '-');
+  // Each ticket on the display now with its fare, then blank places up to
+  // the model's places: a later page or a model of more places shows its
+  // own tickets, each with its number.
   const fares = $('fares');
-  fares.replaceChildren(...s.counters.map((v) => {
+  fares.classList.toggle('many', s.places > 16);
+  const cells = s.shown.map((p) => {
     const cell = document.createElement('span');
-    cell.textContent = v === null ? '' : String(v);
+    const ticket = document.createElement('b');
+    ticket.textContent = String(p.ticket);
+    cell.append(ticket, String(p.fare));
     return cell;
-  }));
+  });
+  while (cells.length < s.places)
+    cells.push(document.createElement('span'));
+  fares.replaceChildren(...cells);
   $('clear').classList.toggle('on', s.cleared);
   $('lateNight').classList.toggle('on', s.lateNight);
   $('autoRun').classList.toggle('on', s.autoRun);

@@ -5,6 +5,8 @@
 // model kept across a restart; the LCD drawn at the size of its window.
 #include "ProgramUnderX.h"
 
+#include "controls/PanelLayout.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -143,6 +145,29 @@ private slots:
         QCOMPARE(s.value(QStringLiteral("model")).toString(), QStringLiteral("led40"));
         QCOMPARE(s.value(QStringLiteral("places")).toInt(), 40);
         QCOMPARE(x.grab(x.window(Panel)).size(), QSize(813, 335));
+    }
+
+    void stopNameStaysAcrossAModelChange()
+    {
+        // The first stop's short name stands still on the line; after the
+        // model changes it is drawn as a step to it draws it.
+        if (!ProgramUnderX::toolsInstalled())
+            QFAIL("Xvfb and xdotool are needed (packages-test.txt)");
+        ProgramUnderX x;
+        QVERIFY(x.ready());
+        QVERIFY(x.start({QStringLiteral("4.hy3")}));
+        for (const QString &line : {QStringLiteral("route 4"), QStringLiteral("section 1"), QStringLiteral("reset"),
+                                    QStringLiteral("model led20")})
+            QCOMPARE(send(x, line.split(u' ')), QStringLiteral("ok"));
+        const QRect line = PanelLayout::named(QStringLiteral("led20"), 4)->stopLine;
+        QTest::qWait(1500);
+        const QImage afterChange = x.grab(x.window(Panel)).copy(line);
+        QCOMPARE(send(x, {QStringLiteral("next")}), QStringLiteral("ok"));
+        QCOMPARE(send(x, {QStringLiteral("back")}), QStringLiteral("ok"));
+        QTest::qWait(1500);
+        const QImage afterStep = x.grab(x.window(Panel)).copy(line);
+        QVERIFY(afterStep.size() == line.size());
+        QVERIFY(afterChange == afterStep);
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include "remote/OneInstance.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -198,7 +199,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[WebRemote]\nEnabled=true\nPort=" + QByteArray::number(m_port) + "\n");
         file.close();
-        QVERIFY(m_run->start({QStringLiteral("1.hy3")}));
+        QVERIFY(m_run->start({QStringLiteral("1.hy3"), QStringLiteral("4.hy3")}));
         m_token = tokenIn(ini);
         QCOMPARE(m_token.size(), 43);
         // Only its owner reads the file that holds the token now.
@@ -244,26 +245,43 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(received.split('\n').at(received.count('\n') - 1).mid(6)).object(), state());
     }
 
+    // Where scripts/fetch-playwright.sh keeps it; empty without it or the browser.
+    static QString playwright()
+    {
+        const QString cache = qEnvironmentVariable("XDG_CACHE_HOME", QDir::homePath() + QStringLiteral("/.cache"));
+        const QString core = qEnvironmentVariable("FERNOA_NODE_CACHE", cache + QStringLiteral("/fernoa4/browser-test"))
+                             + QStringLiteral("/node_modules/playwright-core");
+        if (!QFileInfo::exists(core) || !QFileInfo::exists(QStringLiteral("/usr/bin/chromium")))
+            return {};
+        return core;
+    }
+
+    // A script of tests/remote/browser given the pairing link and then
+    // arguments; its standard output, or failed.
+    bool inTheBrowser(const QString &script, const QStringList &arguments, QByteArray &out)
+    {
+        QProcess node;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FERNOA_PLAYWRIGHT_CORE"), playwright());
+        node.setProcessEnvironment(env);
+        const QString link = QStringLiteral("http://127.0.0.1:%1/?token=%2").arg(m_port).arg(QString::fromLatin1(m_token));
+        node.start(QStringLiteral("node"), QStringList{qEnvironmentVariable("FERNOA_SOURCE_DIR") + QStringLiteral("/tests/remote/browser/") + script, link}
+                                               + arguments);
+        if (!node.waitForStarted() || !QTest::qWaitFor([&] { return node.state() == QProcess::NotRunning; }, 120000))
+            return false;
+        out = node.readAllStandardOutput();
+        if (node.exitCode() != 0)
+            qWarning("%s", node.readAllStandardError().constData());
+        return node.exitCode() == 0;
+    }
+
     void phonePageInTheBrowser()
     {
         QVERIFY(m_run);
-        // Where scripts/fetch-playwright.sh keeps it.
-        const QString cache = qEnvironmentVariable("XDG_CACHE_HOME", QDir::homePath() + QStringLiteral("/.cache"));
-        const QString playwright = qEnvironmentVariable("FERNOA_NODE_CACHE", cache + QStringLiteral("/fernoa4/browser-test"))
-                                   + QStringLiteral("/node_modules/playwright-core");
-        if (!QFileInfo::exists(playwright) || !QFileInfo::exists(QStringLiteral("/usr/bin/chromium")))
+        if (playwright().isEmpty())
             SKIP_UNLESS_SET_UP("browser", "no browser test here: install chromium (packages-test.txt) and run scripts/fetch-playwright.sh");
-        QProcess node;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("FERNOA_PLAYWRIGHT_CORE"), playwright);
-        node.setProcessEnvironment(env);
-        const QString link = QStringLiteral("http://127.0.0.1:%1/?token=%2").arg(m_port).arg(QString::fromLatin1(m_token));
-        node.start(QStringLiteral("node"), {qEnvironmentVariable("FERNOA_SOURCE_DIR") + QStringLiteral("/tests/remote/browser/phone-page.js"),
-                                            link, m_run->folder.filePath(QStringLiteral("phone.png"))});
-        QVERIFY(node.waitForStarted());
-        QVERIFY(QTest::qWaitFor([&] { return node.state() == QProcess::NotRunning; }, 120000));
-        const QByteArray out = node.readAllStandardOutput();
-        QVERIFY2(node.exitCode() == 0, node.readAllStandardError().constData());
+        QByteArray out;
+        QVERIFY(inTheBrowser(QStringLiteral("phone-page.js"), {m_run->folder.filePath(QStringLiteral("phone.png"))}, out));
         const QJsonObject page = QJsonDocument::fromJson(out).object();
         const QJsonObject s = state();
         // The program set the route and stepped, and the page shows its stop.
@@ -279,6 +297,33 @@ private slots:
         QVERIFY(afterReset.value(QStringLiteral("stop")).toString() != afterNext.value(QStringLiteral("stop")).toString());
         // The pairing link's token left the address.
         QCOMPARE(page.value(QStringLiteral("url")).toString(), QStringLiteral("/"));
+    }
+
+    // On twenty places with more tickets than fit, the page shows the
+    // tickets the panel shows, each with its number and fare, past the
+    // sixteenth place too.
+    void phonePageShowsEveryPlace()
+    {
+        QVERIFY(m_run);
+        if (playwright().isEmpty())
+            SKIP_UNLESS_SET_UP("browser", "no browser test here: install chromium (packages-test.txt) and run scripts/fetch-playwright.sh");
+        for (const QByteArray line : {"page-seconds 60", "model led20", "route 4", "section 1", "reset"})
+            QCOMPARE(post(line), QByteArray("{\"answer\":\"ok\",\"ok\":true}"));
+        for (int i = 1; i < 22; ++i)
+            QCOMPARE(post("next"), QByteArray("{\"answer\":\"ok\",\"ok\":true}"));
+        const QJsonObject s = state();
+        QCOMPARE(s.value(QStringLiteral("places")).toInt(), 20);
+        QCOMPARE(s.value(QStringLiteral("pages")).toInt(), 2);
+        QByteArray out;
+        QVERIFY(inTheBrowser(QStringLiteral("phone-fares.js"),
+                             {s.value(QStringLiteral("stopName")).toString(), m_run->folder.filePath(QStringLiteral("phone-fares.png"))}, out));
+        const QJsonArray cells = QJsonDocument::fromJson(out).array();
+        QCOMPARE(cells.size(), 20);
+        const QJsonArray shown = s.value(QStringLiteral("shown")).toArray();
+        QCOMPARE(shown.size(), 20);
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(cells.at(i).toObject(), shown.at(i).toObject());
+        QCOMPARE(cells.at(19).toObject().value(QStringLiteral("ticket")).toInt(), 20);
     }
 
     void cleanupTestCase()

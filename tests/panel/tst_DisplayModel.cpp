@@ -84,6 +84,8 @@ private slots:
     void pagesTurnByThemselves();
     void windowKeepsTheHighestTickets();
     void beyondTheLastTicketBlank();
+    void wholePanelFromTheFirstPage_data();
+    void wholePanelFromTheFirstPage();
     void infoDigitOverEveryPage();
     void shownIsReadFromTheCounters();
     void sixteenPlacesAgainAsBefore();
@@ -439,6 +441,44 @@ void tst_DisplayModel::beyondTheLastTicketBlank()
     QCOMPARE(f.display.Shown().size(), 12);
     QCOMPARE(f.text(13), QString());
     QCOMPARE(f.text(12), QStringLiteral("１２"));
+}
+
+void tst_DisplayModel::wholePanelFromTheFirstPage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("lit");
+    QTest::newRow("led16 lamp test") << "led16" << true;
+    QTest::newRow("led16 cleared") << "led16" << false;
+    QTest::newRow("led40 lamp test") << "led40" << true;
+    QTest::newRow("led40 cleared") << "led40" << false;
+}
+
+void tst_DisplayModel::wholePanelFromTheFirstPage()
+{
+    // Lit for the lamp test or cleared on a later page, every place has
+    // the label of its ticket on the first page, not the later page's.
+    QFETCH(QString, name);
+    QFETCH(bool, lit);
+    Fixture f;
+    f.use(name);
+    f.model.SeirikenNumSet(0, 0);
+    const int places = f.display.Places();
+    f.display.ShowRow(routeRow(places + 2));
+    f.display.TurnPage();
+    QCOMPARE(f.text(1), mdlModel::numberText(places + 1, false));
+    QCOMPARE(f.text(3), QString());
+    QSignalSpy pages(&f.display, &DisplayModel::PageChanged);
+    f.display.Light(lit);
+    for (int p = 1; p <= places; ++p)
+        QCOMPARE(f.text(p), mdlModel::numberText(p, false));
+    QCOMPARE(f.display.Page(), 1);
+    QCOMPARE(f.display.Pages(), 1);
+    QCOMPARE(pages.size(), 1);
+    // The row shown again starts from the first page.
+    f.display.ShowRow(routeRow(places + 2));
+    QCOMPARE(f.display.Page(), 1);
+    QCOMPARE(f.display.Pages(), 2);
+    QCOMPARE(f.text(1), QStringLiteral("１"));
 }
 
 void tst_DisplayModel::infoDigitOverEveryPage()
