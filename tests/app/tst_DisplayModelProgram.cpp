@@ -53,9 +53,9 @@ private slots:
         QVERIFY(x.start({QStringLiteral("4.hy3")}));
         for (const QString &line : {QStringLiteral("model lcd"), QStringLiteral("page-seconds 1"), QStringLiteral("route 4"),
                                     QStringLiteral("section 5"), QStringLiteral("reset"), QStringLiteral("late-night on")})
-            QCOMPARE(send(x, line.split(u' ')), QStringLiteral("ok"));
+            QCOMPARE(send(x, line.split(u' ')), QString());
         for (int i = 1; i < 40; ++i)
-            QCOMPARE(send(x, {QStringLiteral("next")}), QStringLiteral("ok"));
+            QCOMPARE(send(x, {QStringLiteral("next")}), QString());
         QJsonObject s = state(x);
         QCOMPARE(s.value(QStringLiteral("model")).toString(), QStringLiteral("lcd"));
         QCOMPARE(s.value(QStringLiteral("places")).toInt(), 30);
@@ -86,7 +86,7 @@ private slots:
 
         // Full screen: the face drawn anew at the screen's size, its grid
         // lines still one or two pixels wide (no picture scaled up).
-        QCOMPARE(send(x, {QStringLiteral("fullscreen"), QStringLiteral("on")}), QStringLiteral("ok"));
+        QCOMPARE(send(x, {QStringLiteral("fullscreen"), QStringLiteral("on")}), QString());
         const QImage big = x.grabUntil(Panel, [](const QImage &shown) { return shown.size() == QSize(1280, 800); });
         QCOMPARE(big.size(), QSize(1280, 800));
     }
@@ -158,12 +158,12 @@ private slots:
         QVERIFY(x.start({QStringLiteral("4.hy3")}));
         for (const QString &line : {QStringLiteral("route 4"), QStringLiteral("section 1"), QStringLiteral("reset"),
                                     QStringLiteral("model led20")})
-            QCOMPARE(send(x, line.split(u' ')), QStringLiteral("ok"));
+            QCOMPARE(send(x, line.split(u' ')), QString());
         const QRect line = PanelLayout::named(QStringLiteral("led20"), 4)->stopLine;
         QTest::qWait(1500);
         const QImage afterChange = x.grab(x.window(Panel)).copy(line);
-        QCOMPARE(send(x, {QStringLiteral("next")}), QStringLiteral("ok"));
-        QCOMPARE(send(x, {QStringLiteral("back")}), QStringLiteral("ok"));
+        QCOMPARE(send(x, {QStringLiteral("next")}), QString());
+        QCOMPARE(send(x, {QStringLiteral("back")}), QString());
         QTest::qWait(1500);
         const QImage afterStep = x.grab(x.window(Panel)).copy(line);
         QVERIFY(afterStep.size() == line.size());
