@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     for (const FareCheck::Problem &p : first.problems)
-        if (p.line < 1 || p.column < 1 || p.message.isEmpty())
+        if (p.line < 1 || p.column < 1 || p.message().isEmpty())
             std::abort();
     if (first.failed())
         return 0;
