@@ -11,6 +11,7 @@
 #include "platform/FontSetupAhead.h"
 #include "platform/ProgramPlaces.h"
 #include "platform/QtJapanese.h"
+#include "platform/RouteFolders.h"
 #include "platform/RunTimeError.h"
 #include "platform/WholeFile.h"
 #include "preview/PluginCheck.h"
@@ -35,18 +36,28 @@ void warn(const QString &text)
     std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(text));
 }
 
+// An installed program looks up routes in the user's folder, then in the
+// demo routes installed beside it.
+RouteFolders::Installed installedRouteFolders(const ProgramPlaces &places)
+{
+    const QDir data(places.dataFolder);
+    return {RouteFolders::UserFolder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)),
+            data.filePath(QStringLiteral("routes")), data.filePath(QStringLiteral("broadcast"))};
+}
+
 // An installed program's first run starts from the demo, with the samples
-// installed beside it.
+// installed beside it; the routes the user makes go to the user's folder,
+// as the installed ones cannot be written.
 void writeFirstRunSettings(const ProgramPlaces &places, const QString &settingsFile)
 {
     if (QFileInfo::exists(settingsFile))
         return;
     const QDir data(places.dataFolder);
+    const QString routes = RouteFolders::installed().user;
     try {
-        WholeFile::Replace(settingsFile, DemoSettings({data.filePath(QStringLiteral("sounds")), data.filePath(QStringLiteral("plugins")),
-                                                       data.filePath(QStringLiteral("broadcast")),
-                                                       data.filePath(QStringLiteral("routes"))})
-                                             .serialize());
+        WholeFile::Replace(settingsFile,
+                           DemoSettings({data.filePath(QStringLiteral("sounds")), data.filePath(QStringLiteral("plugins")), routes, routes})
+                               .serialize());
     } catch (const RunTimeError &e) {
         warn(settingsFile + QStringLiteral(": cannot write: ") + e.description());
     }
@@ -166,8 +177,10 @@ int main(int argc, char *argv[])
     Simulator *running = nullptr;
     instance.Channel().SetCommand(QStringLiteral("raise"),
                                   [&running](const QString &) { return running ? bringToFront(*running) : QStringLiteral("ok"); });
-    if (places.Installed())
+    if (places.Installed()) {
+        RouteFolders::SetInstalled(installedRouteFolders(places));
         writeFirstRunSettings(places, settingsFile);
+    }
 
     Dialogs dialogs;
     // The settings folder is the program folder of the settings file.

@@ -1,14 +1,31 @@
 #include "operation/RouteSetting.h"
 
 #include "operation/DataIo.h"
+#include "platform/RouteFolders.h"
 #include "platform/RunTimeError.h"
 #include "routes/FareFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <limits>
 
 namespace RouteSetting {
+
+namespace {
+
+// The route's file in the first folder that has it; in the fare folder
+// when none has, so that the refusal names the missing route.
+QString farePath(const QString &fareFolder, const QString &fileName)
+{
+    const auto in = [&fileName](const QString &folder) { return folder.isEmpty() ? fileName : QDir(folder).filePath(fileName); };
+    for (const QString &folder : RouteFolders::FareSearch(fareFolder))
+        if (QFileInfo::exists(in(folder)))
+            return in(folder);
+    return in(fareFolder);
+}
+
+} // namespace
 
 Reading Read(const QString &fareFolder, const QString &routeText, const QString &sectionText)
 {
@@ -20,7 +37,7 @@ Reading Read(const QString &fareFolder, const QString &routeText, const QString 
     result.routeNumber = QString::number(routeText.toInt());
     try {
         const QString fileName = result.routeNumber + QStringLiteral(".hy3");
-        const QString path = fareFolder.isEmpty() ? fileName : QDir(fareFolder).filePath(fileName);
+        const QString path = farePath(fareFolder, fileName);
         const QByteArray file = FareFile::Read(path);
         const int16_t rowCount = Hy3Format::ReadRowCount(file);
         if (rowCount == 0) {

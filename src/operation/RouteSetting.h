@@ -35,7 +35,9 @@ struct Reading
 };
 
 // routeText and sectionText as entered; an empty fare folder leaves the
-// bare file name, found in the current folder. Changes nothing.
+// bare file name, found in the current folder. A route not in the fare
+// folder is looked up among an installed program's demo routes
+// (RouteFolders). Changes nothing.
 Reading Read(const QString &fareFolder, const QString &routeText, const QString &sectionText);
 
 // A reading that was not refused becomes the route set: its rows, route

@@ -1,5 +1,6 @@
 #include "routeui/FeedImportDialog.h"
 
+#include "platform/RouteFolders.h"
 #include "routes/FeedError.h"
 #include "routes/FeedFiles.h"
 
@@ -32,10 +33,26 @@ struct Cancelled
 // The fare counters the panel shows.
 constexpr int ShownTickets = 16;
 
+// The lowest number that none of the folders' routes has, nor an installed
+// demo route, which a route of that number would hide.
+int firstFree(const QString &fareFolder, const QString &broadcastFolder)
+{
+    const RouteFolders::Installed &demo = RouteFolders::installed();
+    const auto taken = [&](int number) {
+        return !FeedImport::Existing(number, fareFolder, broadcastFolder).isEmpty()
+               || (!demo.demoFares.isEmpty() && !FeedImport::Existing(number, demo.demoFares, demo.demoBroadcast).isEmpty());
+    };
+    int number = FeedImport::FirstFree(fareFolder, broadcastFolder);
+    while (number < FeedImport::MostRouteNumber && taken(number))
+        ++number;
+    return number;
+}
+
 }
 
 FeedImportDialog::FeedImportDialog(QWidget *parent, QString fareFolder, QString broadcastFolder)
-    : QDialog(parent), m_fareFolder(std::move(fareFolder)), m_broadcastFolder(std::move(broadcastFolder))
+    : QDialog(parent), m_fareFolder(RouteFolders::WritableFolder(fareFolder)),
+      m_broadcastFolder(RouteFolders::WritableFolder(broadcastFolder))
 {
     setWindowTitle(QStringLiteral("路線の取り込み"));
     m_feedPath = new QLineEdit;
@@ -56,7 +73,7 @@ FeedImportDialog::FeedImportDialog(QWidget *parent, QString fareFolder, QString 
     m_number = new QSpinBox;
     m_number->setRange(0, FeedImport::MostRouteNumber);
     // A number no route of the folders has yet.
-    m_number->setValue(FeedImport::FirstFree(m_fareFolder, m_broadcastFolder));
+    m_number->setValue(firstFree(m_fareFolder, m_broadcastFolder));
     m_number->setObjectName(QStringLiteral("number"));
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("データ:"), feedRow);
@@ -314,6 +331,8 @@ void FeedImportDialog::importRoute()
             return;
     }
     try {
+        RouteFolders::MakeReady(m_fareFolder);
+        RouteFolders::MakeReady(m_broadcastFolder);
         FeedImport::Write(m_imported, number, m_fareFolder, m_broadcastFolder);
     } catch (const FeedError &e) {
         QMessageBox::warning(this, windowTitle(), QStringLiteral("書き込めません: ") + e.text());

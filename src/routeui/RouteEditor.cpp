@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "routeui/CsvImportDialog.h"
 #include "routeui/RouteGrid.h"
+#include "platform/RouteFolders.h"
 #include "platform/RunTimeError.h"
 #include "platform/WholeFile.h"
 #include "routes/FareFile.h"
@@ -255,16 +256,19 @@ bool RouteEditor::saveTo(const QString &path)
                          Dialogs::Icon::Exclamation, Title);
         return false;
     }
+    // An installed demo route is saved as the user's own route of that name.
+    const QString target = RouteFolders::WritablePath(path);
     try {
-        WholeFile::Replace(path, Hy3Format::Write(FareTriangle::rows(m_check.stops)));
+        RouteFolders::MakeReady(QFileInfo(target).absolutePath());
+        WholeFile::Replace(target, Hy3Format::Write(FareTriangle::rows(m_check.stops)));
     } catch (RunTimeError &e) {
         // A file cut short is named as one that cannot be read.
         if (e.file().isEmpty())
-            e.setFile(path);
+            e.setFile(target);
         m_dialogs.ShowError(this, e);
         return false;
     }
-    m_path = QFileInfo(path).absoluteFilePath();
+    m_path = QFileInfo(target).absoluteFilePath();
     m_table.undoStack().setClean();
     showTitle();
     return true;
@@ -272,14 +276,15 @@ bool RouteEditor::saveTo(const QString &path)
 
 void RouteEditor::setOnConsole()
 {
-    const QString folder = m_fareFolder().isEmpty() ? QDir::currentPath() : m_fareFolder();
-    const QFileInfo file(m_path);
+    const QString folder = RouteFolders::WritableFolder(m_fareFolder().isEmpty() ? QDir::currentPath() : m_fareFolder());
+    // An installed demo route is set as the user's copy, saved first.
+    const QFileInfo file(RouteFolders::WritablePath(m_path));
     if (m_path.isEmpty() || !isRouteName(file) || QDir(file.absolutePath()).canonicalPath() != QDir(folder).canonicalPath()) {
         m_dialogs.MsgBox(this, QStringLiteral("路線を設定するには、運賃データのフォルダ %1 に「系統番号.hy3」(例: 12.hy3) の名前で保存して下さい。").arg(folder),
                          Dialogs::Buttons::Ok, Dialogs::Icon::Information, Title);
         return;
     }
-    if (!m_table.undoStack().isClean() && !save())
+    if ((!m_table.undoStack().isClean() || file.absoluteFilePath() != m_path) && !save())
         return;
     if (!m_setRoute(file.completeBaseName()))
         m_dialogs.MsgBox(this, QStringLiteral("表示消去中は路線を設定できません。操作盤の「表示消去」を解除して下さい。"), Dialogs::Buttons::Ok,

@@ -32,10 +32,12 @@ public:
     bool open(const QString &path);
     // A fare table CSV read into the grid through the import preview.
     void importCsv(const QString &path);
+    // An installed demo route is saved to the user's folder under its name.
     bool save();
     bool saveAs();
     // Saves when needed and sets the route on the console; the file must be
-    // N.hy3 in the fare data folder.
+    // N.hy3 in the fare data folder (an installed demo route is saved to the
+    // user's folder first).
     void setOnConsole();
 
     // Closing window (the console, which ends the program) closes this

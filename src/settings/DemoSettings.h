@@ -14,6 +14,9 @@ struct DemoFolders
 {
     QString sounds;
     QString plugins;
+    // The announcement tapes; an installed program's first run gives the
+    // user's routes folder here and below, as the installed ones cannot be
+    // written (RouteFolders finds them after it).
     QString broadcast;
     // The demo routes' fare data; empty looks them up in the current folder.
     QString routes;

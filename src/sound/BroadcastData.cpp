@@ -1,6 +1,7 @@
 #include "sound/BroadcastData.h"
 
 #include "platform/Cp932.h"
+#include "platform/RouteFolders.h"
 #include "platform/RunTimeError.h"
 #include "platform/TextEncoding.h"
 #include "platform/WholeFile.h"
@@ -138,7 +139,7 @@ bool ReadRecord(const QString &line, TapeRow &row)
     return ReadNumber(field(2), row.SoundFlag);
 }
 
-QString FindFile(const QString &folder, const QString &fileName)
+QString FindFileOnlyIn(const QString &folder, const QString &fileName)
 {
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
@@ -152,9 +153,21 @@ QString FindFile(const QString &folder, const QString &fileName)
     return {};
 }
 
+QString FindFile(const QString &folder, const QString &fileName)
+{
+    for (const QString &place : RouteFolders::BroadcastSearch(folder))
+        if (const QString path = FindFileOnlyIn(place, fileName); !path.isEmpty())
+            return path;
+    return {};
+}
+
 QByteArray ReadFile(const QString &folder, const QString &fileName)
 {
-    const QString path = FindFile(folder, fileName);
+    return ReadFound(FindFile(folder, fileName));
+}
+
+QByteArray ReadFound(const QString &path)
+{
     if (path.isEmpty())
         throw RunTimeError(RunTimeError::FileNotFound);
     return WholeFile::Read(path, MaxFileBytes);

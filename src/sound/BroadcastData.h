@@ -47,16 +47,21 @@ bool ReadRecord(const QString &line, TapeRow &row);
 // number is outside -32768..32767.
 bool ReadNumber(const QString &field, int16_t &value);
 
-// The file of a route in folder, its name matched without regard to case;
-// empty when there is none. An empty folder means the current folder. Only
+// The file of a route in folder, its name matched without regard to case,
+// or else among an installed program's demo routes (RouteFolders); empty
+// when there is none. An empty folder means the current folder. Only
 // names are compared: nothing found is opened. Something of that name that
 // is no regular file (a folder, a named pipe, a link leading nowhere) is
 // passed over and said once on standard error.
 QString FindFile(const QString &folder, const QString &fileName);
+// The same in folder alone.
+QString FindFileOnlyIn(const QString &folder, const QString &fileName);
 
 // The bytes of the file FindFile finds, through the file gate: a regular
 // file (at the end of its links) of at most MaxFileBytes. Throws
 // RunTimeError as WholeFile::Read does; 53 when there is no such file.
 QByteArray ReadFile(const QString &folder, const QString &fileName);
+// The same for a path FindFile gave (empty: none found).
+QByteArray ReadFound(const QString &path);
 
 } // namespace BroadcastData

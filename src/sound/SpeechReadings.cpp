@@ -1,5 +1,6 @@
 #include "sound/SpeechReadings.h"
 
+#include "platform/RouteFolders.h"
 #include "platform/RunTimeError.h"
 #include "sound/BroadcastData.h"
 
@@ -64,15 +65,20 @@ const QList<QPair<QString, QString>> &SpeechReadings::BuiltIn()
 
 void SpeechReadings::LoadUserTable(const QString &folder)
 {
+    // The user's table before the installed demo's: the first entry of a
+    // text is the one that applies.
     QList<QPair<QString, QString>> entries;
-    try {
-        for (const QString &line : BroadcastData::Lines(BroadcastData::ReadFile(folder, QStringLiteral("readings.csv")))) {
-            const QStringList fields = BroadcastData::Fields(line);
-            if (fields.size() >= 2 && !fields.at(0).isEmpty())
-                entries.append({fields.at(0), fields.at(1)});
+    for (const QString &place : RouteFolders::BroadcastSearch(folder)) {
+        try {
+            const QString path = BroadcastData::FindFileOnlyIn(place, QStringLiteral("readings.csv"));
+            for (const QString &line : BroadcastData::Lines(BroadcastData::ReadFound(path))) {
+                const QStringList fields = BroadcastData::Fields(line);
+                if (fields.size() >= 2 && !fields.at(0).isEmpty())
+                    entries.append({fields.at(0), fields.at(1)});
+            }
+        } catch (const RunTimeError &) {
+            // No table that can be read there: the others and the built-in one apply.
         }
-    } catch (const RunTimeError &) {
-        // No table that can be read: only the built-in one applies.
     }
     SetUserTable(entries);
 }

@@ -19,8 +19,9 @@ class SpeechReadings
 public:
     SpeechReadings();
 
-    // Reads the user's table from folder; without one, only the built-in
-    // table applies.
+    // Reads the user's table from folder, then an installed program's demo
+    // table (RouteFolders), whose entries come after; without one, only
+    // the built-in table applies.
     void LoadUserTable(const QString &folder);
     void SetUserTable(const QList<QPair<QString, QString>> &entries);
 

@@ -3,8 +3,9 @@
 // the program, the samples and the voices with their licence texts, its
 // icons, licences and binaries are as a Debian user expects, and,
 // unpacked under a temporary root, the program starts on its own X server
-// with a home of its own, shows its panel, and keeps its settings in that
-// home's configuration folder and nowhere else.
+// with a home of its own, shows its panel, keeps its settings in that
+// home's configuration folder and the routes its user saves in the home's
+// data folder, and nowhere else.
 #include "ProgramUnderX.h"
 #include "SetUpByTest.h"
 
@@ -258,7 +259,11 @@ void tst_Package::unpackedProgramKeepsItsSettingsInTheHome()
     const SettingsRecords firstRun = SettingsRecords::parse(settings.readAll());
     settings.close();
     const QString data = m_root.filePath(QStringLiteral("usr/share/fernoa4"));
-    QCOMPARE(firstRun.options.FareDataFolder, data + QStringLiteral("/routes"));
+    // The routes the user makes go to the user's folder; the installed
+    // demo routes cannot be written by a user who is not root.
+    const QString usersRoutes = home.filePath(QStringLiteral(".local/share/fernoa4/routes"));
+    QCOMPARE(firstRun.options.FareDataFolder, usersRoutes);
+    QCOMPARE(firstRun.options.BroadcastDataFolder, usersRoutes);
     QCOMPARE(firstRun.options.TicketPluginFile, data + QStringLiteral("/plugins/plain.4SP"));
     QCOMPARE(firstRun.options.ResetSound, data + QStringLiteral("/sounds/click.wav"));
 
@@ -280,6 +285,34 @@ void tst_Package::unpackedProgramKeepsItsSettingsInTheHome()
         for (int x = 0; x < fares.width(); ++x)
             changed += fares.pixel(x, y) != blank.pixel(x, y);
     QVERIFY2(changed > 100, "route 1 does not show");
+    // Found among the installed demo routes: nothing is made in the home yet.
+    QVERIFY(!QFileInfo::exists(usersRoutes));
+
+    // A demo route opened in the editor by a second start is saved as the
+    // user's own (Ctrl+S), in a folder of the user's alone, and set from
+    // there on the console (Ctrl+R).
+    const QString fernoa4 = m_root.filePath(QStringLiteral("usr/bin/fernoa4"));
+    const Run passed = run(fernoa4, {QStringLiteral("--edit"), data + QStringLiteral("/routes/3.hy3")}, env);
+    QVERIFY2(passed.status == 0, qPrintable(passed.output));
+    const QString editor = x.window(QStringLiteral("路線データの編集 - 3.hy3"));
+    QVERIFY(!editor.isEmpty());
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), editor, QStringLiteral("5"), QStringLiteral("5")},
+        env);
+    QTest::qWait(300);
+    x.key(QStringLiteral("ctrl+s"));
+    const QString saved = usersRoutes + QStringLiteral("/3.hy3");
+    QTest::qWaitFor([&] { return QFileInfo(saved).size() > 0; }, 10000);
+    QFile demoRoute(data + QStringLiteral("/routes/3.hy3")), usersRoute(saved);
+    QVERIFY(demoRoute.open(QIODevice::ReadOnly) && usersRoute.open(QIODevice::ReadOnly));
+    QCOMPARE(usersRoute.readAll(), demoRoute.readAll());
+    QCOMPARE(QFile::permissions(usersRoutes) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    x.key(QStringLiteral("ctrl+r"));
+    const auto routeSet = [&] {
+        return run(fernoa4, {QStringLiteral("--send"), QStringLiteral("state")}, env).output.contains(QStringLiteral("\"route\":\"3\""));
+    };
+    QTest::qWaitFor(routeSet, 10000);
+    QVERIFY2(routeSet(), qPrintable(run(fernoa4, {QStringLiteral("--send"), QStringLiteral("state")}, env).output));
 
     x.requestClose();
     QVERIFY(x.answer(QStringLiteral("フェルノアの終了確認"), QStringLiteral("y")));
@@ -292,9 +325,10 @@ void tst_Package::unpackedProgramKeepsItsSettingsInTheHome()
                 return f.readAll();
             }())
                 .options.FareDataFolder
-            == data + QStringLiteral("/routes"));
+            == usersRoutes);
     for (const QString &file : filesUnder(home.path()))
-        QVERIFY2(file.startsWith(QStringLiteral(".config/fernoa4/fernoa4.")), qPrintable(file));
+        QVERIFY2(file.startsWith(QStringLiteral(".config/fernoa4/fernoa4.")) || file == u".local/share/fernoa4/routes/3.hy3",
+                 qPrintable(file));
     QCOMPARE(filesUnder(work.path()), QStringList());
     QCOMPARE(filesUnder(m_root.path()), packaged);
 }

@@ -1,8 +1,10 @@
 // The feed import dialog: the route number offered is one no route of the
 // folders has; a number that has files asks, naming them, before they are
-// replaced, and No leaves them.
+// replaced, and No leaves them. An installed program imports into the
+// user's folder.
 #include "../routes/FeedFixture.h"
 
+#include "platform/RouteFolders.h"
 #include "routeui/FeedImportDialog.h"
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -118,6 +121,29 @@ private slots:
         const QString warnings = d.dialog->findChild<QPlainTextEdit *>()->toPlainText();
         QCOMPARE(warnings.count(u'\n'), 0);
         QVERIFY(warnings.contains(QStringLiteral("運賃はすべて 0 になります")));
+    }
+
+    // Installed, with the demo's folders named (an older first run's
+    // settings): the number offered hides no demo route, and the route goes
+    // to the user's folder, made for the user alone; the demo is untouched.
+    void installedImportGoesToTheUsersFolder()
+    {
+        Dialog d(FeedFixture::twoRoutes());
+        const QString user = d.dir.filePath(QStringLiteral("home/.local/share/fernoa4/routes"));
+        RouteFolders::SetInstalled({user, d.fares, d.broadcast});
+        const auto uninstall = qScopeGuard([] { RouteFolders::SetInstalled({}); });
+        QVERIFY(FeedFixture::writeFile(d.fares + QStringLiteral("/1.hy3"), "demo route 1"));
+        d.open();
+        QCOMPARE(d.number().value(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(d.import().isEnabled(), 10000);
+        d.import().click();
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        for (const char *file : {"2.hy3", "2tp.csv", "2names.csv", "readings.csv"})
+            QVERIFY2(QFileInfo::exists(user + u'/' + QLatin1String(file)), file);
+        QCOMPARE(QFile::permissions(user) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(QDir(d.fares).entryList(QDir::Files), QStringList{QStringLiteral("1.hy3")});
+        QCOMPARE(QDir(d.broadcast).entryList(QDir::Files), QStringList());
     }
 };
 
