@@ -28,6 +28,7 @@ CsvImportDialog::CsvImportDialog(QByteArray bytes, QWidget *parent) : QDialog(pa
     m_problems = new QListWidget;
     m_problems->setWordWrap(true);
     m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     m_buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("取り込む"));
