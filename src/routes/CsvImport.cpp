@@ -1,8 +1,7 @@
 #include "routes/CsvImport.h"
 
-#include "routes/FareCheck.h"
-
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace CsvImport {
 
@@ -63,6 +62,18 @@ std::vector<FareCsv::Record> records(const QByteArray &bytes, const Settings &se
             continue;
         }
         out.push_back(std::move(r));
+    }
+    return out;
+}
+
+FareCheck::Result check(const std::vector<FareCsv::Record> &records)
+{
+    FareCheck::Result out = FareCheck::table(records, FareCheck::Headers::Chosen);
+    for (FareCheck::Problem &p : out.problems) {
+        // The record that holds the line: a quoted cell may run over lines.
+        const auto after = std::upper_bound(records.begin(), records.end(), p.line,
+                                            [](int line, const FareCsv::Record &r) { return line < r.line; });
+        p.line = int(after - records.begin());
     }
     return out;
 }

@@ -1,7 +1,7 @@
 #include "routes/CsvReader.h"
 
-CsvError::CsvError(int line, int column, const QString &message)
-    : std::runtime_error(message.toStdString()), m_line(line), m_column(column), m_message(message)
+CsvError::CsvError(int line, int column, const Message &message)
+    : std::runtime_error(message.english.toStdString()), m_line(line), m_column(column), m_message(message)
 {
 }
 
@@ -48,7 +48,7 @@ bool CsvReader::next()
             qsizetype scratchStart = m_scratch.size();
             for (;;) {
                 if (m_at >= n)
-                    throw CsvError(opened, column, QStringLiteral("the quoted field is not closed"));
+                    throw CsvError(opened, column, Message{QStringLiteral("the quoted field is not closed"), QStringLiteral("引用符で始まる項目が閉じていません")});
                 const char c = b[m_at];
                 if (c == '"') {
                     if (m_at + 1 < n && b[m_at + 1] == '"') {
@@ -73,12 +73,12 @@ bool CsvReader::next()
                 m_spans.push_back({true, start, m_at - start});
             ++m_at;
             if (m_at < n && b[m_at] != m_separator && !atLineEnd(m_at))
-                throw CsvError(m_line, column, QStringLiteral("text after the closing quote"));
+                throw CsvError(m_line, column, Message{QStringLiteral("text after the closing quote"), QStringLiteral("閉じる引用符の後に文字があります")});
         } else {
             const qsizetype start = m_at;
             while (m_at < n && b[m_at] != m_separator && !atLineEnd(m_at)) {
                 if (b[m_at] == '"')
-                    throw CsvError(m_line, column, QStringLiteral("a quote inside a field that does not start with one"));
+                    throw CsvError(m_line, column, Message{QStringLiteral("a quote inside a field that does not start with one"), QStringLiteral("引用符で始まらない項目の中に引用符があります")});
                 ++m_at;
             }
             m_spans.push_back({true, start, m_at - start});

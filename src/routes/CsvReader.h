@@ -8,23 +8,28 @@
 // file of any size is read in one pass with no memory per record.
 #include <QByteArray>
 #include <QByteArrayView>
+#include "routes/Message.h"
+
 #include <QString>
 #include <stdexcept>
 #include <vector>
 
 // Text that is not CSV, or a field that does not fit, at a line and a
-// column (the field's number in its record), both 1-based.
+// column (the field's number in its record), both 1-based; what is wrong in
+// English (hy3tool) and in Japanese (the program).
 class CsvError : public std::runtime_error
 {
 public:
-    CsvError(int line, int column, const QString &message);
+    CsvError(int line, int column, const Message &message);
     int line() const { return m_line; }
     int column() const { return m_column; }
-    const QString &message() const { return m_message; }
+    const QString &message() const { return m_message.english; }
+    const QString &japanese() const { return m_message.japanese; }
+    const Message &words() const { return m_message; }
 
 private:
     int m_line, m_column;
-    QString m_message;
+    Message m_message;
 };
 
 class CsvReader

@@ -301,7 +301,7 @@ Result table(const std::vector<Record> &records, Headers headers)
         out.problems.push_back({true, lines[0]->line, 1, Problem::Kind::Worded, {}, {}, w.english, QString(w.japanese).replace(separator, ja)});
         return out;
     }
-    if (const std::optional<Problem> layout = headers == Headers::Skip ? otherLayout(lines) : std::nullopt) {
+    if (const std::optional<Problem> layout = headers != Headers::None ? otherLayout(lines) : std::nullopt) {
         out.problems.push_back(*layout);
         return out;
     }
@@ -334,7 +334,7 @@ Result table(const std::vector<Record> &records, Headers headers)
             continue;
         }
         // What a file's line looks like when it is none of a stop's.
-        const bool odd = headers == Headers::Skip && !fitsStop(r, j);
+        const bool odd = headers != Headers::None && !fitsStop(r, j);
         const int split = odd && cells > j ? splitThousands(r, j + 1) : 0;
         if (odd && cells == 1 && j > 2 && n + 1 == lines.size() && isText(at(1))) {
             add(true, at(1), 1, words(QStringLiteral("%1 stands alone under the table: it looks like a note, not stop %2's line; "
@@ -387,7 +387,7 @@ Result table(const std::vector<Record> &records, Headers headers)
             try {
                 stop.name = FareCsv::stopName(at(j), j);
             } catch (const FareCsv::Error &e) {
-                add(true, at(j), j, Words{e.message(), QStringLiteral("停留所名 %1 は CP932 で書けない文字を含むか長すぎます: %2").arg(FareCsv::shown(at(j).text), e.message())});
+                add(true, at(j), j, Words{e.message(), e.japanese()});
                 line.sound = false;
             }
         }

@@ -43,10 +43,12 @@ struct Result
 // lines are skipped as headers (a title, column labels): the fewest after
 // which the lines have the shape of stops 1, 2, 3, …; a line of that shape
 // with a faulty cell is a stop's, its cell an error. Headers::None (the
-// editor's grid): every line a stop. Tables laid out otherwise (names down
-// the left side, fares both ways, a note under the table, "1,200" split at
-// its comma, a name of two lines) are told as what they look like.
-enum class Headers { Skip, None };
+// editor's grid): every line a stop. Headers::Chosen (a file whose header
+// lines are already left out, as the CSV import chose them): every line a
+// stop, read as a file's. Tables laid out otherwise (names down the left
+// side, fares both ways, a note under the table, "1,200" split at its comma,
+// a name of two lines) are told as what they look like in a file.
+enum class Headers { Skip, None, Chosen };
 Result table(const std::vector<FareCsv::Record> &records, Headers headers = Headers::Skip);
 
 }

@@ -8,8 +8,8 @@
 
 namespace FareCsv {
 
-RowError::RowError(qsizetype offset, const QString &message)
-    : std::runtime_error(message.toStdString()), m_offset(offset), m_message(message)
+RowError::RowError(qsizetype offset, const Message &message)
+    : std::runtime_error(message.english.toStdString()), m_offset(offset), m_message(message)
 {
 }
 
@@ -96,7 +96,7 @@ QString codePoint(char32_t c)
     return QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
 }
 
-[[noreturn]] void failAt(const std::vector<RawRecord> &raw, const Decoded &d, const QString &what)
+[[noreturn]] void failAt(const std::vector<RawRecord> &raw, const Decoded &d, const Message &what)
 {
     throw Error(raw[size_t(d.failedRecord)].fields[size_t(d.failedField)].line, d.failedField + 1, what);
 }
@@ -106,33 +106,33 @@ QString codePoint(char32_t c)
 std::vector<Record> parse(const QByteArray &bytes, char separator, Encoding encoding)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        throw Error(1, 1, QStringLiteral("UTF-16 text; save the table as CSV in UTF-8 or CP932"));
+        throw Error(1, 1, Message{QStringLiteral("UTF-16 text; save the table as CSV in UTF-8 or CP932"), QStringLiteral("UTF-16 のテキストです。表は UTF-8 か CP932 の CSV で保存してください")});
     const bool bom = bytes.startsWith("\xEF\xBB\xBF");
     const std::vector<RawRecord> raw = split(bytes, bom ? 3 : 0, separator);
 
     if (encoding == Encoding::Cp932) {
         Decoded cp932 = decodeAll(raw, [](const QByteArray &b) { return Cp932::decode(b); });
         if (cp932.failedRecord >= 0)
-            failAt(raw, cp932, QStringLiteral("not valid CP932"));
+            failAt(raw, cp932, Message{QStringLiteral("not valid CP932"), QStringLiteral("CP932 として読めません")});
         return std::move(cp932.records);
     }
     Decoded utf8 = decodeAll(raw, fromUtf8);
     if (utf8.failedRecord < 0)
         return std::move(utf8.records);
     if (encoding == Encoding::Utf8)
-        failAt(raw, utf8, QStringLiteral("not valid UTF-8"));
+        failAt(raw, utf8, Message{QStringLiteral("not valid UTF-8"), QStringLiteral("UTF-8 として読めません")});
     if (bom)
-        failAt(raw, utf8, QStringLiteral("not valid UTF-8, though the file starts with a UTF-8 byte-order mark"));
+        failAt(raw, utf8, Message{QStringLiteral("not valid UTF-8, though the file starts with a UTF-8 byte-order mark"), QStringLiteral("UTF-8 の BOM で始まるファイルですが、UTF-8 として読めません")});
     Decoded cp932 = decodeAll(raw, [](const QByteArray &b) { return Cp932::decode(b); });
     if (cp932.failedRecord < 0)
         return std::move(cp932.records);
     // Report where the encoding that reads further stops.
     const auto at = [](const Decoded &d) { return std::pair(d.failedRecord, d.failedField); };
     if (at(utf8) > at(cp932))
-        failAt(raw, utf8, QStringLiteral("not valid UTF-8, though the text before it is"));
+        failAt(raw, utf8, Message{QStringLiteral("not valid UTF-8, though the text before it is"), QStringLiteral("ここから UTF-8 として読めません (前までは UTF-8 です)")});
     if (at(cp932) > at(utf8))
-        failAt(raw, cp932, QStringLiteral("not valid CP932, though the text before it is"));
-    failAt(raw, utf8, QStringLiteral("text that is neither UTF-8 nor CP932"));
+        failAt(raw, cp932, Message{QStringLiteral("not valid CP932, though the text before it is"), QStringLiteral("ここから CP932 として読めません (前までは CP932 です)")});
+    failAt(raw, utf8, Message{QStringLiteral("text that is neither UTF-8 nor CP932"), QStringLiteral("UTF-8 でも CP932 でもない文字があります")});
 }
 
 QString quote(const QString &field)
@@ -212,14 +212,19 @@ QByteArray stopName(const Field &field, int column)
             const qsizetype n = field.text[i].isHighSurrogate() && i + 1 < field.text.size() ? 2 : 1;
             const QString one = field.text.mid(i, n);
             if (!Cp932::encode(one))
-                throw Error(field.line, column, QStringLiteral("the name %1 has a character that CP932 cannot hold: %2 (U+%3)")
-                                                    .arg(shown(field.text), shown(one), codePoint(one.toUcs4().value(0))));
+                throw Error(field.line, column,
+                            Message{QStringLiteral("the name %1 has a character that CP932 cannot hold: %2 (U+%3)")
+                                        .arg(shown(field.text), shown(one), codePoint(one.toUcs4().value(0))),
+                                    QStringLiteral("停留所名 %1 に CP932 で書けない文字があります: %2 (U+%3)")
+                                        .arg(shown(field.text), shown(one), codePoint(one.toUcs4().value(0)))});
             i += n - 1;
         }
-        throw Error(field.line, column, QStringLiteral("the name %1 cannot be written in CP932").arg(shown(field.text)));
+        throw Error(field.line, column, Message{QStringLiteral("the name %1 cannot be written in CP932").arg(shown(field.text)),
+                                                QStringLiteral("停留所名 %1 は CP932 で書けません").arg(shown(field.text))});
     }
     if (name->size() > std::numeric_limits<uint16_t>::max())
-        throw Error(field.line, column, QStringLiteral("the name is %1 bytes long in CP932; a name holds at most 65535").arg(name->size()));
+        throw Error(field.line, column, Message{QStringLiteral("the name is %1 bytes long in CP932; a name holds at most 65535").arg(name->size()),
+                                                QStringLiteral("停留所名が CP932 で %1 バイトあります。65535 バイトまでです").arg(name->size())});
     return *name;
 }
 
@@ -227,7 +232,8 @@ QString stopName(const Hy3Format::Row &row, size_t number)
 {
     const std::optional<QString> name = Cp932::decode(row.StopName);
     if (!name)
-        throw RowError(row.Offset + 2, QStringLiteral("the name of row %1 is not valid CP932").arg(number));
+        throw RowError(row.Offset + 2, Message{QStringLiteral("the name of row %1 is not valid CP932").arg(number),
+                                               QStringLiteral("停留所 %1 の名前が CP932 として読めません").arg(number)});
     return *name;
 }
 

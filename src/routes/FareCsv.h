@@ -19,17 +19,19 @@ namespace FareCsv {
 using Error = CsvError;
 
 // Rows of a fare data file that cannot be written as CSV: the byte offset
-// of the field at fault and what is wrong with it.
+// of the field at fault and what is wrong with it, in English (hy3tool) and
+// in Japanese (the program).
 class RowError : public std::runtime_error
 {
 public:
-    RowError(qsizetype offset, const QString &message);
+    RowError(qsizetype offset, const Message &message);
     qsizetype offset() const { return m_offset; }
-    const QString &message() const { return m_message; }
+    const QString &message() const { return m_message.english; }
+    const QString &japanese() const { return m_message.japanese; }
 
 private:
     qsizetype m_offset;
-    QString m_message;
+    Message m_message;
 };
 
 struct Field

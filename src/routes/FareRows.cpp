@@ -13,7 +13,9 @@ int16_t int16Field(const FareCsv::Field &field, int column)
 {
     const std::optional<qlonglong> v = FareCsv::number(field.text);
     if (!v || *v < std::numeric_limits<int16_t>::min() || *v > std::numeric_limits<int16_t>::max())
-        throw FareCsv::Error(field.line, column, QStringLiteral("%1 is not a whole number from -32768 to 32767").arg(FareCsv::shown(field.text)));
+        throw FareCsv::Error(field.line, column,
+                             Message{QStringLiteral("%1 is not a whole number from -32768 to 32767").arg(FareCsv::shown(field.text)),
+                                     QStringLiteral("%1 は -32768～32767 の整数ではありません").arg(FareCsv::shown(field.text))});
     return int16_t(*v);
 }
 
@@ -24,7 +26,9 @@ Result fromCsv(const std::vector<FareCsv::Record> &records)
     constexpr size_t MostRows = std::numeric_limits<int16_t>::max();
     Result out;
     if (records.size() > MostRows) {
-        out.errors.emplace_back(records[MostRows].line, 1, QStringLiteral("row %1; a fare data file holds at most %2 rows").arg(MostRows + 1).arg(MostRows));
+        out.errors.emplace_back(records[MostRows].line, 1,
+                                Message{QStringLiteral("row %1; a fare data file holds at most %2 rows").arg(MostRows + 1).arg(MostRows),
+                                        QStringLiteral("%1 行目です。運賃データには %2 行までしか入りません").arg(MostRows + 1).arg(MostRows)});
         return out;
     }
     out.rows.reserve(records.size());
@@ -34,8 +38,10 @@ Result fromCsv(const std::vector<FareCsv::Record> &records)
             // Where the line ends too early, or its first field too many.
             const int column = std::min(count, FieldCount + 1);
             out.errors.emplace_back(record.fields[size_t(column - 1)].line, column,
-                                    QStringLiteral("the line has %1 field%2; a row has %3 (name, ticket number, 150 values)")
-                                        .arg(count).arg(count == 1 ? "" : "s").arg(FieldCount));
+                                    Message{QStringLiteral("the line has %1 field%2; a row has %3 (name, ticket number, 150 values)")
+                                                .arg(count).arg(count == 1 ? "" : "s").arg(FieldCount),
+                                            QStringLiteral("この行の項目は %1 個です。1 行は %2 項目 (停留所名、整理券番号、150 個の値) です")
+                                                .arg(count).arg(FieldCount)});
             continue;
         }
         // Each field is read on its own, so that every one at fault is named.

@@ -47,7 +47,8 @@ FareRules::FareRules(const std::optional<std::vector<FeedRecords::FareAttribute>
         const auto it = prices.constFind(r.fareId);
         if (it == prices.cend())
             throw FeedError(QStringLiteral("fare_rules.txt"), r.line, r.fareIdColumn,
-                            QStringLiteral("fare_id %1 is not in fare_attributes.txt").arg(FareCsv::shown(r.fareId)));
+                            Message{QStringLiteral("fare_id %1 is not in fare_attributes.txt").arg(FareCsv::shown(r.fareId)),
+                                    QStringLiteral("fare_id %1 が fare_attributes.txt にありません").arg(FareCsv::shown(r.fareId))});
         if (!r.routeId.isEmpty() && r.routeId != route)
             continue;
         if (!r.containsId.isEmpty())

@@ -16,21 +16,31 @@ struct FeedFiles::Zip
 
 namespace {
 
-QString readFailure(const RunTimeError &e, qint64 most)
+Message readFailure(const RunTimeError &e, qint64 most)
 {
     switch (e.number()) {
     case RunTimeError::FileNotFound:
-    case RunTimeError::PathNotFound: return QStringLiteral("no such file");
-    case RunTimeError::PermissionDenied: return QStringLiteral("cannot open: permission denied");
-    case RunTimeError::PathFileAccess: return QStringLiteral("not a regular file");
-    case RunTimeError::InputPastEnd: return QStringLiteral("larger than a feed file may be (%1 bytes)").arg(most);
-    default: return QStringLiteral("cannot read: input/output error");
+    case RunTimeError::PathNotFound: return {QStringLiteral("no such file"), QStringLiteral("ファイルがありません")};
+    case RunTimeError::PermissionDenied:
+        return {QStringLiteral("cannot open: permission denied"), QStringLiteral("開けません: アクセスが許可されていません")};
+    case RunTimeError::PathFileAccess: return {QStringLiteral("not a regular file"), QStringLiteral("通常のファイルではありません")};
+    case RunTimeError::InputPastEnd:
+        return {QStringLiteral("larger than a feed file may be (%1 bytes)").arg(most),
+                QStringLiteral("データのファイルとして大きすぎます (%1 バイトまで)").arg(most)};
+    default: return {QStringLiteral("cannot read: input/output error"), QStringLiteral("読み込めません: 入出力エラー")};
     }
 }
 
-QString tooLarge(qint64 most)
+Message tooLarge(qint64 most)
 {
-    return QStringLiteral("unpacks to more than a feed file may hold (%1 bytes); refused unread").arg(most);
+    return {QStringLiteral("unpacks to more than a feed file may hold (%1 bytes); refused unread").arg(most),
+            QStringLiteral("展開すると大きすぎます (%1 バイトまで)。読み込みませんでした").arg(most)};
+}
+
+Message cannotUnpack(const QString &why)
+{
+    return {QStringLiteral("the zip's entry cannot be unpacked (%1)").arg(why),
+            QStringLiteral("zip の中のファイルを展開できません (%1)").arg(why)};
 }
 
 }
@@ -45,8 +55,9 @@ FeedFiles::FeedFiles(const QString &path, qint64 mostFileBytes) : m_path(path), 
         throw FeedError(path, 0, 0, readFailure(e, MostZipBytes));
     }
     if (!ZipLibrary::Load())
-        throw FeedError(path, 0, 0, QStringLiteral("zip files cannot be read: %1 is not installed")
-                                        .arg(QString::fromLatin1(ZipLibrary::FileName())));
+        throw FeedError(path, 0, 0,
+                        {QStringLiteral("zip files cannot be read: %1 is not installed").arg(QString::fromLatin1(ZipLibrary::FileName())),
+                         QStringLiteral("zip ファイルを読めません: %1 がインストールされていません").arg(QString::fromLatin1(ZipLibrary::FileName()))});
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t *source = zip_source_buffer_create(m_zipBytes.constData(), zip_uint64_t(m_zipBytes.size()), 0, &error);
@@ -54,7 +65,7 @@ FeedFiles::FeedFiles(const QString &path, qint64 mostFileBytes) : m_path(path), 
     zip_error_fini(&error);
     if (!archive) {
         zip_source_free(source);
-        throw FeedError(path, 0, 0, QStringLiteral("neither a feed folder nor a zip file"));
+        throw FeedError(path, 0, 0, {QStringLiteral("neither a feed folder nor a zip file"), QStringLiteral("データのフォルダーでも zip ファイルでもありません")});
     }
     m_zip = std::make_unique<Zip>();
     m_zip->archive = archive;
@@ -100,17 +111,16 @@ QByteArray FeedFiles::read(const QString &name) const
     }
     const qint64 index = zipIndex(name);
     if (index < 0)
-        throw FeedError(name, 0, 0, QStringLiteral("no such file in the feed"));
+        throw FeedError(name, 0, 0, {QStringLiteral("no such file in the feed"), QStringLiteral("データの中にこのファイルがありません")});
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(m_zip->archive, zip_uint64_t(index), 0, &stat) != 0)
-        throw FeedError(name, 0, 0, QStringLiteral("the zip's entry cannot be read"));
+        throw FeedError(name, 0, 0, {QStringLiteral("the zip's entry cannot be read"), QStringLiteral("zip の中のファイルを読めません")});
     if ((stat.valid & ZIP_STAT_SIZE) && stat.size > zip_uint64_t(m_mostFileBytes))
         throw FeedError(name, 0, 0, tooLarge(m_mostFileBytes));
     zip_file_t *file = zip_fopen_index(m_zip->archive, zip_uint64_t(index), 0);
     if (!file)
-        throw FeedError(name, 0, 0, QStringLiteral("the zip's entry cannot be unpacked (%1)")
-                                        .arg(QString::fromUtf8(zip_strerror(m_zip->archive))));
+        throw FeedError(name, 0, 0, cannotUnpack(QString::fromUtf8(zip_strerror(m_zip->archive))));
     // Never more than the bound and one byte, whatever the entry claims.
     QByteArray bytes;
     bytes.resize(qsizetype((stat.valid & ZIP_STAT_SIZE) ? stat.size : 0) + 1);
@@ -122,7 +132,7 @@ QByteArray FeedFiles::read(const QString &name) const
         if (n < 0) {
             const QString why = QString::fromUtf8(zip_file_strerror(file));
             zip_fclose(file);
-            throw FeedError(name, 0, 0, QStringLiteral("the zip's entry cannot be unpacked (%1)").arg(why));
+            throw FeedError(name, 0, 0, cannotUnpack(why));
         }
         if (n == 0)
             break;

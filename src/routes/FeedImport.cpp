@@ -83,7 +83,8 @@ QString Translations::english(const FeedRoutes::Stop &stop) const
 const FeedRoutes::Pattern &chosenPattern(const FeedRoutes::Route &route, const Choice &choice, int &number)
 {
     if (route.patterns.empty())
-        throw FeedError(QStringLiteral("stop_times.txt"), 0, 0, QStringLiteral("route %1 has no trips").arg(quoted(route.id)));
+        throw FeedError(QStringLiteral("stop_times.txt"), 0, 0, {QStringLiteral("route %1 has no trips").arg(quoted(route.id)),
+                                                                 QStringLiteral("路線 %1 には便がありません").arg(quoted(route.id))});
     if (!choice.trip.isEmpty()) {
         for (size_t p = 0; p < route.patterns.size(); ++p)
             if (route.patterns[p].trips.contains(choice.trip)) {
@@ -91,12 +92,14 @@ const FeedRoutes::Pattern &chosenPattern(const FeedRoutes::Route &route, const C
                 return route.patterns[p];
             }
         throw FeedError(QStringLiteral("trips.txt"), 0, 0,
-                        QStringLiteral("route %1 has no trip %2 with stops").arg(quoted(route.id), quoted(choice.trip)));
+                        {QStringLiteral("route %1 has no trip %2 with stops").arg(quoted(route.id), quoted(choice.trip)),
+                         QStringLiteral("路線 %1 には停留所のある便 %2 がありません").arg(quoted(route.id), quoted(choice.trip))});
     }
     number = choice.pattern == 0 ? 1 : choice.pattern;
     if (number < 1 || number > int(route.patterns.size()))
         throw FeedError(QStringLiteral("stop_times.txt"), 0, 0,
-                        QStringLiteral("route %1 has %2 patterns, not %3").arg(quoted(route.id)).arg(route.patterns.size()).arg(number));
+                        {QStringLiteral("route %1 has %2 patterns, not %3").arg(quoted(route.id)).arg(route.patterns.size()).arg(number),
+                         QStringLiteral("路線 %1 の運行パターンは %2 個です。%3 番目はありません").arg(quoted(route.id)).arg(route.patterns.size()).arg(number)});
     return route.patterns[size_t(number - 1)];
 }
 
@@ -146,8 +149,10 @@ Import Read(const FeedFiles &files, const Choice &choice, const FeedRoutes::Prog
     const int n = int(pattern.stops.size());
     if (n > FareFile::RowCapacity)
         throw FeedError(QStringLiteral("stop_times.txt"), 0, 0,
-                        QStringLiteral("pattern %1 of route %2 has %3 stops; the panel holds at most %4")
-                            .arg(out.pattern).arg(quoted(route.id)).arg(n).arg(FareFile::RowCapacity));
+                        {QStringLiteral("pattern %1 of route %2 has %3 stops; the panel holds at most %4")
+                             .arg(out.pattern).arg(quoted(route.id)).arg(n).arg(FareFile::RowCapacity),
+                         QStringLiteral("路線 %2 の運行パターン %1 は %3 停留所あります。運賃表示器は %4 停留所までです")
+                             .arg(out.pattern).arg(quoted(route.id)).arg(n).arg(FareFile::RowCapacity)});
 
     const FareRules fares(FeedRecords::FareAttributes(files), FeedRecords::FareRules(files), route.id);
     const Translations translations(files);
@@ -188,9 +193,12 @@ Import Read(const FeedFiles &files, const Choice &choice, const FeedRoutes::Prog
     }
     if (issuer.size() > size_t(MostTickets))
         throw FeedError(QStringLiteral("stop_times.txt"), 0, 0,
-                        QStringLiteral("pattern %1 of route %2 needs %3 ticket numbers, even with stops of the same fares sharing one; "
-                                       "a fare data file holds %4")
-                            .arg(out.pattern).arg(quoted(route.id)).arg(issuer.size()).arg(MostTickets));
+                        {QStringLiteral("pattern %1 of route %2 needs %3 ticket numbers, even with stops of the same fares sharing one; "
+                                        "a fare data file holds %4")
+                             .arg(out.pattern).arg(quoted(route.id)).arg(issuer.size()).arg(MostTickets),
+                         QStringLiteral("路線 %2 の運行パターン %1 には、運賃の同じ停留所で整理券番号を共有しても %3 個の整理券番号が要ります。"
+                                        "運賃データには %4 個までです")
+                             .arg(out.pattern).arg(quoted(route.id)).arg(issuer.size()).arg(MostTickets)});
 
     for (int i = 0; i < n; ++i) {
         const FeedRoutes::Stop &named = feed.named(pattern.stops[size_t(i)]);
@@ -260,10 +268,10 @@ Import Read(const FeedFiles &files, const Choice &choice, const FeedRoutes::Prog
         try {
             row.StopName = FareCsv::stopName({named.name, named.line}, named.nameColumn);
         } catch (const FareCsv::Error &e) {
-            throw FeedError(QStringLiteral("stops.txt"), e.line(), e.column(), e.message());
+            throw FeedError(QStringLiteral("stops.txt"), e.line(), e.column(), e.words());
         }
         if (row.StopName.isEmpty())
-            throw FeedError(QStringLiteral("stops.txt"), named.line, named.nameColumn, QStringLiteral("the stop has no name"));
+            throw FeedError(QStringLiteral("stops.txt"), named.line, named.nameColumn, {QStringLiteral("the stop has no name"), QStringLiteral("停留所に名前がありません")});
         row.TicketNo = int16_t(ticket[size_t(j)]);
         if (ticket[size_t(j)] > 0)
             row.Values[size_t(ticket[size_t(j)] - 1)] = int16_t(lowest);
@@ -471,7 +479,8 @@ void Write(const Import &import, int number, const QString &fareFolder, const QS
         old = WholeFile::Read(readingsPath, MostReadingsBytes);
     } catch (const RunTimeError &e) {
         if (e.number() != RunTimeError::FileNotFound)
-            throw FeedError(readingsPath, 0, 0, QStringLiteral("cannot read: %1").arg(e.description()));
+            throw FeedError(readingsPath, 0, 0, {QStringLiteral("cannot read: %1").arg(e.description()),
+                                                 QStringLiteral("読み込めません: %1").arg(e.description())});
     }
     // All files or none: a failure puts back what was replaced.
     std::vector<ReplaceTogether::Change> files{
@@ -484,7 +493,7 @@ void Write(const Import &import, int number, const QString &fareFolder, const QS
     try {
         ReplaceTogether::Apply(files);
     } catch (const ReplaceTogether::Failure &f) {
-        throw FeedError(f.path, 0, 0, QStringLiteral("cannot write: %1").arg(f.why));
+        throw FeedError(f.path, 0, 0, {QStringLiteral("cannot write: %1").arg(f.why), QStringLiteral("書き込めません: %1").arg(f.why)});
     }
 }
 

@@ -18,9 +18,11 @@ int price(const FeedTable &t, int column)
     bool ok = false;
     const int v = text.toInt(&ok);
     if (!ok || v < 0)
-        t.fail(column, QStringLiteral("the price %1 is not a whole number of yen").arg(FareCsv::shown(t.text(column))));
+        t.fail(column, {QStringLiteral("the price %1 is not a whole number of yen").arg(FareCsv::shown(t.text(column))),
+                        QStringLiteral("運賃 %1 は円の整数ではありません").arg(FareCsv::shown(t.text(column)))});
     if (v > MostPrice)
-        t.fail(column, QStringLiteral("the price %1 is more than a fare data file holds (%2)").arg(v).arg(MostPrice));
+        t.fail(column, {QStringLiteral("the price %1 is more than a fare data file holds (%2)").arg(v).arg(MostPrice),
+                        QStringLiteral("運賃 %1 は運賃データに入る額 (%2) を超えています").arg(v).arg(MostPrice)});
     return v;
 }
 

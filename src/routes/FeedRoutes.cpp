@@ -48,7 +48,8 @@ int wholeNumber(const FeedTable &t, int column, int fallback)
     int v = 0;
     const auto [end, error] = std::from_chars(b.data(), b.data() + b.size(), v);
     if (error != std::errc() || end != b.data() + b.size())
-        t.fail(column, QStringLiteral("%1 is not a whole number").arg(u'"' + t.text(column) + u'"'));
+        t.fail(column, {QStringLiteral("%1 is not a whole number").arg(u'"' + t.text(column) + u'"'),
+                        QStringLiteral("%1 は整数ではありません").arg(u'"' + t.text(column) + u'"')});
     return v;
 }
 
@@ -60,9 +61,10 @@ void readStops(const FeedFiles &files, Feed &feed, Index &index)
               parent = t.column("parent_station");
     while (t.next()) {
         if (t.empty(id))
-            t.fail(id, QStringLiteral("a stop without a stop_id"));
+            t.fail(id, {QStringLiteral("a stop without a stop_id"), QStringLiteral("stop_id のない停留所があります")});
         if (!index.emplace(std::string(t.bytes(id)), int(feed.stops.size())).second)
-            t.fail(id, QStringLiteral("stop_id %1 is given twice").arg(shownId(t.bytes(id))));
+            t.fail(id, {QStringLiteral("stop_id %1 is given twice").arg(shownId(t.bytes(id))),
+                            QStringLiteral("stop_id %1 が 2 回あります").arg(shownId(t.bytes(id)))});
         feed.stops.push_back({t.text(id), t.text(name), t.text(zone), t.text(parent), t.line(), name + 1, int(feed.stops.size())});
     }
     for (Stop &stop : feed.stops) {
@@ -146,12 +148,13 @@ Feed Read(const FeedFiles &files, const QString &onlyRoute, const Progress &prog
             if (!onlyRoute.isEmpty() && t.text(id) != onlyRoute)
                 continue;
             if (!routeIndex.emplace(std::string(t.bytes(id)), int(feed.routes.size())).second)
-                t.fail(id, QStringLiteral("route_id %1 is given twice").arg(shownId(t.bytes(id))));
+                t.fail(id, {QStringLiteral("route_id %1 is given twice").arg(shownId(t.bytes(id))),
+                            QStringLiteral("route_id %1 が 2 回あります").arg(shownId(t.bytes(id)))});
             feed.routes.push_back({t.text(id), t.text(shortName), t.text(longName), t.text(parent), {}});
         }
     }
     if (!onlyRoute.isEmpty() && feed.routes.empty())
-        throw FeedError(QStringLiteral("routes.txt"), 0, 0, QStringLiteral("no route %1").arg(u'"' + onlyRoute + u'"'));
+        throw FeedError(QStringLiteral("routes.txt"), 0, 0, {QStringLiteral("no route %1").arg(u'"' + onlyRoute + u'"'), QStringLiteral("路線 %1 がありません").arg(u'"' + onlyRoute + u'"')});
 
     std::vector<Trip> trips;
     Index tripIndex;
@@ -164,7 +167,8 @@ Feed Read(const FeedFiles &files, const QString &onlyRoute, const Progress &prog
         while (t.next()) {
             const int r = find(routeIndex, t.bytes(route));
             if (!tripIndex.emplace(std::string(t.bytes(id)), int(trips.size())).second)
-                t.fail(id, QStringLiteral("trip_id %1 is given twice").arg(shownId(t.bytes(id))));
+                t.fail(id, {QStringLiteral("trip_id %1 is given twice").arg(shownId(t.bytes(id))),
+                            QStringLiteral("trip_id %1 が 2 回あります").arg(shownId(t.bytes(id)))});
             if (r < 0)
                 trips.push_back({r, {}, {}, {}});
             else
@@ -193,20 +197,22 @@ Feed Read(const FeedFiles &files, const QString &onlyRoute, const Progress &prog
             if (lastTripIndex < 0 || tripId != lastTrip) {
                 lastTripIndex = find(tripIndex, tripId);
                 if (lastTripIndex < 0)
-                    t.fail(trip, QStringLiteral("trip_id %1 is not in trips.txt").arg(shownId(tripId)));
+                    t.fail(trip, {QStringLiteral("trip_id %1 is not in trips.txt").arg(shownId(tripId)),
+                                  QStringLiteral("trip_id %1 が trips.txt にありません").arg(shownId(tripId))});
                 lastTrip = tripId;
             }
             if (trips[size_t(lastTripIndex)].route < 0)
                 continue;
             const int s = find(stopIndex, t.bytes(stop));
             if (s < 0)
-                t.fail(stop, QStringLiteral("stop_id %1 is not in stops.txt").arg(shownId(t.bytes(stop))));
+                t.fail(stop, {QStringLiteral("stop_id %1 is not in stops.txt").arg(shownId(t.bytes(stop))),
+                              QStringLiteral("stop_id %1 が stops.txt にありません").arg(shownId(t.bytes(stop)))});
             int time = departure < 0 ? -1 : secondsOf(t.bytes(departure));
             if (time < 0 && arrival >= 0)
                 time = secondsOf(t.bytes(arrival));
             visits.push_back({lastTripIndex, wholeNumber(t, sequence, -1), s, wholeNumber(t, pickup, 0) != 1, time});
             if (visits.back().sequence < 0)
-                t.fail(sequence, QStringLiteral("stop_sequence is empty or negative"));
+                t.fail(sequence, {QStringLiteral("stop_sequence is empty or negative"), QStringLiteral("stop_sequence が空か負の数です")});
             if ((count & 0xFFFF) == 0)
                 report(0.05 + 0.85 * t.done());
         }

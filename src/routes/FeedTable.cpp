@@ -52,13 +52,15 @@ FeedTable::FeedTable(const QByteArray &bytes, const QString &name)
         const qsizetype lineStart = bytes.lastIndexOf('\n', bad) + 1;
         const int line = int(bytes.left(bad).count('\n')) + 1;
         const int column = int(bytes.mid(lineStart, bad - lineStart).count(',')) + 1;
-        throw FeedError(m_name, line, column, QStringLiteral("not UTF-8, which a feed's files are (Shift_JIS saved by mistake?)"));
+        throw FeedError(m_name, line, column, {QStringLiteral("not UTF-8, which a feed's files are (Shift_JIS saved by mistake?)"),
+                                               QStringLiteral("UTF-8 ではありません。データのファイルは UTF-8 です (シフトJIS で保存されていませんか)")});
     }
     try {
         if (!m_reader.next())
-            throw FeedError(m_name, 1, 0, QStringLiteral("empty: a feed's file starts with a line of column names"));
+            throw FeedError(m_name, 1, 0, {QStringLiteral("empty: a feed's file starts with a line of column names"),
+                                                   QStringLiteral("空です。データのファイルは列名の行で始まります")});
     } catch (const CsvError &e) {
-        throw FeedError(m_name, e.line(), e.column(), e.message());
+        throw FeedError(m_name, e.line(), e.column(), e.words());
     }
     for (qsizetype i = 0; i < m_reader.size(); ++i)
         m_header.push_back(m_reader.field(i).toByteArray().trimmed());
@@ -76,7 +78,7 @@ int FeedTable::required(const char *name) const
 {
     const int c = column(name);
     if (c < 0)
-        throw FeedError(m_name, 1, 0, QStringLiteral("no column %1").arg(QLatin1String(name)));
+        throw FeedError(m_name, 1, 0, {QStringLiteral("no column %1").arg(QLatin1String(name)), QStringLiteral("列 %1 がありません").arg(QLatin1String(name))});
     return c;
 }
 
@@ -85,7 +87,7 @@ bool FeedTable::next()
     try {
         return m_reader.next();
     } catch (const CsvError &e) {
-        throw FeedError(m_name, e.line(), e.column(), e.message());
+        throw FeedError(m_name, e.line(), e.column(), e.words());
     }
 }
 
@@ -108,7 +110,7 @@ double FeedTable::done() const
     return m_bytes.isEmpty() ? 1.0 : double(m_reader.offset()) / double(m_bytes.size());
 }
 
-void FeedTable::fail(int column, const QString &message) const
+void FeedTable::fail(int column, const Message &message) const
 {
     throw FeedError(m_name, m_reader.line(), column + 1, message);
 }

@@ -35,7 +35,7 @@ public:
     double done() const;
 
     // A fault in column (an index) of the current record.
-    [[noreturn]] void fail(int column, const QString &message) const;
+    [[noreturn]] void fail(int column, const Message &message) const;
 
 private:
     const QByteArray &m_bytes;

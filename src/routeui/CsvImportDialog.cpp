@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -24,7 +25,10 @@ CsvImportDialog::CsvImportDialog(QByteArray bytes, QWidget *parent) : QDialog(pa
     m_table = new QTableView;
     m_table->setModel(&m_preview);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_problems = new QListWidget;
+    m_problems->setWordWrap(true);
     m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     m_buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("取り込む"));
@@ -36,7 +40,8 @@ CsvImportDialog::CsvImportDialog(QByteArray bytes, QWidget *parent) : QDialog(pa
     form->addRow(QStringLiteral("読み飛ばす見出し行"), m_headerLines);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(m_table);
+    layout->addWidget(m_table, 3);
+    layout->addWidget(m_problems, 1);
     layout->addWidget(m_status);
     layout->addWidget(m_buttons);
     resize(760, 520);
@@ -60,17 +65,31 @@ CsvImport::Settings CsvImportDialog::settings() const
 
 void CsvImportDialog::refresh()
 {
+    m_problems->clear();
+    m_preview.setMarks(nullptr);
+    m_check = {};
     try {
-        m_preview.reset(RouteTable::fromRecords(CsvImport::records(m_bytes, settings())));
-        const FareCheck::Result check = FareCheck::table(m_preview.records(), FareCheck::Headers::None);
+        const std::vector<FareCsv::Record> records = CsvImport::records(m_bytes, settings());
+        m_preview.reset(RouteTable::fromRecords(records));
+        m_check = CsvImport::check(records);
+        // The first problems listed, as in the editor; the grid marks them all.
+        constexpr size_t MostListed = 200;
         int errors = 0;
-        for (const FareCheck::Problem &p : check.problems)
+        for (size_t n = 0; n < m_check.problems.size(); ++n) {
+            const FareCheck::Problem &p = m_check.problems[n];
             errors += p.error;
+            if (n >= MostListed)
+                continue;
+            auto *item = new QListWidgetItem(m_preview.problemText(p));
+            item->setForeground(p.error ? Qt::darkRed : Qt::darkYellow);
+            m_problems->addItem(item);
+        }
+        m_preview.setMarks(&m_check.problems);
         m_status->setText(QStringLiteral("停留所 %1、エラー %2 件、警告 %3 件。問題は取り込んだ後の一覧で直せます。")
-                              .arg(m_preview.rowCount()).arg(errors).arg(int(check.problems.size()) - errors));
+                              .arg(m_preview.rowCount()).arg(errors).arg(int(m_check.problems.size()) - errors));
     } catch (const FareCsv::Error &e) {
         m_preview.reset({});
-        m_status->setText(QStringLiteral("%1 行 %2 列: %3").arg(e.line()).arg(e.column()).arg(e.message()));
+        m_status->setText(QStringLiteral("%1 行 %2 列: %3").arg(e.line()).arg(e.column()).arg(e.japanese()));
     }
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(m_preview.rowCount() > 0);
 }

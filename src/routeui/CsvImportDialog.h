@@ -10,6 +10,7 @@
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
+class QListWidget;
 class QSpinBox;
 class QTableView;
 
@@ -26,16 +27,20 @@ public:
     QComboBox &encoding() { return *m_encoding; }
     QComboBox &separator() { return *m_separator; }
     QSpinBox &headerLines() { return *m_headerLines; }
+    // The checker's problems with the preview, as the route editor words them.
+    QListWidget &problems() { return *m_problems; }
 
 private:
     void refresh();
 
     QByteArray m_bytes;
     RouteTable m_preview;
+    FareCheck::Result m_check;
     QComboBox *m_encoding = nullptr;
     QComboBox *m_separator = nullptr;
     QSpinBox *m_headerLines = nullptr;
     QTableView *m_table = nullptr;
+    QListWidget *m_problems = nullptr;
     QLabel *m_status = nullptr;
     QDialogButtonBox *m_buttons = nullptr;
 };

@@ -178,11 +178,7 @@ void FeedImportDialog::run(std::function<void()> work, std::function<void()> don
         try {
             work();
         } catch (const FeedError &e) {
-            // Where, as the dialog says it; what, as the feed's reader says it.
-            QString where = e.file();
-            if (e.line() > 0)
-                where += e.column() > 0 ? QStringLiteral(" %1 行 %2 列").arg(e.line()).arg(e.column()) : QStringLiteral(" %1 行").arg(e.line());
-            m_error = where + QStringLiteral(": ") + e.message();
+            m_error = e.japaneseText();
         } catch (const Cancelled &) {
         } catch (const std::bad_alloc &) {
             m_error = QStringLiteral("メモリーが足りません");
@@ -335,7 +331,7 @@ void FeedImportDialog::importRoute()
         RouteFolders::MakeReady(m_broadcastFolder);
         FeedImport::Write(m_imported, number, m_fareFolder, m_broadcastFolder);
     } catch (const FeedError &e) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("書き込めません: ") + e.text());
+        QMessageBox::warning(this, windowTitle(), e.japaneseText());
         return;
     }
     m_status->setText(QStringLiteral("系統 %1 を取り込みました").arg(number));

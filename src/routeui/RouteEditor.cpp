@@ -201,7 +201,7 @@ bool RouteEditor::open(const QString &path)
         m_table.reset(RouteTable::fromRows(rows));
         m_grid->goTo(0, RouteTable::NameColumn);
     } catch (const FareCsv::RowError &e) {
-        m_dialogs.MsgBox(this, QStringLiteral("%1 は運賃表として開けません (バイト位置 %2): %3").arg(path).arg(e.offset()).arg(e.message()),
+        m_dialogs.MsgBox(this, QStringLiteral("%1 は運賃表として開けません (バイト位置 %2): %3").arg(path).arg(e.offset()).arg(e.japanese()),
                          Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation, Title);
         return false;
     } catch (RunTimeError &e) {

@@ -174,6 +174,8 @@ private slots:
         QTest::newRow("four digits") << QByteArray("A\n1200,B\n") << QStringLiteral("停留所 1 から停留所 2 までの運賃 1200 は 4 桁です。運賃表示器には 200 と表示されます");
         QTest::newRow("shared ticket") << QByteArray("A\n170,B,1\n190,200,C,2\n")
             << QStringLiteral("停留所 1 \"A\" と 2 \"B\" は整理券番号 1 が同じですが、停留所 3 までの運賃が違います (190 と 200)。表示器は整理券番号ごとに一つの運賃を表示します");
+        QTest::newRow("a name CP932 cannot hold") << QByteArray("A\n170,B\xF0\x9F\x9A\x8C\n")
+            << QStringLiteral("停留所名 \"B\U0001F68C\" に CP932 で書けない文字があります: \"\U0001F68C\" (U+1F68C)");
         QTest::newRow("no name") << QByteArray("A\n170,\" \",2\n") << QStringLiteral("停留所 2 に名前がありません。名前は行の 2 列目 (停留所 1 からの運賃の後) に入ります");
     }
 

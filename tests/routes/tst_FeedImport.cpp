@@ -77,6 +77,8 @@ private slots:
     void runningTimesNotGiven();
     void brokenFeeds_data();
     void brokenFeeds();
+    void brokenFeedsInJapanese_data();
+    void brokenFeedsInJapanese();
     void importedRouteRoundTrips();
     void headsigns_data();
     void headsigns();
@@ -296,51 +298,74 @@ void tst_FeedImport::brokenFeeds_data()
     QTest::addColumn<FeedFixture::Files>("feed");
     QTest::addColumn<bool>("zip");
     QTest::addColumn<QString>("error");  // after "hy3tool: " and the feed's path or a file's name
+    QTest::addColumn<QString>("japanese");  // as the program shows it, after the same
 
     FeedFixture::Files f = FeedFixture::twoRoutes();
     f.remove(QStringLiteral("stops.txt"));
-    QTest::newRow("no stops.txt") << f << true << QStringLiteral("stops.txt: no such file in the feed");
-    QTest::newRow("no stops.txt, folder") << f << false << QStringLiteral("stops.txt: no such file");
+    QTest::newRow("no stops.txt") << f << true << QStringLiteral("stops.txt: no such file in the feed")
+        << QStringLiteral("stops.txt: データの中にこのファイルがありません");
+    QTest::newRow("no stops.txt, folder") << f << false << QStringLiteral("stops.txt: no such file")
+        << QStringLiteral("stops.txt: ファイルがありません");
 
     f = FeedFixture::twoRoutes();
     f[QStringLiteral("stop_times.txt")].replace("stop_sequence", "sequence");
-    QTest::newRow("a column missing") << f << false << QStringLiteral("stop_times.txt: line 1: no column stop_sequence");
+    QTest::newRow("a column missing") << f << false << QStringLiteral("stop_times.txt: line 1: no column stop_sequence")
+        << QStringLiteral("stop_times.txt 1 行: 列 stop_sequence がありません");
 
     f = FeedFixture::twoRoutes();
     f[QStringLiteral("stop_times.txt")].replace("T2,09:10:00,09:10:00,S3,3,", "T2,09:10:00,09:10:00,S3,3x,");
-    QTest::newRow("a bad stop_sequence") << f << true << QStringLiteral("stop_times.txt: line 9, column 5: \"3x\" is not a whole number");
+    QTest::newRow("a bad stop_sequence") << f << true << QStringLiteral("stop_times.txt: line 9, column 5: \"3x\" is not a whole number")
+        << QStringLiteral("stop_times.txt 9 行 5 列: \"3x\" は整数ではありません");
 
     f = FeedFixture::twoRoutes();
     f[QStringLiteral("stop_times.txt")].replace("T2,09:10:00,09:10:00,S3", "T2,09:10:00,09:10:00,S9");
-    QTest::newRow("an unknown stop") << f << true << QStringLiteral("stop_times.txt: line 9, column 4: stop_id \"S9\" is not in stops.txt");
+    QTest::newRow("an unknown stop") << f << true << QStringLiteral("stop_times.txt: line 9, column 4: stop_id \"S9\" is not in stops.txt")
+        << QStringLiteral("stop_times.txt 9 行 4 列: stop_id \"S9\" が stops.txt にありません");
 
     f = FeedFixture::twoRoutes();
     f[QStringLiteral("fare_rules.txt")] += "F999,R1,Z4,Z5,\n";
     QTest::newRow("a fare_id with no attributes") << f << true
-                                                  << QStringLiteral("fare_rules.txt: line 11, column 1: fare_id \"F999\" is not in fare_attributes.txt");
+                                                  << QStringLiteral("fare_rules.txt: line 11, column 1: fare_id \"F999\" is not in fare_attributes.txt")
+        << QStringLiteral("fare_rules.txt 11 行 1 列: fare_id \"F999\" が fare_attributes.txt にありません");
 
     f = FeedFixture::twoRoutes();
     f[QStringLiteral("stops.txt")] = "stop_id,stop_name\r\nS1," + cp932(QStringLiteral("駅前")) + "\r\n";
     QTest::newRow("Shift_JIS") << f << false
-                               << QStringLiteral("stops.txt: line 2, column 2: not UTF-8, which a feed's files are (Shift_JIS saved by mistake?)");
+                               << QStringLiteral("stops.txt: line 2, column 2: not UTF-8, which a feed's files are (Shift_JIS saved by mistake?)")
+        << QStringLiteral("stops.txt 2 行 2 列: UTF-8 ではありません。データのファイルは UTF-8 です (シフトJIS で保存されていませんか)");
 
     f = FeedFixture::twoRoutes();
     f[QStringLiteral("routes.txt")] += "R3,A,3,\"東口線,3,\r\n";
-    QTest::newRow("a quote not closed") << f << true << QStringLiteral("routes.txt: line 4, column 4: the quoted field is not closed");
+    QTest::newRow("a quote not closed") << f << true << QStringLiteral("routes.txt: line 4, column 4: the quoted field is not closed")
+        << QStringLiteral("routes.txt 4 行 4 列: 引用符で始まる項目が閉じていません");
 
     f = FeedFixture::twoRoutes();
     f[QStringLiteral("stops.txt")].replace("S4,緑町", "S4,緑町\xE2\x91\xA0\xF0\x9F\x9A\x8C");
     QTest::newRow("a name CP932 cannot hold") << f << true
-                                              << QStringLiteral("stops.txt: line 6, column 2: the name \"緑町①\U0001F68C\" has a character that CP932 cannot hold: \"\U0001F68C\" (U+1F68C)");
+                                              << QStringLiteral("stops.txt: line 6, column 2: the name \"緑町①\U0001F68C\" has a character that CP932 cannot hold: \"\U0001F68C\" (U+1F68C)")
+        << QStringLiteral("stops.txt 6 行 2 列: 停留所名 \"緑町①\U0001F68C\" に CP932 で書けない文字があります: \"\U0001F68C\" (U+1F68C)");
+
+    f = FeedFixture::twoRoutes();
+    f[QStringLiteral("stops.txt")] += "S1,駅前 again,35.0,139.0,Z1,0,,\r\n";
+    QTest::newRow("a stop_id twice") << f << true << QStringLiteral("stops.txt: line 8, column 1: stop_id \"S1\" is given twice")
+                                     << QStringLiteral("stops.txt 8 行 1 列: stop_id \"S1\" が 2 回あります");
+
+    f = FeedFixture::twoRoutes();
+    f[QStringLiteral("fare_attributes.txt")].replace("F170,170,", "F170,170円,");
+    QTest::newRow("a price not in yen") << f << true
+                                        << QStringLiteral("fare_attributes.txt: line 2, column 2: the price \"170円\" is not a whole number of yen")
+                                        << QStringLiteral("fare_attributes.txt 2 行 2 列: 運賃 \"170円\" は円の整数ではありません");
 
     // Zeros that pack into a few hundred kilobytes.
     f = FeedFixture::twoRoutes();
     f[QStringLiteral("stops.txt")] = QByteArray(FeedFiles::MostFileBytes + 1, '\0');
     QTest::newRow("a zip bomb") << f << true
                                 << QStringLiteral("stops.txt: unpacks to more than a feed file may hold (%1 bytes); refused unread")
-                                       .arg(FeedFiles::MostFileBytes);
+                                       .arg(FeedFiles::MostFileBytes)
+                                << QStringLiteral("stops.txt: 展開すると大きすぎます (%1 バイトまで)。読み込みませんでした").arg(FeedFiles::MostFileBytes);
 
-    QTest::newRow("not a feed") << FeedFixture::Files() << true << QStringLiteral("neither a feed folder nor a zip file");
+    QTest::newRow("not a feed") << FeedFixture::Files() << true << QStringLiteral("neither a feed folder nor a zip file")
+        << QStringLiteral("データのフォルダーでも zip ファイルでもありません");
 }
 
 void tst_FeedImport::brokenFeeds()
@@ -361,6 +386,36 @@ void tst_FeedImport::brokenFeeds()
     QCOMPARE(r.err, expected);
     QCOMPARE(r.status, 1);
     QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
+}
+
+// The same broken feeds read as the feed import dialog reads them: each
+// error in the English hy3tool prints and in the program's Japanese.
+void tst_FeedImport::brokenFeedsInJapanese_data()
+{
+    brokenFeeds_data();
+}
+
+void tst_FeedImport::brokenFeedsInJapanese()
+{
+    QFETCH(FeedFixture::Files, feed);
+    QFETCH(bool, zip);
+    QFETCH(QString, error);
+    QFETCH(QString, japanese);
+    QTemporaryDir dir;
+    const QString feedPath = dir.filePath(zip ? QStringLiteral("feed.zip") : QStringLiteral("feed"));
+    if (feed.isEmpty())
+        QVERIFY(FeedFixture::writeFile(feedPath, "route_id\nR1\n"));
+    else
+        QVERIFY(zip ? FeedFixture::writeZip(feedPath, feed) : FeedFixture::writeFolder(feedPath, feed));
+    const QString path = feed.isEmpty() ? feedPath + QStringLiteral(": ") : QString();
+    try {
+        const FeedFiles files(feedPath);
+        FeedImport::Read(files, {QStringLiteral("R1"), 0, {}});
+        QFAIL("the feed was read");
+    } catch (const FeedError &e) {
+        QCOMPARE(e.text(), path + error);
+        QCOMPARE(e.japaneseText(), path + japanese);
+    }
 }
 
 // An imported route with stops where nobody boards (ticket 0, the last stop

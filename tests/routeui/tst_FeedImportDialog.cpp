@@ -108,6 +108,19 @@ private slots:
         QVERIFY(QFileInfo::exists(d.fares + QStringLiteral("/1.hy3")));
     }
 
+    // A feed that cannot be read is named at its file, line and column, and
+    // what is wrong with it said, in Japanese.
+    void brokenFeedSaidInJapanese()
+    {
+        FeedFixture::Files feed = FeedFixture::twoRoutes();
+        feed[QStringLiteral("stop_times.txt")].replace("T2,09:10:00,09:10:00,S3,3,", "T2,09:10:00,09:10:00,S3,3x,");
+        Dialog d(feed);
+        d.open();
+        QLabel &status = *d.dialog->findChild<QLabel *>(QStringLiteral("status"));
+        QTRY_COMPARE_WITH_TIMEOUT(status.text(), QStringLiteral("読めません: stop_times.txt 9 行 5 列: \"3x\" は整数ではありません"), 10000);
+        QVERIFY(!d.import().isEnabled());
+    }
+
     // A feed without fares says so once, in Japanese, before the import.
     void noFaresSaidBeforeImport()
     {

@@ -26,6 +26,25 @@ QByteArray threeStops()
     return Hy3Format::Write(FareTriangle::rows({{"A", 1, {}}, {"B", 2, {170}}, {"C", 3, {190, 170}}}));
 }
 
+// A fare data file of stops given as name, ticket number and values.
+struct RowGiven
+{
+    QByteArray name;
+    int16_t ticket;
+    std::vector<int16_t> values;
+};
+
+QByteArray fareFile(const std::vector<RowGiven> &given)
+{
+    std::vector<Hy3Format::Row> rows;
+    for (const RowGiven &g : given) {
+        Hy3Format::Row row{g.name, g.ticket, {}, 0};
+        std::copy(g.values.begin(), g.values.end(), row.Values.begin());
+        rows.push_back(row);
+    }
+    return Hy3Format::Write(rows);
+}
+
 struct Editor
 {
     QTemporaryDir folder;
@@ -114,6 +133,56 @@ private slots:
         const QRect row = e.window.problems().visualItemRect(e.window.problems().item(0));
         QTest::mouseClick(e.window.problems().viewport(), Qt::LeftButton, {}, row.center());
         QCOMPARE(e.window.grid().currentIndex(), e.window.table().index(2, RouteTable::FirstFareColumn + 1));
+    }
+
+    // A file that is no fare table: the editor tells why in Japanese, where
+    // hy3tool dump-table prints the English (both from one message).
+    void openRefusesInJapanese_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("japanese");
+        QTest::newRow("ticket number -1") << fareFile({{"A", 1, {170}}, {"B", -1, {170}}})
+            << QStringLiteral("row 2 \"B\" has ticket number -1; a fare table gives ticket numbers from 1 to 150, or 0 where nobody boards")
+            << QStringLiteral("停留所 2 \"B\" の整理券番号が -1 です。整理券番号は 1～150 (乗る人がいない停留所は 0) です");
+        QTest::newRow("negative fare") << fareFile({{"A", 1, {170}}, {"B", 2, {-5, 170}}})
+            << QStringLiteral("row 2 \"B\", value 1 is -5; a fare table holds fares from 0 to 32767 and -1")
+            << QStringLiteral("停留所 2 \"B\" の整理券 1 の値が -5 です。運賃は 0～32767 と -1 です");
+        QTest::newRow("no name") << fareFile({{"A", 1, {170}}, {" ", 2, {170, 170}}})
+            << QStringLiteral("row 2 has no stop name, which a fare table needs") << QStringLiteral("停留所 2 に名前がありません");
+        QTest::newRow("ticket not yet issued") << fareFile({{"A", 1, {170, 0, 5}}, {"B", 2, {170, 170}}})
+            << QStringLiteral("row 1 \"A\", value 3 is 5, but ticket 3 is not issued at or before this stop, where a fare table gives 0")
+            << QStringLiteral("停留所 1 \"A\" の整理券 3 の値が 5 ですが、整理券 3 はこの停留所までに発行されないので 0 です");
+        QTest::newRow("own ticket not the lowest fare") << fareFile({{"A", 1, {150}}, {"B", 2, {170, 170}}})
+            << QStringLiteral("row 1 \"A\", value 1 is 150, but under a stop's own ticket number a fare table gives its lowest fare, 170")
+            << QStringLiteral("停留所 1 \"A\" の整理券 1 の値が 150 ですが、停留所の自分の整理券番号の値は最低運賃の 170 です");
+        QTest::newRow("name not CP932") << fareFile({{"\x81\x7f", 1, {}}})
+            << QStringLiteral("the name of row 1 is not valid CP932") << QStringLiteral("停留所 1 の名前が CP932 として読めません");
+        std::vector<RowGiven> many(302, {"A", 1, {}});
+        QTest::newRow("302 rows") << fareFile(many) << QStringLiteral("row 302; a fare table holds at most 301 stops")
+                                  << QStringLiteral("停留所 302 があります。運賃表は 301 停留所までです");
+    }
+
+    void openRefusesInJapanese()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, english);
+        QFETCH(QString, japanese);
+        qsizetype offset = -1;
+        try {
+            FareTriangle::toCsv(Hy3Format::ReadRows(file, Hy3Format::ReadRowCount(file)));
+        } catch (const FareCsv::RowError &e) {
+            offset = e.offset();
+            QCOMPARE(e.message(), english);
+            QCOMPARE(e.japanese(), japanese);
+        }
+        QVERIFY(offset >= 0);
+        Editor e;
+        const QString path = e.path(QStringLiteral("5.hy3"));
+        WholeFile::Replace(path, file);
+        QVERIFY(!e.window.open(path));
+        QCOMPARE(e.dialogs.messages.size(), 1);
+        QCOMPARE(e.dialogs.messages[0].prompt, QStringLiteral("%1 は運賃表として開けません (バイト位置 %2): %3").arg(path).arg(offset).arg(japanese));
     }
 
     // この路線を設定: only a file N.hy3 of the fare data folder is set; an
