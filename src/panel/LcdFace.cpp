@@ -385,8 +385,16 @@ void LcdFace::paintEvent(QPaintEvent *e)
     const qreal dpr = m_ground.devicePixelRatio();
     for (const QRect &r : clip) {
         p.setClipRect(r);
-        p.drawImage(r, m_ground, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
         const QRectF area(r.adjusted(-1, -1, 1, 1));
+        // The ground but inside a band, a pixel in from its edges: the
+        // band's fill leaves nothing of the ground there.
+        QRegion ground(r);
+        for (const Op &op : std::as_const(m_ops))
+            if (op.kind == Op::Fill && area.intersects(op.box))
+                ground -= QRect(QPoint(int(std::ceil(op.box.left())) + 1, int(std::ceil(op.box.top())) + 1),
+                                QPoint(int(std::floor(op.box.right())) - 2, int(std::floor(op.box.bottom())) - 2));
+        for (const QRect &g : ground)
+            p.drawImage(g, m_ground, QRectF(QPointF(g.topLeft()) * dpr, QSizeF(g.size()) * dpr));
         for (const Op &op : std::as_const(m_ops)) {
             if (!area.intersects(op.box))
                 continue;
