@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QPainter>
 #include <QTimer>
+#include <array>
 #include <ctime>
 
 namespace {
@@ -46,13 +47,12 @@ struct Panel
     }
     // What a repaint draws after a change: the LED panel whole (an upper
     // bound: its counters redraw their own rectangles only); the LCD's face
-    // in the parts the change marked (its stop area and grid for a row, the
-    // grid for a page), with no window background: the face fills every
-    // pixel itself and the panel under it draws nothing.
-    void paint(bool row)
+    // in the parts the change marked, with no window background: the face
+    // fills every pixel itself and the panel under it draws nothing.
+    void paint()
     {
         if (LcdFace *lcd = form.Lcd()) {
-            const QRegion changed = row ? QRegion(lcd->StopArea()) + lcd->GridArea() : QRegion(lcd->GridArea());
+            const QRegion changed = lcd->Changed();
             lcd->render(&window, changed.boundingRect().topLeft(), changed, QWidget::RenderFlags());
         } else {
             form.render(&window);
@@ -74,9 +74,13 @@ void BM_DispData(benchmark::State &state)
     // A route that fits the places: one page.
     const int tickets = p.form.Display->Places();
     int v = 0;
+    // Each step also moves the LCD's next stop on, as DispData does.
+    const std::array<QString, 2> stops{QStringLiteral("市役所前"), QStringLiteral("山の上車庫")};
     for (auto _ : state) {
+        if (LcdFace *lcd = p.form.Lcd())
+            lcd->SetStopName(stops[size_t(v % 2)], true, QStringLiteral("しやくしょまえ"));
         p.form.Display->ShowRow(row(tickets, v++));
-        p.paint(true);
+        p.paint();
     }
 }
 BENCHMARK(BM_DispData)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -89,7 +93,7 @@ void BM_PageTurn(benchmark::State &state)
     p.form.Display->ShowRow(row(std::min(150, 3 * p.form.Display->Places()), 0));
     for (auto _ : state) {
         p.form.Display->TurnPage();
-        p.paint(false);
+        p.paint();
     }
 }
 BENCHMARK(BM_PageTurn)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();

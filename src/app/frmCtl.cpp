@@ -405,6 +405,7 @@ void frmCtl::ApplyBacklight(int index)
                          Dialogs::Buttons::Ok, Dialogs::Icon::Critical, QStringLiteral("エラー"));
     }
     m_panel.Display->SetLabelColour(colours[n]);
+    m_panel.Display->SetBacklight(int(n));
 }
 
 void frmCtl::cmdTapeNext_Click()

@@ -294,6 +294,11 @@ void DisplayModel::SetLabelColour(uint32_t colour)
     m_panel.SetLabelColour(colour);
 }
 
+void DisplayModel::SetBacklight(int level)
+{
+    m_panel.SetBacklight(level);
+}
+
 void DisplayModel::SetLayout(const PanelLayout &layout)
 {
     if (layout.name == Name() && layout.keta == Keta())

@@ -74,6 +74,7 @@ public:
     void SetCounterColours(uint32_t back, uint32_t unlit, uint32_t lit);
     void SetLabelsShown(bool shown);
     void SetLabelColour(uint32_t colour);
+    void SetBacklight(int level);
 
     // Another LED layout: the panel's places built again, around the
     // change the owner wraps (the zoom takes the panel at 1x for it).

@@ -145,6 +145,7 @@ void Form1::SetLayout(const PanelLayout &layout)
             return place < int(lblSeiriNum.size()) ? lblSeiriNum[size_t(place)]->text() : QString();
         });
         connect(m_lcd, &LcdFace::CellDoubleClicked, this, &Form1::Degit_DblClick);
+        m_lcd->SetBacklight(m_backlight);
         m_lcd->show();
         showNameOnLcd();
     } else if (!m_layout.native && m_lcd) {
@@ -205,6 +206,13 @@ void Form1::SetLabelColour(uint32_t colour)
         pal.setColor(QPalette::WindowText, Units::toQColor(colour));
         label->setPalette(pal);
     }
+}
+
+void Form1::SetBacklight(int level)
+{
+    m_backlight = level;
+    if (m_lcd)
+        m_lcd->SetBacklight(level);
 }
 
 void Form1::SetCounterDialog(M_Degit::SetDlg dialog)

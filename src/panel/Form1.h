@@ -58,6 +58,8 @@ public:
 
     // The text colour of the ticket-number labels (label 0 untouched).
     void SetLabelColour(uint32_t colour);
+    // The backlight 0 OFF, 1 ON1, 2 ON2: the LCD's brightness.
+    void SetBacklight(int level);
 
     // The settings dialog every fare counter opens on a double-click.
     void SetCounterDialog(M_Degit::SetDlg dialog);
@@ -124,6 +126,7 @@ private:
 
     PanelLayout m_layout;
     LcdFace *m_lcd = nullptr;
+    int m_backlight = 2;
     bool m_rounded = false;  // cut to its outline at start; again for a new layout
     int m_lcdRow = 0;
     QString m_lineText;

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -31,22 +32,34 @@ QFont face(qreal pixelSize, bool bold)
 
 }
 
+// The brightness of each backlight level: off, a screen lit by the room
+// only; ON1 dimmer than ON2, the full picture.
+constexpr std::array<qreal, 3> Brightness{0.12, 0.7, 1.0};
+
 // Text in an outline face, shrunk to fit the box's width (or as much as
 // sizedBy would need, so texts of one kind share a size), aligned in it.
-// Each text is drawn once a size and colour and kept: a page of fares
-// repeats the same few texts.
-void LcdFace::drawFitted(QPainter &p, const QRectF &box, const QString &text, qreal pixelSize, bool bold,
-                         const QColor &colour, Qt::Alignment align, const QString &sizedBy)
+// A text's width in a font, measured once: the texts of a run are few.
+qreal LcdFace::advance(const QFont &f, const QString &text) const
 {
-    if (text.isEmpty())
-        return;
+    const QString key = text + QChar(0) + QString::number(f.pixelSize()) + (f.bold() ? u'b' : u'r');
+    auto it = m_advances.constFind(key);
+    if (it != m_advances.cend())
+        return *it;
+    if (m_advances.size() > 1024)
+        m_advances.clear();
+    return *m_advances.insert(key, QFontMetricsF(f).horizontalAdvance(text));
+}
+
+LcdFace::Placed LcdFace::placed(const QRectF &box, const QString &text, qreal pixelSize, bool bold,
+                                Qt::Alignment align, const QString &sizedBy) const
+{
     QFont f = face(pixelSize, bold);
     const QString sizing = sizedBy.isEmpty() || text.size() > sizedBy.size() ? text : sizedBy;
-    const qreal needed = QFontMetricsF(f).horizontalAdvance(sizing);
+    const qreal needed = advance(f, sizing);
     if (needed > box.width() && needed > 0)
         f.setPixelSize(std::max(1, int(pixelSize * box.width() / needed)));
     const QFontMetricsF m(f);
-    const qreal width = m.horizontalAdvance(text);
+    const qreal width = advance(f, text);
     qreal x = box.left();
     if (align & Qt::AlignHCenter)
         x = box.center().x() - width / 2;
@@ -54,29 +67,56 @@ void LcdFace::drawFitted(QPainter &p, const QRectF &box, const QString &text, qr
         x = box.right() - width;
     // The top so the font's ascent and descent sit centred in the box.
     const qreal top = box.center().y() - (m.ascent() + m.descent()) / 2;
+    const int pad = 2 + f.pixelSize() / 8;
+    return {f, QPointF(x - pad, top - pad), QRectF(x - pad, top - pad, width + 2 * pad, m.ascent() + m.descent() + 2 * pad),
+            m.ascent(), pad};
+}
 
-    const qreal dpr = p.device()->devicePixelRatioF();
+// Each text is drawn once a size and colour and kept: a page of fares
+// repeats the same few texts. A text outside clip is left out.
+void LcdFace::addText(const QRegion &clip, const QRectF &box, const QString &text, qreal pixelSize, bool bold,
+                      const QColor &colour, Qt::Alignment align, const QString &sizedBy)
+{
+    if (text.isEmpty())
+        return;
+    const Placed at = placed(box, text, pixelSize, bold, align, sizedBy);
+    if (!clip.intersects(at.bounds.toAlignedRect().adjusted(-1, -1, 1, 1)))
+        return;
+    const QFont &f = at.font;
+    const qreal dpr = devicePixelRatioF();
     const QString key = text + QChar(0) + QString::number(f.pixelSize()) + (bold ? u'b' : u'r') + QString::number(colour.rgb());
     auto it = m_texts.find(key);
     if (it == m_texts.end()) {
         // Bounded: a run's texts are a few hundred at most.
         if (m_texts.size() > 512)
             m_texts.clear();
-        const int pad = 2 + f.pixelSize() / 8;
-        QImage img((QSizeF(width + 2 * pad, m.ascent() + m.descent() + 2 * pad) * dpr).toSize(),
-                   QImage::Format_ARGB32_Premultiplied);
+        QImage img((at.bounds.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
         img.setDevicePixelRatio(dpr);
         img.fill(Qt::transparent);
         QPainter ip(&img);
         ip.setRenderHint(QPainter::TextAntialiasing);
         ip.setFont(f);
         ip.setPen(colour);
-        ip.drawText(QPointF(pad, pad + m.ascent()), text);
+        ip.drawText(QPointF(at.pad, at.pad + at.ascent), text);
         ip.end();
-        it = m_texts.insert(key, {img, pad});
+        it = m_texts.insert(key, {img, at.pad});
     }
-    p.drawImage(QPointF(x - it->pad, top - it->pad), it->image);
+    const QSizeF shown = it->image.deviceIndependentSize();
+    m_ops.append({Op::Text, QRectF(at.at, shown), colour, it->image});
+}
 
+QColor LcdFace::lit(const QColor &c) const
+{
+    const qreal k = Brightness[size_t(m_backlight)];
+    if (k == 1.0)
+        return c;
+    return QColor(qRound(c.red() * k), qRound(c.green() * k), qRound(c.blue() * k));
+}
+
+void LcdFace::mark(const QRegion &r)
+{
+    m_changed += r;
+    update(r);
 }
 
 LcdFace::LcdFace(QWidget *parent) : QWidget(parent)
@@ -92,17 +132,45 @@ LcdFace::LcdFace(QWidget *parent) : QWidget(parent)
 
 void LcdFace::SetCells(const QList<Cell> &cells)
 {
+    // A cell that comes or goes is drawn again whole; one whose ticket
+    // changed, its number's band (the number is written after this); one
+    // whose fare changed, where the old and the new fare stand.
+    QRegion changed;
+    for (int place = 1; place <= Places; ++place) {
+        const Cell was = place <= m_cells.size() ? m_cells.at(place - 1) : Cell();
+        const Cell now = place <= cells.size() ? cells.at(place - 1) : Cell();
+        const QString label = m_labelText && now.ticket ? m_labelText(place) : QString();
+        const bool labelChanged = place <= m_labels.size() && m_labels.at(place - 1) != label;
+        if ((was.ticket == 0) != (now.ticket == 0))
+            changed += cellRect(place).toAlignedRect();
+        else if (now.ticket == 0)
+            continue;
+        if (was.ticket != now.ticket || labelChanged)
+            changed += cellBoxes(place).band.toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (was.fare != now.fare)
+            changed += QRegion(fareBounds(place, was.fare)) + fareBounds(place, now.fare);
+    }
     m_cells = cells;
-    update(GridArea());
+    mark(changed);
 }
 
 void LcdFace::SetPage(int page, int pages)
 {
     if (page == m_page && pages == m_pages)
         return;
+    const QRect before = pageBounds();
     m_page = page;
     m_pages = pages;
-    update(GridArea());
+    mark(QRegion(before) + pageBounds());
+}
+
+void LcdFace::SetBacklight(int level)
+{
+    level = std::clamp(level, 0, 2);
+    if (level == m_backlight)
+        return;
+    m_backlight = level;
+    mark(rect());
 }
 
 void LcdFace::SetRoute(const QString &route, const QString &destination)
@@ -111,7 +179,7 @@ void LcdFace::SetRoute(const QString &route, const QString &destination)
         return;
     m_route = route;
     m_destination = destination;
-    update(HeaderArea());
+    mark(HeaderArea());
 }
 
 QRect LcdFace::HeaderArea() const
@@ -133,10 +201,81 @@ void LcdFace::SetStopName(const QString &name, bool prefix, const QString &ruby)
 {
     if (name == m_name && prefix == m_prefix && ruby == m_ruby)
         return;
+    const QRegion before = stopRegion();
     m_name = name;
     m_prefix = prefix;
     m_ruby = ruby;
-    update(StopArea());
+    mark(before + stopRegion());
+}
+
+qreal LcdFace::unit() const
+{
+    return std::min(qreal(width()) / BaseWidth, qreal(height()) / BaseHeight);
+}
+
+// The next stop: 次は on the left, the name large, its ruby above it.
+namespace {
+struct StopBoxes
+{
+    QRectF prefix, name, ruby;
+};
+StopBoxes stopBoxes(qreal w, qreal h)
+{
+    const QRectF stop(w * 0.02, h * 0.11, w * 0.96, h * 0.27);
+    const QRectF name(stop.left() + w * 0.13, stop.top() + stop.height() * 0.3, stop.width() - w * 0.15,
+                      stop.height() * 0.68);
+    return {QRectF(stop.left(), stop.top() + stop.height() * 0.3, w * 0.12, stop.height() * 0.6), name,
+            QRectF(name.left(), stop.top(), name.width(), stop.height() * 0.3)};
+}
+}
+
+QRegion LcdFace::stopRegion() const
+{
+    const StopBoxes b = stopBoxes(width(), height());
+    const qreal u = unit();
+    QRegion r;
+    const auto add = [&r](const QString &text, const Placed &at) {
+        if (!text.isEmpty())
+            r += at.bounds.toAlignedRect().adjusted(-1, -1, 1, 1);
+    };
+    if (m_prefix)
+        add(QStringLiteral("次は"), placed(b.prefix, QStringLiteral("次は"), 40 * u, true, Qt::AlignLeft));
+    add(m_name, placed(b.name, m_name, 84 * u, true, Qt::AlignHCenter));
+    if (!m_ruby.isEmpty() && !m_name.isEmpty())
+        add(m_ruby, placed(b.ruby, m_ruby, 26 * u, false, Qt::AlignHCenter));
+    return r;
+}
+
+QRect LcdFace::fareBounds(int place, const QString &fare) const
+{
+    if (fare.isEmpty())
+        return {};
+    const CellBoxes c = cellBoxes(place);
+    return placed(c.fare, fare, 40 * unit(), true, Qt::AlignRight, QStringLiteral("8888"))
+        .bounds.toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
+}
+
+QString LcdFace::pageText() const
+{
+    return m_pages > 1 ? QStringLiteral("%1/%2").arg(m_page).arg(m_pages) : QString();
+}
+
+namespace {
+QRectF pageBox(qreal w, qreal h)
+{
+    return QRectF(w * 0.8, h * 0.945, w * 0.18, h * 0.05);
+}
+}
+
+QRect LcdFace::pageBounds() const
+{
+    const QString text = pageText();
+    if (text.isEmpty())
+        return {};
+    return placed(pageBox(width(), height()), text, 22 * unit(), true, Qt::AlignRight)
+        .bounds.toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
 }
 
 QString LcdFace::timeText() const
@@ -154,71 +293,118 @@ QRectF LcdFace::cellRect(int place) const
     return QRectF(grid.left() + cw * (i % Columns), grid.top() + ch * (i / Columns), cw, ch);
 }
 
-void LcdFace::paintEvent(QPaintEvent *e)
+LcdFace::CellBoxes LcdFace::cellBoxes(int place) const
 {
-    // The ground in plain fills (cheaper than copying a picture of it at
-    // 3840 x 2160), the header's band and the grid's lines over it.
-    QPainter p(this);
+    const QRectF c = cellRect(place);
+    const QRectF band(c.left() + 1, c.top() + 1, c.width() - 2, c.height() * 0.36);
+    const QRectF fareBox(c.left() + c.width() * 0.04, band.bottom(), c.width() * 0.92, c.bottom() - band.bottom());
+    const QRectF yenBox(fareBox.right() - fareBox.width() * 0.26, fareBox.top(), fareBox.width() * 0.26, fareBox.height());
+    return {c, band, fareBox.adjusted(0, 0, -yenBox.width(), 0), yenBox.adjusted(0, fareBox.height() * 0.2, 0, 0)};
+}
+
+// The parts that stay: the ground, the header's band and the grid's lines,
+// drawn once a size and backlight (at 3840 x 2160 copying them is much
+// cheaper than stroking the grid again).
+void LcdFace::drawGround()
+{
+    const qreal dpr = devicePixelRatioF();
+    const QSize size = (QSizeF(this->size()) * dpr).toSize();
+    if (m_ground.size() == size && m_groundBacklight == m_backlight && m_ground.devicePixelRatio() == dpr)
+        return;
+    m_ground = QImage(size, QImage::Format_RGB32);
+    m_ground.setDevicePixelRatio(dpr);
+    m_groundBacklight = m_backlight;
+    QPainter p(&m_ground);
     const qreal w = width(), h = height();
-    const qreal unit = std::min(w / BaseWidth, h / BaseHeight);
-    for (const QRect &r : e->region())
-        p.fillRect(r, Ground);
-    p.fillRect(QRectF(0, 0, w, h * 0.09), Header);
+    p.fillRect(rect(), lit(Ground));
+    p.fillRect(QRectF(0, 0, w, h * 0.09), lit(Header));
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Grid, std::max<qreal>(1, 2 * unit)));
+    p.setPen(QPen(lit(Grid), std::max<qreal>(1, 2 * unit())));
     p.setBrush(Qt::NoBrush);
     for (int place = 1; place <= Places; ++place)
         p.drawRect(cellRect(place));
-    p.setPen(Qt::NoPen);
+}
+
+void LcdFace::paintEvent(QPaintEvent *e)
+{
+    // What the face draws over its ground, in order, as far as it meets the
+    // region. Each of the region's rectangles is then painted with a plain
+    // rectangle for its clip, which keeps the painter on its quick paths.
+    const QRegion &clip = e->region();
+    m_changed = QRegion();
+    const qreal w = width(), h = height();
+    const qreal u = unit();
+    drawGround();
+    m_ops.clear();
+    const QRectF header(0, 0, w, h * 0.09);
 
     // The header: route and destination on the left, the time on the right.
-    const QRectF header(0, 0, w, h * 0.09);
-    QString route;
-    if (!m_route.isEmpty())
-        route = m_route + QStringLiteral("系統");
-    if (!m_destination.isEmpty())
-        route += (route.isEmpty() ? QString() : QStringLiteral("　")) + m_destination + QStringLiteral(" 行");
-    drawFitted(p, header.adjusted(w * 0.02, 0, -w * 0.2, 0), route, 26 * unit, true, Text, Qt::AlignLeft);
-    drawFitted(p, header.adjusted(w * 0.8, 0, -w * 0.02, 0), timeText(), 28 * unit, true, Text, Qt::AlignRight);
+    if (clip.intersects(header.toAlignedRect())) {
+        QString route;
+        if (!m_route.isEmpty())
+            route = m_route + QStringLiteral("系統");
+        if (!m_destination.isEmpty())
+            route += (route.isEmpty() ? QString() : QStringLiteral("　")) + m_destination + QStringLiteral(" 行");
+        addText(clip, header.adjusted(w * 0.02, 0, -w * 0.2, 0), route, 26 * u, true, lit(Text), Qt::AlignLeft);
+        addText(clip, header.adjusted(w * 0.8, 0, -w * 0.02, 0), timeText(), 28 * u, true, lit(Text), Qt::AlignRight);
+    }
 
-    // The next stop: 次は on the left, the name large, its ruby above it.
-    const QRectF stop(w * 0.02, h * 0.11, w * 0.96, h * 0.27);
+    const StopBoxes stop = stopBoxes(w, h);
     if (m_prefix)
-        drawFitted(p, QRectF(stop.left(), stop.top() + stop.height() * 0.3, w * 0.12, stop.height() * 0.6),
-                   QStringLiteral("次は"), 40 * unit, true, Next, Qt::AlignLeft);
-    const QRectF nameBox(stop.left() + w * 0.13, stop.top() + stop.height() * 0.3, stop.width() - w * 0.15,
-                         stop.height() * 0.68);
-    drawFitted(p, nameBox, m_name, 84 * unit, true, Next, Qt::AlignHCenter);
+        addText(clip, stop.prefix, QStringLiteral("次は"), 40 * u, true, lit(Next), Qt::AlignLeft);
+    addText(clip, stop.name, m_name, 84 * u, true, lit(Next), Qt::AlignHCenter);
     if (!m_ruby.isEmpty() && !m_name.isEmpty())
-        drawFitted(p, QRectF(nameBox.left(), stop.top(), nameBox.width(), stop.height() * 0.3), m_ruby, 26 * unit,
-                   false, Text, Qt::AlignHCenter);
+        addText(clip, stop.ruby, m_ruby, 26 * u, false, lit(Text), Qt::AlignHCenter);
 
     // The fare grid: ticket number on its band over the fare and 円.
+    m_labels.resize(Places);
     for (int place = 1; place <= Places; ++place) {
-        const QRectF c = cellRect(place);
-        if (!e->region().intersects(c.toAlignedRect()))
+        const CellBoxes c = cellBoxes(place);
+        if (!clip.intersects(c.cell.toAlignedRect()))
             continue;
         const Cell cell = place <= m_cells.size() ? m_cells.at(place - 1) : Cell();
+        const QString label =
+            cell.ticket == 0 ? QString() : m_labelText ? m_labelText(place) : QString::number(cell.ticket);
+        m_labels[place - 1] = label;
         if (cell.ticket == 0)
             continue;
-        const QRectF band(c.left() + 1, c.top() + 1, c.width() - 2, c.height() * 0.36);
-        p.fillRect(band, Band);
-        const QString label = m_labelText ? m_labelText(place) : QString::number(cell.ticket);
-        drawFitted(p, band, label, 24 * unit, true, Text, Qt::AlignHCenter);
+        if (clip.intersects(c.band.toAlignedRect()))
+            m_ops.append({Op::Fill, c.band, lit(Band), {}});
+        addText(clip, c.band, label, 24 * u, true, lit(Text), Qt::AlignHCenter);
         if (cell.fare.isEmpty())
             continue;
-        const QRectF fareBox(c.left() + c.width() * 0.04, band.bottom(), c.width() * 0.92, c.bottom() - band.bottom());
-        const QRectF yenBox(fareBox.right() - fareBox.width() * 0.26, fareBox.top(), fareBox.width() * 0.26, fareBox.height());
-        drawFitted(p, fareBox.adjusted(0, 0, -yenBox.width(), 0), cell.fare, 40 * unit, true, Fare, Qt::AlignRight,
-                   QStringLiteral("8888"));
-        drawFitted(p, yenBox.adjusted(0, fareBox.height() * 0.2, 0, 0), QStringLiteral("円"), 18 * unit, false, Text,
-                   Qt::AlignHCenter);
+        addText(clip, c.fare, cell.fare, 40 * u, true, lit(Fare), Qt::AlignRight, QStringLiteral("8888"));
+        addText(clip, c.yen, QStringLiteral("円"), 18 * u, false, lit(Text), Qt::AlignHCenter);
     }
 
     // The page indicator under the grid.
-    if (m_pages > 1)
-        drawFitted(p, QRectF(w * 0.8, h * 0.945, w * 0.18, h * 0.05), QStringLiteral("%1/%2").arg(m_page).arg(m_pages),
-                   22 * unit, true, Text, Qt::AlignRight);
+    addText(clip, pageBox(w, h), pageText(), 22 * u, true, lit(Text), Qt::AlignRight);
+
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal dpr = m_ground.devicePixelRatio();
+    for (const QRect &r : clip) {
+        p.setClipRect(r);
+        const QRectF area(r.adjusted(-1, -1, 1, 1));
+        // The ground but inside a band, a pixel in from its edges: the
+        // band's fill leaves nothing of the ground there.
+        QRegion ground(r);
+        for (const Op &op : std::as_const(m_ops))
+            if (op.kind == Op::Fill && area.intersects(op.box))
+                ground -= QRect(QPoint(int(std::ceil(op.box.left())) + 1, int(std::ceil(op.box.top())) + 1),
+                                QPoint(int(std::floor(op.box.right())) - 2, int(std::floor(op.box.bottom())) - 2));
+        for (const QRect &g : ground)
+            p.drawImage(g, m_ground, QRectF(QPointF(g.topLeft()) * dpr, QSizeF(g.size()) * dpr));
+        for (const Op &op : std::as_const(m_ops)) {
+            if (!area.intersects(op.box))
+                continue;
+            if (op.kind == Op::Fill)
+                p.fillRect(op.box, op.colour);
+            else
+                p.drawImage(op.box.topLeft(), op.image);
+        }
+    }
+    m_ops.clear();
 }
 
 void LcdFace::mouseDoubleClickEvent(QMouseEvent *e)

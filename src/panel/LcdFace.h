@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QRegion>
+#include <QFont>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -48,10 +50,18 @@ public:
     // The time shown; the face's own clock when not set (tests).
     void SetClock(std::function<QString()> clock) { m_clock = std::move(clock); }
 
+    // The backlight: 0 off (the screen dark, its content barely seen), 1
+    // ON1, 2 ON2 (full brightness).
+    void SetBacklight(int level);
+    int Backlight() const { return m_backlight; }
+
     // The parts of the face a change draws again.
     QRect HeaderArea() const;
     QRect StopArea() const;
     QRect GridArea() const;
+    // What the changes since the last paint marked to draw again: the texts
+    // that changed, old and new, and the cells whose ticket changed.
+    const QRegion &Changed() const { return m_changed; }
 
 signals:
     void CellDoubleClicked(int place);
@@ -62,10 +72,38 @@ protected:
 
 private:
     QRectF cellRect(int place) const;
+    // A cell's parts: its ticket number's band, its fare and its 円.
+    struct CellBoxes
+    {
+        QRectF cell, band, fare, yen;
+    };
+    CellBoxes cellBoxes(int place) const;
+    qreal unit() const;
     QString timeText() const;
+    QString pageText() const;
 
-    void drawFitted(QPainter &p, const QRectF &box, const QString &text, qreal pixelSize, bool bold,
-                    const QColor &colour, Qt::Alignment align, const QString &sizedBy = {});
+    // Where a text lands: its font, its drawing's top left and bounds.
+    struct Placed
+    {
+        QFont font;
+        QPointF at;
+        QRectF bounds;
+        qreal ascent;
+        int pad;
+    };
+    Placed placed(const QRectF &box, const QString &text, qreal pixelSize, bool bold, Qt::Alignment align,
+                  const QString &sizedBy = {}) const;
+    qreal advance(const QFont &f, const QString &text) const;
+    mutable QHash<QString, qreal> m_advances;  // widths, by text and size
+    // The parts a stop name, a fare and a page indicator cover.
+    QRegion stopRegion() const;
+    QRect fareBounds(int place, const QString &fare) const;
+    QRect pageBounds() const;
+    void mark(const QRegion &r);
+
+    void addText(const QRegion &clip, const QRectF &box, const QString &text, qreal pixelSize, bool bold,
+                 const QColor &colour, Qt::Alignment align, const QString &sizedBy = {});
+    QColor lit(const QColor &c) const;
 
     struct Drawn
     {
@@ -73,8 +111,23 @@ private:
         int pad;
     };
     QHash<QString, Drawn> m_texts;  // texts as drawn, by text, size and colour
+    // One paint's drawing, in order.
+    struct Op
+    {
+        enum Kind { Fill, Text } kind;
+        QRectF box;
+        QColor colour;
+        QImage image;
+    };
+    QList<Op> m_ops;
+    void drawGround();
+    QImage m_ground;
+    int m_groundBacklight = -1;
 
     QList<Cell> m_cells;
+    QList<QString> m_labels;  // [place - 1] as last painted
+    QRegion m_changed;
+    int m_backlight = 2;
     std::function<QString(int)> m_labelText;
     int m_page = 1, m_pages = 1;
     QString m_route, m_destination;

@@ -5,6 +5,7 @@
 // tickets, blank places beyond the last ticket, and what Shown reads back
 // from the counters as drawn.
 #include "PanelOptionsFixture.h"
+#include "PictureDifference.h"
 
 #include "controls/ChimeiCtl_MX.h"
 #include "controls/M_Degit.h"
@@ -94,6 +95,10 @@ private slots:
     void lcdCounterDialogAppliesToItsFares();
     void lcdDrawnAtTheWindowsSize_data();
     void lcdDrawnAtTheWindowsSize();
+    void lcdPaintsWhatChangedAsTheWhole_data();
+    void lcdPaintsWhatChangedAsTheWhole();
+    void lcdBacklight_data();
+    void lcdBacklight();
 };
 
 void tst_DisplayModel::lcdShowsThroughItsFace()
@@ -548,6 +553,116 @@ void tst_DisplayModel::unknownModelName()
     QVERIFY(!PanelLayout::named(QStringLiteral("led17"), 4));
     QVERIFY(!PanelLayout::named(QString(), 4));
     QCOMPARE(PanelLayout::named(QStringLiteral("led16"), 4)->keta, 3);
+}
+
+
+void tst_DisplayModel::lcdPaintsWhatChangedAsTheWhole_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("change");
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        const QString at = QStringLiteral(" at %1").arg(size.width());
+        QTest::newRow(qPrintable(QStringLiteral("a step") + at)) << size << 0;
+        QTest::newRow(qPrintable(QStringLiteral("a page turn") + at)) << size << 1;
+        QTest::newRow(qPrintable(QStringLiteral("fewer tickets") + at)) << size << 2;
+        QTest::newRow(qPrintable(QStringLiteral("another name, no ruby") + at)) << size << 3;
+        QTest::newRow(qPrintable(QStringLiteral("the backlight") + at)) << size << 4;
+    }
+}
+
+void tst_DisplayModel::lcdPaintsWhatChangedAsTheWhole()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, change);
+    // The face drawn whole, then a change and only the parts it marked
+    // drawn again over it: the picture the face draws whole after the
+    // change, pixel for pixel.
+    Fixture f;
+    f.use(QStringLiteral("lcd"));
+    f.panel.setFixedSize(size);
+    f.panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.panel));
+    LcdFace &lcd = *f.panel.Lcd();
+    QCOMPARE(lcd.size(), size);
+    lcd.SetClock([] { return QStringLiteral("12:34"); });
+    lcd.SetStopName(QStringLiteral("市役所前"), true, QStringLiteral("しやくしょまえ"));
+    f.display.ShowRow(routeRow(45));
+    QImage drawn(size, QImage::Format_RGB32);
+    lcd.render(&drawn);
+    QVERIFY(lcd.Changed().isEmpty());
+
+    switch (change) {
+    case 0:
+        lcd.SetStopName(QStringLiteral("青葉"), true, QStringLiteral("あおば"));
+        f.display.ShowRow(routeRow(46));
+        break;
+    case 1: f.display.TurnPage(); break;
+    case 2: f.display.ShowRow(routeRow(18)); break;
+    case 3: lcd.SetStopName(QStringLiteral("山の上車庫前の広場"), false, QString()); break;
+    case 4: f.display.SetBacklight(1); break;
+    }
+    const QRegion changed = lcd.Changed();
+    QVERIFY(!changed.isEmpty());
+    lcd.render(&drawn, changed.boundingRect().topLeft(), changed, QWidget::RenderFlags());
+    QImage whole(size, QImage::Format_RGB32);
+    lcd.render(&whole);
+    const QString difference = ::difference(drawn, whole);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    // A step draws again less than half the face.
+    if (change == 0) {
+        qint64 area = 0;
+        for (const QRect &r : changed)
+            area += qint64(r.width()) * r.height();
+        QVERIFY2(area < qint64(size.width()) * size.height() / 2, qPrintable(QString::number(area)));
+    }
+}
+
+void tst_DisplayModel::lcdBacklight_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("beforeChoosing");
+    QTest::addColumn<QColor>("ground");
+    QTest::addColumn<QColor>("band");
+    QTest::addColumn<int>("brightest");
+    // OFF: a screen lit by the room only, its content barely seen; ON1
+    // dimmer than ON2, the screen's own colours.
+    QTest::newRow("OFF") << 0 << false << QColor(1, 2, 4) << QColor(3, 8, 18) << 31;
+    QTest::newRow("ON1") << 1 << false << QColor(6, 10, 24) << QColor(20, 49, 105) << 179;
+    QTest::newRow("ON2") << 2 << false << QColor(8, 14, 34) << QColor(28, 70, 150) << 255;
+    QTest::newRow("OFF before the LCD is chosen") << 0 << true << QColor(1, 2, 4) << QColor(3, 8, 18) << 31;
+}
+
+void tst_DisplayModel::lcdBacklight()
+{
+    QFETCH(int, level);
+    QFETCH(bool, beforeChoosing);
+    QFETCH(QColor, ground);
+    QFETCH(QColor, band);
+    QFETCH(int, brightest);
+    Fixture f;
+    if (beforeChoosing)
+        f.display.SetBacklight(level);
+    f.use(QStringLiteral("lcd"));
+    if (!beforeChoosing)
+        f.display.SetBacklight(level);
+    const QSize size(1280, 720);
+    f.panel.setFixedSize(size);
+    f.panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.panel));
+    f.display.ShowRow(routeRow(20));
+    QImage shown(size, QImage::Format_RGB32);
+    f.panel.Lcd()->render(&shown);
+    // The ground beside the next stop; the first cell's band at its left.
+    QCOMPARE(shown.pixelColor(8, int(size.height() * 0.25)), ground);
+    QCOMPARE(shown.pixelColor(int(size.width() * 0.03), int(size.height() * 0.43)), band);
+    // The brightest pixel of the face: its fares' and names' white.
+    int most = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            most = std::max({most, c.red(), c.green(), c.blue()});
+        }
+    QCOMPARE(most, brightest);
 }
 
 QTEST_MAIN(tst_DisplayModel)
