@@ -199,11 +199,7 @@ void PanelZoom::apply()
             const QSize size = m_baseSize * m_scale;
             m_panel.setFixedSize(size);
             // The grown panel stays on its screen.
-            const QRect area = screen()->availableGeometry();
-            QPoint at = wasFullScreen ? m_normalPos : m_panel.pos();
-            at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())));
-            at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height())));
-            m_panel.move(at);
+            m_panel.move(keptOnScreen(size, wasFullScreen));
             m_offset = QPoint();
             if (m_baseMask.isEmpty())
                 m_panel.clearMask();
@@ -240,11 +236,16 @@ void PanelZoom::applyNative(bool wasFullScreen)
     }
     const QSize size = m_baseSize * m_zoom;
     m_panel.setFixedSize(size);
+    m_panel.move(keptOnScreen(size, wasFullScreen));
+}
+
+QPoint PanelZoom::keptOnScreen(QSize size, bool wasFullScreen) const
+{
     const QRect area = screen()->availableGeometry();
     QPoint at = wasFullScreen ? m_normalPos : m_panel.pos();
     at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())));
     at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height())));
-    m_panel.move(at);
+    return at;
 }
 
 void PanelZoom::Relayout(const std::function<void()> &change)

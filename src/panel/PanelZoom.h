@@ -99,6 +99,9 @@ protected:
 
 private:
     QScreen *screen() const;
+    // Where a panel of size goes from at (or, back from full screen, from
+    // its place before) to stay within its screen's available area.
+    QPoint keptOnScreen(QSize size, bool wasFullScreen) const;
     QScreen *fullScreenScreen() const;
     int fullScreenScale() const;
     void apply();
