@@ -42,25 +42,6 @@ QString run(ProgramUnderX &x, const QString &command, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-// Where a window shows on the screen.
-QRect placeOf(ProgramUnderX &x, const QString &window)
-{
-    QRect r;
-    for (const QString &line : run(x, QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).split(u'\n')) {
-        const QString name = line.section(u'=', 0, 0);
-        const int value = line.section(u'=', 1).toInt();
-        if (name == u"X")
-            r.moveLeft(value);
-        else if (name == u"Y")
-            r.moveTop(value);
-        else if (name == u"WIDTH")
-            r.setWidth(value);
-        else if (name == u"HEIGHT")
-            r.setHeight(value);
-    }
-    return r;
-}
-
 // The share of a rectangle's pixels that two screen pictures have alike.
 double alike(const QImage &a, const QImage &b, const QRect &area)
 {
@@ -107,8 +88,8 @@ void tst_SecondStart::secondStartRaisesTheFirst()
     QVERIFY(!panel.isEmpty());
     QTest::qWait(500);
     const QImage shown = x.grab(QStringLiteral("root"));
-    const QRect panelPlace = placeOf(x, panel);
-    const QRect consolePlace = placeOf(x, console);
+    const QRect panelPlace = x.place(panel);
+    const QRect consolePlace = x.place(console);
     QVERIFY(!panelPlace.isEmpty() && !consolePlace.isEmpty());
     const QMap<QString, QString> before = filesUnder(x.folder.path());
 
